@@ -1,0 +1,60 @@
+#pragma once
+
+#include "cli/cliinteraction.h"
+#include "platform/locations.h"
+
+#include <QHash>
+#include <QJsonValue>
+#include <QStringList>
+
+#include <memory>
+
+namespace zov {
+
+// Exit codes of zov-cli.
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1; // could not run, or a file could not be processed
+constexpr int kExitUsage = 2;
+
+struct OptionSpec {
+    const char *name; // "--sorted"
+    bool takesValue;
+    const char *help;
+};
+
+// One invocation after parsing: the global options, and the command's options and arguments.
+struct Invocation {
+    Locations locations;
+    bool json = false;
+    QStringList arguments;                   // the positional arguments after the command
+    QHash<QString, QStringList> options;     // command options given, with their values in order
+    std::unique_ptr<CliInteraction> interaction;
+
+    bool has(const char *option) const { return options.contains(QLatin1String(option)); }
+    QString value(const char *option) const; // the last value given
+};
+
+using CommandRun = int (*)(Invocation &);
+
+struct CommandSpec {
+    const char *name;       // "tag show", "genres"
+    const char *arguments;  // for the help text
+    const char *summary;
+    QList<OptionSpec> options;
+    CommandRun run;
+    bool collectMessages; // messages go into the JSON document rather than to standard error
+};
+
+// The commands, one file each.
+CommandSpec tagShowCommand();
+CommandSpec genresCommand();
+
+// Output helpers: text is written as UTF-8; JSON as one document.
+void writeOut(const QByteArray &bytes);
+void writeJson(const QJsonValue &value);
+int usageError(const QString &message);
+int failure(const QString &message); // names the problem on standard error, returns kExitFailed
+
+int runCli(int argc, char **argv);
+
+} // namespace zov

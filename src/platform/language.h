@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace zov {
+
+enum class Language { English, German };
+
+// The interface language. English is the source language of every text; German comes from the
+// translation built into the program. Switching installs or removes that translation on the
+// running application, so texts fetched through tr() afterwards follow the new language.
+// Needs a QCoreApplication.
+void setLanguage(Language language);
+Language currentLanguage();
+
+// "en"/"de" as given on a command line, or "english"/"german" as the registry stores them.
+bool parseLanguage(const QString &text, Language *language);
+QString registryLanguageName(Language language); // "english" or "german"
+
+} // namespace zov

@@ -1,0 +1,229 @@
+#include "tag/tailformat.h"
+
+#include "platform/cp1252.h"
+
+#include <cstring>
+
+namespace zov {
+namespace {
+
+constexpr char kForbidden[] = {'\\', '/', ':', '*', '"', '?', '<', '>', '|'};
+
+char upperAscii(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool equalsIgnoringAsciiCase(const char *data, const char *upperText, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        if (upperAscii(data[i]) != upperText[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Trailing bytes with a code of 0x20 or less are not part of the text.
+QString decodeTrimmed(const char *data, int width)
+{
+    int n = width;
+    while (n > 0 && static_cast<unsigned char>(data[n - 1]) <= 0x20) {
+        --n;
+    }
+    return decodeCp1252(data, n);
+}
+
+QString trackTextOf(quint8 track)
+{
+    if (track == 0) {
+        return QStringLiteral("0");
+    }
+    return track < 10 ? QLatin1Char('0') + QString::number(track) : QString::number(track);
+}
+
+// `width` bytes of `text`, filled with spaces.
+QByteArray fixedWidth(const QByteArray &text, int width)
+{
+    QByteArray out = text.left(width);
+    out.append(QByteArray(width - out.size(), ' '));
+    return out;
+}
+
+QByteArray digits(qint64 value, int width)
+{
+    return QByteArray::number(value).rightJustified(width, '0');
+}
+
+} // namespace
+
+ByteReplacement::ByteReplacement(const QString &replacements)
+{
+    for (int i = 0; i < 256; ++i) {
+        m_map[static_cast<std::size_t>(i)] = static_cast<char>(i);
+    }
+    const QByteArray encoded = encodeCp1252(replacements);
+    for (std::size_t k = 0; k < std::size(kForbidden) && k < std::size_t(encoded.size()); ++k) {
+        m_map[static_cast<unsigned char>(kForbidden[k])] = encoded[qsizetype(k)];
+    }
+}
+
+void ByteReplacement::apply(char *data, qsizetype size) const
+{
+    for (qsizetype i = 0; i < size; ++i) {
+        data[i] = m_map[static_cast<unsigned char>(data[i])];
+    }
+}
+
+qint64 parseDecimalField(const char *data, int width)
+{
+    int i = 0;
+    while (i < width && data[i] == ' ') {
+        ++i;
+    }
+    qint64 value = 0;
+    for (; i < width && data[i] >= '0' && data[i] <= '9'; ++i) {
+        value = value * 10 + (data[i] - '0');
+    }
+    return value;
+}
+
+bool isTagMarker(const char *data)
+{
+    return equalsIgnoringAsciiCase(data, "TAG", 3);
+}
+
+bool isLyrics3Trailer(const char *data)
+{
+    return equalsIgnoringAsciiCase(data, "LYRICS200", 9);
+}
+
+void parseTag(const char *tag, const ByteReplacement *replacement, TagInfo &info)
+{
+    using namespace tail;
+    char t[kTagSize];
+    std::memcpy(t, tag, kTagSize);
+
+    const bool hasTrack = t[kTrackZero] == 0 && t[kTrack] != 0;
+    const int commentWidth = hasTrack ? kTextWidth - 2 : kTextWidth;
+    if (replacement) {
+        replacement->apply(t + kTitle, kComment + commentWidth - kTitle);
+    }
+    info.title = decodeTrimmed(t + kTitle, kTextWidth);
+    info.artist = decodeTrimmed(t + kArtist, kTextWidth);
+    info.album = decodeTrimmed(t + kAlbum, kTextWidth);
+    info.year = decodeCp1252(t + kYear, kYearWidth);
+    info.comment = decodeTrimmed(t + kComment, commentWidth);
+    info.trackByte = hasTrack ? static_cast<quint8>(t[kTrack]) : quint8(0);
+    info.trackText = trackTextOf(info.trackByte);
+    info.genre = static_cast<quint8>(t[kGenre]);
+}
+
+bool parseLyrics3Block(QByteArray block, const ByteReplacement *replacement, TagInfo &info)
+{
+    using namespace tail;
+    if (block.size() < kBeginMarkerSize ||
+        std::memcmp(block.constData(), "LYRICSBEGIN", kBeginMarkerSize) != 0) {
+        return false;
+    }
+    if (replacement) {
+        replacement->apply(block);
+    }
+    const char *b = block.constData();
+    const qsizetype size = block.size();
+
+    qsizetype p = kBeginMarkerSize;
+    while (p + kFieldHeadSize <= size) {
+        const char id[3] = {upperAscii(b[p]), upperAscii(b[p + 1]), upperAscii(b[p + 2])};
+        const auto is = [&id](const char *name) { return std::memcmp(id, name, 3) == 0; };
+        const qint64 n = parseDecimalField(b + p + 3, 5);
+        const bool fits = p + kFieldHeadSize + n <= size;
+
+        QString *extended = is("ETT") ? &info.longTitle
+                            : is("EAR") ? &info.longArtist
+                            : is("EAL") ? &info.longAlbum
+                                        : nullptr;
+        if (extended && fits) {
+            *extended = decodeCp1252(b + p + kFieldHeadSize, n);
+            p += kFieldHeadSize + n;
+            continue;
+        }
+        int kept = -1;
+        for (std::size_t k = 0; k < kKeptFieldIds.size(); ++k) {
+            if (is(kKeptFieldIds[k])) {
+                kept = int(k);
+            }
+        }
+        // "LYR" counts only with a digit after it, so that "LYRICS200" is never a field.
+        if (kept >= 0 && is("LYR") && !(b[p + 3] >= '0' && b[p + 3] <= '9')) {
+            kept = -1;
+        }
+        if (kept >= 0 && fits) {
+            info.keptFields[std::size_t(kept)] = block.mid(p, kFieldHeadSize + n);
+            p += kFieldHeadSize + n;
+            continue;
+        }
+        ++p;
+    }
+    return true;
+}
+
+QString commentWithTrack(const QString &comment, quint8 track)
+{
+    const char tail[2] = {'\0', static_cast<char>(track)};
+    return comment.left(tail::kTextWidth - 2).leftJustified(tail::kTextWidth - 2, QLatin1Char(' ')) +
+           decodeCp1252(tail, 2);
+}
+
+QByteArray composeTail(const TagUpdate &update, const KeptFields &kept, bool withLyrics3Block)
+{
+    using namespace tail;
+    const QByteArray title = encodeCp1252(update.newTitle);
+    const QByteArray artist = encodeCp1252(update.newArtist);
+    const QByteArray album = encodeCp1252(update.newAlbum);
+
+    QByteArray out;
+    const bool anyLong =
+        title.size() > kTextWidth || artist.size() > kTextWidth || album.size() > kTextWidth;
+    if (withLyrics3Block || anyLong) {
+        QByteArray fields;
+        for (const QByteArray &field : kept) {
+            fields += field;
+        }
+        for (const auto &[id, value] : {std::pair{"ETT", &title}, std::pair{"EAR", &artist},
+                                        std::pair{"EAL", &album}}) {
+            if (value->size() <= kTextWidth) {
+                continue;
+            }
+            const QByteArray data = value->left(kMaxFieldData);
+            // The block size has six digits: an extended field that would overflow it is left
+            // out (the tag still holds the first 30 characters).
+            if (kBeginMarkerSize + fields.size() + kFieldHeadSize + data.size() > kMaxBlockSize) {
+                continue;
+            }
+            fields += QByteArray(id) + digits(data.size(), 5) + data;
+        }
+        out += "LYRICSBEGIN";
+        out += fields;
+        out += digits(kBeginMarkerSize + fields.size(), 6);
+        out += "LYRICS200";
+    }
+    out += "TAG";
+    out += fixedWidth(title, kTextWidth);
+    out += fixedWidth(artist, kTextWidth);
+    out += fixedWidth(album, kTextWidth);
+    out += fixedWidth(encodeCp1252(update.newYear), kYearWidth);
+    out += fixedWidth(encodeCp1252(update.newComment), kTextWidth);
+    out += static_cast<char>(update.newGenre);
+    return out;
+}
+
+qint64 TagInfo::tailOffset() const
+{
+    if (!tagFoundAtRead || fileSize < tail::kTagSize) {
+        return fileSize;
+    }
+    return fileSize - tail::kTagSize - (lyrics3BlockRead ? lyrics3Size : 0);
+}
+
+} // namespace zov

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the normal build, then the tests
+# under the address and undefined-behaviour sanitizers, then a bounded fuzzing run.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+scripts/install-deps.sh
+
+jobs=$(nproc)
+cmake --preset default
+cmake --build --preset default -j "$jobs"
+ctest --preset default -j "$jobs"
+
+cmake --preset sanitize
+cmake --build --preset sanitize -j "$jobs"
+ctest --preset sanitize -j "$jobs"
+
+# About a minute of fuzzing in CI, a few seconds on a developer's machine.
+fuzz_seconds=${ZOV_FUZZ_SECONDS:-$([[ -n "${CI:-}" ]] && echo 60 || echo 10)}
+scripts/run-fuzzers.sh build/sanitize "$fuzz_seconds"

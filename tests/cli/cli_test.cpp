@@ -1,0 +1,160 @@
+// zov-cli as scripts use it: the program itself, run on real files.
+#include "support/fixtures.h"
+#include "support/oracles.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace zov {
+namespace {
+
+using test::audioFrames;
+using test::RawTag;
+using test::rawTag;
+using test::writeFile;
+
+class Cli : public ::testing::Test {
+protected:
+    test::ToolResult cli(QStringList arguments)
+    {
+        arguments.prepend(dir.filePath(QStringLiteral("config")));
+        arguments.prepend(QStringLiteral("--config-dir"));
+        return test::runTool(QStringLiteral(ZOV_CLI_PATH), arguments);
+    }
+    QString file(const QString &name, const QByteArray &bytes)
+    {
+        return writeFile(dir.filePath(name), bytes);
+    }
+    QTemporaryDir dir;
+};
+
+RawTag sommer()
+{
+    RawTag t;
+    t.title = "Sommer";
+    t.artist = "Nordlicht";
+    t.album = "Gold";
+    t.year = QByteArray(4, '\0');
+    t.comment = "Caf\xE9";
+    t.track = 7;
+    t.genre = 144;
+    return t;
+}
+
+TEST_F(Cli, TagShowJsonHasEveryKey)
+{
+    const QByteArray block = test::lyrics3Block(
+        {test::lyricsField("IND", "110"), test::lyricsField("ETT", QByteArray(35, 'L'))});
+    const QString path = file(QStringLiteral("a.mp3"), audioFrames() + block + rawTag(sommer()));
+    const auto r = cli({QStringLiteral("--json"), QStringLiteral("tag"), QStringLiteral("show"), path});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QJsonArray list = QJsonDocument::fromJson(r.out).array();
+    ASSERT_EQ(list.size(), 1);
+    const QJsonObject o = list.first().toObject();
+    const QJsonObject expected{
+        {QStringLiteral("path"), path},
+        {QStringLiteral("tagPresent"), true},
+        {QStringLiteral("title"), QStringLiteral("Sommer")},
+        {QStringLiteral("artist"), QStringLiteral("Nordlicht")},
+        {QStringLiteral("album"), QStringLiteral("Gold")},
+        {QStringLiteral("longTitle"), QString(35, QLatin1Char('L'))},
+        {QStringLiteral("longArtist"), QStringLiteral("Nordlicht")},
+        {QStringLiteral("longAlbum"), QStringLiteral("Gold")},
+        {QStringLiteral("year"), QString(4, QChar(0))},
+        {QStringLiteral("comment"), QString::fromUtf8("Café")},
+        {QStringLiteral("trackText"), QStringLiteral("07")},
+        {QStringLiteral("track"), 7},
+        {QStringLiteral("genre"), 144},
+        {QStringLiteral("genreName"), QStringLiteral("Trash Metal")},
+        {QStringLiteral("hasLyrics3"), true},
+        {QStringLiteral("lyrics3Size"), block.size()},
+        {QStringLiteral("keptFields"), QJsonObject{{QStringLiteral("IND"), QStringLiteral("IND00003110")}}},
+        {QStringLiteral("hasArtistOrAlbum"), true},
+        {QStringLiteral("fileSize"), 3 * 417 + block.size() + 128},
+    };
+    EXPECT_EQ(o, expected) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("\\u0000\\u0000\\u0000\\u0000"));
+}
+
+TEST_F(Cli, TagShowOfADirectoryListsItsMp3FilesInNameOrder)
+{
+    file(QStringLiteral("b.MP3"), audioFrames() + rawTag(sommer()));
+    file(QStringLiteral("a.mp3"), audioFrames());
+    file(QStringLiteral("notes.txt"), "x");
+    const auto r = cli({QStringLiteral("tag"), QStringLiteral("show"), dir.path()});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QString out = QString::fromUtf8(r.out);
+    const qsizetype a = out.indexOf(QStringLiteral("path: ") + dir.filePath(QStringLiteral("a.mp3")));
+    const qsizetype b = out.indexOf(QStringLiteral("path: ") + dir.filePath(QStringLiteral("b.MP3")));
+    EXPECT_GE(a, 0);
+    EXPECT_GT(b, a);
+    EXPECT_FALSE(out.contains(QStringLiteral("notes.txt")));
+    EXPECT_TRUE(out.contains(QStringLiteral("year: \\u0000\\u0000\\u0000\\u0000\n")));
+    EXPECT_TRUE(out.contains(QString::fromUtf8("comment: Café\n")));
+}
+
+TEST_F(Cli, MessagesGoToStandardErrorInTheChosenLanguage)
+{
+    const QString path = file(QStringLiteral("short.mp3"), "tiny");
+    auto r = cli({QStringLiteral("tag"), QStringLiteral("show"), path});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.err.contains("Following file is to short.")) << r.err.toStdString();
+    r = cli({QStringLiteral("--lang"), QStringLiteral("de"), QStringLiteral("tag"),
+             QStringLiteral("show"), path});
+    EXPECT_TRUE(r.err.contains("Folgende Datei ist zu kurz.")) << r.err.toStdString();
+
+    // The language setting of registry.ini is the default.
+    QDir().mkpath(dir.filePath(QStringLiteral("config")));
+    file(QStringLiteral("config/registry.ini"), "[SOFTWARE]\nZOV\\Language=german\n");
+    r = cli({QStringLiteral("tag"), QStringLiteral("show"), path});
+    EXPECT_TRUE(r.err.contains("Folgende Datei ist zu kurz.")) << r.err.toStdString();
+}
+
+TEST_F(Cli, ExitStatus)
+{
+    const QString ok = file(QStringLiteral("a.mp3"), audioFrames());
+    const struct {
+        QStringList arguments;
+        int exitCode;
+    } cases[] = {
+        {{QStringLiteral("tag"), QStringLiteral("show"), ok}, 0},
+        {{QStringLiteral("tag"), QStringLiteral("show"), dir.filePath(QStringLiteral("missing.mp3"))}, 1},
+        {{QStringLiteral("tag"), QStringLiteral("show")}, 2},
+        {{QStringLiteral("frobnicate")}, 2},
+        {{}, 2},
+        {{QStringLiteral("--bogus"), QStringLiteral("genres")}, 2},
+        {{QStringLiteral("--lang"), QStringLiteral("fr"), QStringLiteral("genres")}, 2},
+        {{QStringLiteral("--answer"), QStringLiteral("maybe"), QStringLiteral("genres")}, 2},
+        {{QStringLiteral("genres"), QStringLiteral("--sorted=yes")}, 2},
+        {{QStringLiteral("--help")}, 0},
+        {{QStringLiteral("--version")}, 0},
+    };
+    for (const auto &c : cases) {
+        const auto r = cli(c.arguments);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.arguments.join(QLatin1Char(' ')).toStdString()
+                                          << "\n" << r.err.toStdString();
+    }
+}
+
+TEST_F(Cli, Genres)
+{
+    auto r = cli({QStringLiteral("--json"), QStringLiteral("genres")});
+    ASSERT_EQ(r.exitCode, 0);
+    const QJsonArray all = QJsonDocument::fromJson(r.out).array();
+    ASSERT_EQ(all.size(), 145);
+    EXPECT_EQ(all[144].toObject().value(QStringLiteral("name")).toString(), QStringLiteral("Trash Metal"));
+    EXPECT_EQ(all[144].toObject().value(QStringLiteral("index")).toInt(), 144);
+
+    r = cli({QStringLiteral("genres"), QStringLiteral("--sorted")});
+    ASSERT_EQ(r.exitCode, 0);
+    const QStringList lines = QString::fromUtf8(r.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 145);
+    EXPECT_EQ(lines.first(), QStringLiteral("123\tAcapella"));
+}
+
+} // namespace
+} // namespace zov

@@ -1,0 +1,147 @@
+#include "platform/fileops.h"
+#include "support/fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zov {
+namespace {
+
+using test::readFile;
+using test::writeFile;
+
+class FileOps : public ::testing::Test {
+protected:
+    QString path(const QString &name) const { return dir.filePath(name); }
+    QTemporaryDir dir;
+};
+
+TEST_F(FileOps, RenameMovesTheFile)
+{
+    writeFile(path("a.mp3"), "audio");
+    ASSERT_TRUE(QDir().mkdir(path("sub")));
+    const RenameOutcome r = renameNoReplace(path("a.mp3"), path("sub/b.mp3"));
+    EXPECT_TRUE(r.ok()) << r.message().toStdString();
+    EXPECT_FALSE(QFile::exists(path("a.mp3")));
+    EXPECT_EQ(readFile(path("sub/b.mp3")), QByteArray("audio"));
+}
+
+TEST_F(FileOps, RenameNeverReplacesAnExistingFile)
+{
+    writeFile(path("a.mp3"), "first");
+    writeFile(path("b.mp3"), "second");
+    const RenameOutcome r = renameNoReplace(path("a.mp3"), path("b.mp3"));
+    EXPECT_EQ(r.status, RenameStatus::NameExists);
+    EXPECT_EQ(readFile(path("a.mp3")), QByteArray("first"));
+    EXPECT_EQ(readFile(path("b.mp3")), QByteArray("second"));
+}
+
+TEST_F(FileOps, RenameOfAFileOntoItsOwnNameReportsNameExists)
+{
+    writeFile(path("a.mp3"), "first");
+    EXPECT_EQ(renameNoReplace(path("a.mp3"), path("a.mp3")).status, RenameStatus::NameExists);
+    EXPECT_EQ(readFile(path("a.mp3")), QByteArray("first"));
+}
+
+TEST_F(FileOps, RenameOfAMissingFileFails)
+{
+    const RenameOutcome r = renameNoReplace(path("missing.mp3"), path("b.mp3"));
+    EXPECT_EQ(r.status, RenameStatus::Failed);
+    EXPECT_FALSE(r.message().isEmpty());
+}
+
+TEST_F(FileOps, RenameInAWriteProtectedDirectoryIsAccessDenied)
+{
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root is not held back by directory permissions";
+    }
+    ASSERT_TRUE(QDir().mkdir(path("locked")));
+    writeFile(path("locked/a.mp3"), "x");
+    ::chmod(QFile::encodeName(path("locked")).constData(), 0555);
+    EXPECT_EQ(renameNoReplace(path("locked/a.mp3"), path("locked/b.mp3")).status,
+              RenameStatus::AccessDenied);
+    ::chmod(QFile::encodeName(path("locked")).constData(), 0755);
+}
+
+TEST_F(FileOps, MoveToAnotherFileSystemCopiesKeepsModeAndNeverReplaces)
+{
+    // /dev/shm is a tmpfs on Linux; the test needs it to be another file system.
+    QTemporaryDir other(QStringLiteral("/dev/shm/zov-test-XXXXXX"));
+    if (!other.isValid() ||
+        QStorageInfo(other.path()).device() == QStorageInfo(dir.path()).device()) {
+        GTEST_SKIP() << "no second file system to move to";
+    }
+    writeFile(path("a.mp3"), "moved across");
+    ::chmod(QFile::encodeName(path("a.mp3")).constData(), 0640);
+    const QString target = other.filePath(QStringLiteral("a.mp3"));
+    ASSERT_TRUE(renameNoReplace(path("a.mp3"), target).ok());
+    EXPECT_FALSE(QFile::exists(path("a.mp3")));
+    EXPECT_EQ(readFile(target), QByteArray("moved across"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+    writeFile(path("b.mp3"), "stays");
+    EXPECT_EQ(renameNoReplace(path("b.mp3"), target).status, RenameStatus::NameExists);
+    EXPECT_EQ(readFile(target), QByteArray("moved across"));
+    EXPECT_EQ(readFile(path("b.mp3")), QByteArray("stays"));
+}
+
+TEST_F(FileOps, AttributesToNormalGivesTheOwnerWritePermission)
+{
+    const QByteArray p = QFile::encodeName(writeFile(path("ro.mp3"), "x"));
+    ::chmod(p.constData(), 0444);
+    EXPECT_TRUE(setAttributesNormal(QFile::decodeName(p)));
+    struct stat st {};
+    ASSERT_EQ(::stat(p.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    EXPECT_FALSE(setAttributesNormal(path("missing.mp3")));
+}
+
+TEST_F(FileOps, TruncateAndSize)
+{
+    writeFile(path("a.mp3"), "0123456789");
+    EXPECT_EQ(fileSize(path("a.mp3")), 10);
+    EXPECT_TRUE(truncateFile(path("a.mp3"), 4));
+    EXPECT_EQ(readFile(path("a.mp3")), QByteArray("0123"));
+    EXPECT_EQ(fileSize(path("missing.mp3")), -1);
+}
+
+TEST_F(FileOps, ListDirectoryTellsDirectoriesAndDoesNotFollowLinks)
+{
+    writeFile(path("a.MP3"), "x");
+    ASSERT_TRUE(QDir().mkdir(path("sub")));
+    ASSERT_TRUE(QFile::link(path("sub"), path("link")));
+    QList<DirEntry> entries;
+    ASSERT_TRUE(listDirectory(dir.path(), &entries));
+    std::sort(entries.begin(), entries.end(),
+              [](const DirEntry &a, const DirEntry &b) { return a.name < b.name; });
+    ASSERT_EQ(entries.size(), 3);
+    EXPECT_EQ(entries[0].name, QStringLiteral("a.MP3"));
+    EXPECT_FALSE(entries[0].isDirectory);
+    EXPECT_EQ(entries[1].name, QStringLiteral("link"));
+    EXPECT_FALSE(entries[1].isDirectory);
+    EXPECT_EQ(entries[2].name, QStringLiteral("sub"));
+    EXPECT_TRUE(entries[2].isDirectory);
+    EXPECT_FALSE(listDirectory(path("missing"), &entries));
+}
+
+TEST(Mp3Extension, MatchesIgnoringCase)
+{
+    EXPECT_TRUE(hasMp3Extension(QStringLiteral("a.mp3")));
+    EXPECT_TRUE(hasMp3Extension(QStringLiteral("Song.MP3")));
+    EXPECT_TRUE(hasMp3Extension(QStringLiteral("x.Mp3")));
+    EXPECT_FALSE(hasMp3Extension(QStringLiteral(".mp3")));
+    EXPECT_FALSE(hasMp3Extension(QStringLiteral("a.mp4")));
+    EXPECT_FALSE(hasMp3Extension(QStringLiteral("a.mp3.bak")));
+}
+
+} // namespace
+} // namespace zov
