@@ -47,7 +47,8 @@ QString optionLines(const QList<OptionSpec> &options)
 {
     QString out;
     for (const OptionSpec &o : options) {
-        QString left = QLatin1String(o.name) + (o.takesValue ? QStringLiteral(" VALUE") : QString());
+        QString left =
+            QLatin1String(o.name) + (o.takesValue ? QStringLiteral(" VALUE") : QString());
         out += QStringLiteral("  ") + left.leftJustified(22) + QLatin1String(o.help) +
                QLatin1Char('\n');
     }
@@ -67,7 +68,8 @@ QString helpText()
                 (QLatin1String(c.name) + QLatin1Char(' ') + QLatin1String(c.arguments))
                     .leftJustified(22) +
                 QLatin1String(c.summary) + QLatin1Char('\n');
-        text += optionLines(c.options).replace(QStringLiteral("\n  "), QStringLiteral("\n    "))
+        text += optionLines(c.options)
+                    .replace(QStringLiteral("\n  "), QStringLiteral("\n    "))
                     .prepend(c.options.isEmpty() ? QString() : QStringLiteral("  "));
     }
     text += QStringLiteral(
@@ -96,10 +98,15 @@ void writeOut(const QByteArray &bytes)
     std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);
 }
 
+void writeOut(const std::string &bytes)
+{
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+}
+
 void writeJson(const QJsonValue &value)
 {
-    const QJsonDocument doc = value.isArray() ? QJsonDocument(value.toArray())
-                                              : QJsonDocument(value.toObject());
+    const QJsonDocument doc =
+        value.isArray() ? QJsonDocument(value.toArray()) : QJsonDocument(value.toObject());
     writeOut(doc.toJson(QJsonDocument::Indented));
 }
 
@@ -200,9 +207,10 @@ int runCli(int argc, char **argv)
         }
     }
     if (!command) {
-        return usageError(words.isEmpty()
-                              ? QStringLiteral("no command given")
-                              : QStringLiteral("unknown command '%1'").arg(words.join(QLatin1Char(' '))));
+        return usageError(
+            words.isEmpty()
+                ? QStringLiteral("no command given")
+                : QStringLiteral("unknown command '%1'").arg(words.join(QLatin1Char(' '))));
     }
 
     Language language = Language::English;
@@ -216,8 +224,8 @@ int runCli(int argc, char **argv)
     setLanguage(language);
 
     inv.arguments = words;
-    inv.interaction = std::make_unique<CliInteraction>(yes, answers,
-                                                       inv.json && command->collectMessages);
+    inv.interaction =
+        std::make_unique<CliInteraction>(yes, answers, inv.json && command->collectMessages);
     const int rc = command->run(inv);
     std::fflush(stdout);
     return rc;

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <string>
 
 namespace zov {
 
@@ -26,8 +27,8 @@ struct OptionSpec {
 struct Invocation {
     Locations locations;
     bool json = false;
-    QStringList arguments;                   // the positional arguments after the command
-    QHash<QString, QStringList> options;     // command options given, with their values in order
+    QStringList arguments;               // the positional arguments after the command
+    QHash<QString, QStringList> options; // command options given, with their values in order
     std::unique_ptr<CliInteraction> interaction;
 
     bool has(const char *option) const { return options.contains(QLatin1String(option)); }
@@ -37,8 +38,8 @@ struct Invocation {
 using CommandRun = int (*)(Invocation &);
 
 struct CommandSpec {
-    const char *name;       // "tag show", "genres"
-    const char *arguments;  // for the help text
+    const char *name;      // "tag show", "genres"
+    const char *arguments; // for the help text
     const char *summary;
     QList<OptionSpec> options;
     CommandRun run;
@@ -51,6 +52,7 @@ CommandSpec genresCommand();
 
 // Output helpers: text is written as UTF-8; JSON as one document.
 void writeOut(const QByteArray &bytes);
+void writeOut(const std::string &bytes);
 void writeJson(const QJsonValue &value);
 int usageError(const QString &message);
 int failure(const QString &message); // names the problem on standard error, returns kExitFailed

@@ -42,8 +42,12 @@ int runGenres(Invocation &inv)
 
 CommandSpec genresCommand()
 {
-    return {"genres", "", "list the genre table (index and name, 0 to 144)",
-            {{"--sorted", false, "in the order the genre lists show"}}, runGenres, false};
+    return {"genres",
+            "",
+            "list the genre table (index and name, 0 to 144)",
+            {{"--sorted", false, "in the order the genre lists show"}},
+            runGenres,
+            false};
 }
 
 } // namespace zov

@@ -11,29 +11,60 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace zov {
 namespace {
 
-// Control characters are shown as \uXXXX in the text output, so that every field stays on
-// its line.
-QString escapedForText(const QString &text)
+// Appends `text` as UTF-8, with control characters as \uXXXX so that every field stays on
+// its line. Tag text is mostly ASCII and is copied without a detour.
+void appendEscaped(std::string &out, QStringView text)
 {
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
-            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+    const char16_t *p = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        // A run of printable ASCII, copied in one go.
+        const qsizetype start = i;
+        while (i < n && p[i] >= 0x20 && p[i] < 0x7F) {
+            ++i;
+        }
+        if (i > start) {
+            const std::size_t old = out.size();
+            out.resize(old + std::size_t(i - start));
+            for (qsizetype k = start; k < i; ++k) {
+                out[old + std::size_t(k - start)] = char(p[k]);
+            }
+        }
+        if (i == n) {
+            break;
+        }
+        const char16_t c = p[i];
+        if (c < 0x20 || c == 0x7F) {
+            char escape[8];
+            const int len = std::snprintf(escape, sizeof escape, "\\u%04x", unsigned(c));
+            out.append(escape, std::size_t(len));
+            ++i;
         } else {
-            out += c;
+            // Anything else: the rest up to the next ASCII character, as UTF-8.
+            qsizetype end = i;
+            while (end < n && p[end] >= 0x7F) {
+                ++end;
+            }
+            const QByteArray utf8 = text.mid(i, end - i).toUtf8();
+            out.append(utf8.constData(), std::size_t(utf8.size()));
+            i = end;
         }
     }
-    return out;
 }
 
-QString boolText(bool b)
+QStringView boolText(bool b)
 {
-    return b ? QStringLiteral("true") : QStringLiteral("false");
+    return b ? u"true" : u"false";
 }
 
 QJsonObject toJson(const QString &path, const TagInfo &t)
@@ -67,13 +98,13 @@ QJsonObject toJson(const QString &path, const TagInfo &t)
     };
 }
 
-void appendText(QString &out, const QString &path, const TagInfo &t)
+void appendText(std::string &out, const QString &path, const TagInfo &t)
 {
-    const auto line = [&out](const char *key, const QString &value) {
-        out += QLatin1String(key);
-        out += QLatin1String(": ");
-        out += escapedForText(value);
-        out += QLatin1Char('\n');
+    const auto line = [&out](const char *key, QStringView value) {
+        out += key;
+        out += ": ";
+        appendEscaped(out, value);
+        out.push_back('\n');
     };
     line("path", path);
     line("tagPresent", boolText(t.tagPresent));
@@ -93,14 +124,13 @@ void appendText(QString &out, const QString &path, const TagInfo &t)
     line("lyrics3Size", QString::number(t.lyrics3Size));
     for (std::size_t k = 0; k < kKeptFieldIds.size(); ++k) {
         if (!t.keptFields[k].isEmpty()) {
-            out += QLatin1String("keptFields.") + QLatin1String(kKeptFieldIds[k]) +
-                   QLatin1String(": ") + escapedForText(decodeCp1252(t.keptFields[k])) +
-                   QLatin1Char('\n');
+            out += "keptFields.";
+            line(kKeptFieldIds[k], decodeCp1252(t.keptFields[k]));
         }
     }
     line("hasArtistOrAlbum", boolText(t.hasArtistOrAlbum));
     line("fileSize", QString::number(t.fileSize));
-    out += QLatin1Char('\n');
+    out.push_back('\n');
 }
 
 // The files named on the command line; a directory stands for its MP3 files, by name.
@@ -138,6 +168,58 @@ bool collectFiles(const QStringList &arguments, QStringList *files)
     return ok;
 }
 
+// The messages of one file's read, kept to be shown in file order. The reader only shows
+// message boxes with an OK button.
+class RecordingInteraction final : public Interaction {
+public:
+    struct Box {
+        BoxKind kind;
+        QString text;
+        QList<Button> buttons;
+    };
+    Button ask(BoxKind kind, const QString &text, const QList<Button> &buttons) override
+    {
+        boxes.append({kind, text, buttons});
+        return buttons.first();
+    }
+    QList<Box> boxes;
+};
+
+struct FileRead {
+    TagInfo tag;
+    QList<RecordingInteraction::Box> boxes;
+    std::string text; // the text output, when that is wanted
+};
+
+// Reads the files of [begin, end) on a few threads: the reads wait on the file system, and a
+// large collection is read several files at a time.
+void readBatch(const QStringList &files, qsizetype begin, qsizetype end, bool formatText,
+               std::vector<FileRead> &out)
+{
+    out.assign(std::size_t(end - begin), {});
+    std::atomic<qsizetype> next{begin};
+    const auto work = [&] {
+        for (qsizetype i = next++; i < end; i = next++) {
+            FileRead &r = out[std::size_t(i - begin)];
+            RecordingInteraction recorder;
+            r.tag = get_id3tag(files[i], recorder);
+            r.boxes = std::move(recorder.boxes);
+            if (formatText) {
+                appendText(r.text, files[i], r.tag);
+            }
+        }
+    };
+    const unsigned threads = std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 4);
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads && qsizetype(t) * 16 < end - begin; ++t) {
+        pool.emplace_back(work);
+    }
+    work();
+    for (std::thread &t : pool) {
+        t.join();
+    }
+}
+
 int runTagShow(Invocation &inv)
 {
     if (inv.arguments.isEmpty()) {
@@ -146,28 +228,32 @@ int runTagShow(Invocation &inv)
     QStringList files;
     bool ok = collectFiles(inv.arguments, &files);
 
+    constexpr qsizetype kBatch = 4096;
     QJsonArray json;
-    QString text;
-    for (const QString &path : files) {
-        const TagInfo tag = get_id3tag(path, *inv.interaction);
-        if (tag.fileSize < 0) {
-            failure(QStringLiteral("cannot read %1").arg(path));
-            ok = false;
-        }
-        if (inv.json) {
-            json.append(toJson(path, tag));
-        } else {
-            appendText(text, path, tag);
-            if (text.size() > (1 << 16)) {
-                writeOut(text.toUtf8());
-                text.clear();
+    std::vector<FileRead> batch;
+    for (qsizetype begin = 0; begin < files.size(); begin += kBatch) {
+        const qsizetype end = std::min(files.size(), begin + kBatch);
+        readBatch(files, begin, end, !inv.json, batch);
+        std::string text;
+        for (qsizetype i = begin; i < end; ++i) {
+            const FileRead &r = batch[std::size_t(i - begin)];
+            for (const auto &box : r.boxes) {
+                inv.interaction->ask(box.kind, box.text, box.buttons);
+            }
+            if (r.tag.fileSize < 0) {
+                failure(QStringLiteral("cannot read %1").arg(files[i]));
+                ok = false;
+            }
+            if (inv.json) {
+                json.append(toJson(files[i], r.tag));
+            } else {
+                text += r.text;
             }
         }
+        writeOut(text);
     }
     if (inv.json) {
         writeJson(json);
-    } else {
-        writeOut(text.toUtf8());
     }
     return ok ? kExitOk : kExitFailed;
 }
@@ -176,8 +262,8 @@ int runTagShow(Invocation &inv)
 
 CommandSpec tagShowCommand()
 {
-    return {"tag show", "PATH...", "print the ID3v1 tag and Lyrics3 block of files", {},
-            runTagShow, false};
+    return {"tag show", "PATH...",  "print the ID3v1 tag and Lyrics3 block of files",
+            {},         runTagShow, false};
 }
 
 } // namespace zov

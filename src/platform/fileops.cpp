@@ -150,6 +150,16 @@ int renameWithoutReplace(const QByteArray &from, const QByteArray &to)
     return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
 }
 
+bool isAscii(const QByteArray &bytes)
+{
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 QString RenameOutcome::message() const
@@ -203,9 +213,14 @@ bool listDirectory(const QString &dir, QList<DirEntry> *entries)
             continue;
         }
         const QByteArray raw(n);
-        QString name = QFile::decodeName(raw);
-        if (QFile::encodeName(name) != raw) {
-            continue;
+        QString name;
+        if (isAscii(raw)) {
+            name = QString::fromLatin1(raw);
+        } else {
+            name = QFile::decodeName(raw);
+            if (QFile::encodeName(name) != raw) {
+                continue; // not valid in the file name encoding: no QString path reaches it
+            }
         }
         bool isDir = e->d_type == DT_DIR;
         if (e->d_type == DT_UNKNOWN) {

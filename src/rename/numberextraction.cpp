@@ -12,7 +12,8 @@ bool isDigit(QChar c)
 
 QString extractNumber(const QString &oldFileName)
 {
-    QString s = oldFileName.size() > 4 ? oldFileName.left(oldFileName.size() - 4).toUpper() : QString();
+    QString s =
+        oldFileName.size() > 4 ? oldFileName.left(oldFileName.size() - 4).toUpper() : QString();
     s.remove(QLatin1Char(' '));
     if (s.size() > 1 && s.startsWith(QLatin1Char('!'))) {
         s.remove(0, 1); // the "! " mark of a file that could not be named from its tag

@@ -26,8 +26,8 @@ struct TagInfo {
     QString comment;
     QString trackText = QStringLiteral("0"); // "0" without track, else at least two digits
     quint8 trackByte = 0;
-    quint8 genre = 255; // a file without tag reads as an empty tag: no genre, no track
-    bool hasLyrics3 = false;      // a "LYRICS200" trailer stands before the tag
+    quint8 genre = 255;            // a file without tag reads as an empty tag: no genre, no track
+    bool hasLyrics3 = false;       // a "LYRICS200" trailer stands before the tag
     bool lyrics3BlockRead = false; // ...and "LYRICSBEGIN" stood where the trailer said
     qint64 lyrics3Size = 0;        // block size + 15; meaningful when hasLyrics3
     KeptFields keptFields;         // each field whole (id, 5 digits, data), empty when absent
@@ -43,7 +43,7 @@ struct TagInfo {
 
 // The values that a tag write puts into a file.
 struct TagUpdate {
-    QString newTitle; // the first 30 characters go into the ID3v1 tag, a longer value whole
+    QString newTitle;  // the first 30 characters go into the ID3v1 tag, a longer value whole
     QString newArtist; // into the Lyrics3 block as well
     QString newAlbum;
     QString newComment; // 30 characters; with a track number, 29 and 30 are 0 and the track

@@ -18,7 +18,8 @@ struct TagReadOptions {
 // normal. A file that is shorter than 144 bytes or cannot be read shows the too-short error;
 // a block without "LYRICSBEGIN" where its trailer says it starts shows the corrupt-block
 // message. Never writes to the file.
-TagInfo get_id3tag(const QString &path, Interaction &interaction, const TagReadOptions &options = {});
+TagInfo get_id3tag(const QString &path, Interaction &interaction,
+                   const TagReadOptions &options = {});
 
 struct TagPresence {
     bool tagPresent = false;

@@ -139,7 +139,7 @@ bool parseLyrics3Block(QByteArray block, const ByteReplacement *replacement, Tag
         const qint64 n = parseDecimalField(b + p + 3, 5);
         const bool fits = p + kFieldHeadSize + n <= size;
 
-        QString *extended = is("ETT") ? &info.longTitle
+        QString *extended = is("ETT")   ? &info.longTitle
                             : is("EAR") ? &info.longArtist
                             : is("EAL") ? &info.longAlbum
                                         : nullptr;
@@ -171,7 +171,8 @@ bool parseLyrics3Block(QByteArray block, const ByteReplacement *replacement, Tag
 QString commentWithTrack(const QString &comment, quint8 track)
 {
     const char tail[2] = {'\0', static_cast<char>(track)};
-    return comment.left(tail::kTextWidth - 2).leftJustified(tail::kTextWidth - 2, QLatin1Char(' ')) +
+    return comment.left(tail::kTextWidth - 2)
+               .leftJustified(tail::kTextWidth - 2, QLatin1Char(' ')) +
            decodeCp1252(tail, 2);
 }
 
@@ -190,8 +191,8 @@ QByteArray composeTail(const TagUpdate &update, const KeptFields &kept, bool wit
         for (const QByteArray &field : kept) {
             fields += field;
         }
-        for (const auto &[id, value] : {std::pair{"ETT", &title}, std::pair{"EAR", &artist},
-                                        std::pair{"EAL", &album}}) {
+        for (const auto &[id, value] :
+             {std::pair{"ETT", &title}, std::pair{"EAR", &artist}, std::pair{"EAL", &album}}) {
             if (value->size() <= kTextWidth) {
                 continue;
             }

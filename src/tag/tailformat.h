@@ -11,7 +11,7 @@ namespace zov {
 // Layout of the end of an MP3 file: audio, at most one Lyrics3 v2.00 block, one ID3v1 tag.
 namespace tail {
 constexpr int kTagSize = 128;
-constexpr int kTrailerSize = 15; // 6 size digits + "LYRICS200"
+constexpr int kTrailerSize = 15;                       // 6 size digits + "LYRICS200"
 constexpr int kReadSize = kTagSize + kTrailerSize + 1; // the last 144 bytes, read at once
 constexpr int kBeginMarkerSize = 11;                   // "LYRICSBEGIN"
 constexpr int kFieldHeadSize = 8;                      // id + 5 length digits

@@ -50,7 +50,8 @@ TEST_F(Cli, TagShowJsonHasEveryKey)
     const QByteArray block = test::lyrics3Block(
         {test::lyricsField("IND", "110"), test::lyricsField("ETT", QByteArray(35, 'L'))});
     const QString path = file(QStringLiteral("a.mp3"), audioFrames() + block + rawTag(sommer()));
-    const auto r = cli({QStringLiteral("--json"), QStringLiteral("tag"), QStringLiteral("show"), path});
+    const auto r =
+        cli({QStringLiteral("--json"), QStringLiteral("tag"), QStringLiteral("show"), path});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QJsonArray list = QJsonDocument::fromJson(r.out).array();
     ASSERT_EQ(list.size(), 1);
@@ -72,7 +73,8 @@ TEST_F(Cli, TagShowJsonHasEveryKey)
         {QStringLiteral("genreName"), QStringLiteral("Trash Metal")},
         {QStringLiteral("hasLyrics3"), true},
         {QStringLiteral("lyrics3Size"), block.size()},
-        {QStringLiteral("keptFields"), QJsonObject{{QStringLiteral("IND"), QStringLiteral("IND00003110")}}},
+        {QStringLiteral("keptFields"),
+         QJsonObject{{QStringLiteral("IND"), QStringLiteral("IND00003110")}}},
         {QStringLiteral("hasArtistOrAlbum"), true},
         {QStringLiteral("fileSize"), 3 * 417 + block.size() + 128},
     };
@@ -88,13 +90,48 @@ TEST_F(Cli, TagShowOfADirectoryListsItsMp3FilesInNameOrder)
     const auto r = cli({QStringLiteral("tag"), QStringLiteral("show"), dir.path()});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QString out = QString::fromUtf8(r.out);
-    const qsizetype a = out.indexOf(QStringLiteral("path: ") + dir.filePath(QStringLiteral("a.mp3")));
-    const qsizetype b = out.indexOf(QStringLiteral("path: ") + dir.filePath(QStringLiteral("b.MP3")));
+    const qsizetype a =
+        out.indexOf(QStringLiteral("path: ") + dir.filePath(QStringLiteral("a.mp3")));
+    const qsizetype b =
+        out.indexOf(QStringLiteral("path: ") + dir.filePath(QStringLiteral("b.MP3")));
     EXPECT_GE(a, 0);
     EXPECT_GT(b, a);
     EXPECT_FALSE(out.contains(QStringLiteral("notes.txt")));
     EXPECT_TRUE(out.contains(QStringLiteral("year: \\u0000\\u0000\\u0000\\u0000\n")));
     EXPECT_TRUE(out.contains(QString::fromUtf8("comment: Café\n")));
+}
+
+TEST_F(Cli, ALargeDirectoryKeepsFilesAndMessagesInOrder)
+{
+    // Enough files to be read several at a time.
+    QStringList shortOnes;
+    for (int i = 0; i < 300; ++i) {
+        const QString name = QStringLiteral("%1.mp3").arg(i, 4, 10, QLatin1Char('0'));
+        if (i % 7 == 3) {
+            shortOnes << file(name, "short");
+        } else {
+            RawTag t = sommer();
+            t.title = QByteArray::number(i);
+            file(name, audioFrames(1) + rawTag(t));
+        }
+    }
+    const auto r = cli({QStringLiteral("tag"), QStringLiteral("show"), dir.path()});
+    ASSERT_EQ(r.exitCode, 0);
+    const QStringList paths =
+        QString::fromUtf8(r.out).split(QLatin1Char('\n')).filter(QStringLiteral("path: "));
+    ASSERT_EQ(paths.size(), 300);
+    for (int i = 0; i < 300; ++i) {
+        EXPECT_EQ(paths[i], QStringLiteral("path: ") + dir.filePath(QStringLiteral("%1.mp3").arg(
+                                                           i, 4, 10, QLatin1Char('0'))));
+    }
+    const QString err = QString::fromUtf8(r.err);
+    qsizetype at = 0;
+    for (const QString &p : shortOnes) {
+        const qsizetype found = err.indexOf(p, at);
+        ASSERT_GT(found, at - 1) << p.toStdString();
+        at = found + p.size();
+    }
+    EXPECT_EQ(err.count(QStringLiteral("Following file is to short.")), shortOnes.size());
 }
 
 TEST_F(Cli, MessagesGoToStandardErrorInTheChosenLanguage)
@@ -122,7 +159,9 @@ TEST_F(Cli, ExitStatus)
         int exitCode;
     } cases[] = {
         {{QStringLiteral("tag"), QStringLiteral("show"), ok}, 0},
-        {{QStringLiteral("tag"), QStringLiteral("show"), dir.filePath(QStringLiteral("missing.mp3"))}, 1},
+        {{QStringLiteral("tag"), QStringLiteral("show"),
+          dir.filePath(QStringLiteral("missing.mp3"))},
+         1},
         {{QStringLiteral("tag"), QStringLiteral("show")}, 2},
         {{QStringLiteral("frobnicate")}, 2},
         {{}, 2},
@@ -135,8 +174,9 @@ TEST_F(Cli, ExitStatus)
     };
     for (const auto &c : cases) {
         const auto r = cli(c.arguments);
-        EXPECT_EQ(r.exitCode, c.exitCode) << c.arguments.join(QLatin1Char(' ')).toStdString()
-                                          << "\n" << r.err.toStdString();
+        EXPECT_EQ(r.exitCode, c.exitCode)
+            << c.arguments.join(QLatin1Char(' ')).toStdString() << "\n"
+            << r.err.toStdString();
     }
 }
 
@@ -146,7 +186,8 @@ TEST_F(Cli, Genres)
     ASSERT_EQ(r.exitCode, 0);
     const QJsonArray all = QJsonDocument::fromJson(r.out).array();
     ASSERT_EQ(all.size(), 145);
-    EXPECT_EQ(all[144].toObject().value(QStringLiteral("name")).toString(), QStringLiteral("Trash Metal"));
+    EXPECT_EQ(all[144].toObject().value(QStringLiteral("name")).toString(),
+              QStringLiteral("Trash Metal"));
     EXPECT_EQ(all[144].toObject().value(QStringLiteral("index")).toInt(), 144);
 
     r = cli({QStringLiteral("genres"), QStringLiteral("--sorted")});

@@ -22,7 +22,7 @@ TEST(Cp1252, DecodesTheWindowsCharacters)
         char byte;
         char16_t expected;
     } cases[] = {
-        {'\x80', u'€'}, {'\x8A', u'Š'}, {'\x93', u'“'}, {'\x96', u'–'}, {'\x9F', u'Ÿ'},
+        {'\x80', u'€'}, {'\x8A', u'Š'}, {'\x93', u'“'}, {'\x96', u'–'},    {'\x9F', u'Ÿ'},
         {'\xE9', u'é'}, {'\xFC', u'ü'}, {'\xB4', u'´'}, {'\x81', u'\x81'}, {'A', u'A'},
     };
     for (const auto &c : cases) {
@@ -35,7 +35,9 @@ TEST(Cp1252, CharactersOutsideTheCodePageBecomeOneQuestionMarkEach)
 {
     // A Cyrillic letter, a CJK character and one outside the BMP (a surrogate pair).
     EXPECT_EQ(encodeCp1252(u"aЖb漢c😀d"), QByteArray("a?b?c?d"));
-    EXPECT_EQ(encodeCp1252(u"Grüße €5"), QByteArray("Gr\xFC\xDF" "e \x80" "5"));
+    EXPECT_EQ(encodeCp1252(u"Grüße €5"), QByteArray("Gr\xFC\xDF"
+                                                    "e \x80"
+                                                    "5"));
 }
 
 } // namespace

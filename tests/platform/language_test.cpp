@@ -24,8 +24,8 @@ TEST(Language, ParsesCommandLineAndRegistryNames)
         bool ok;
         Language expected;
     } cases[] = {
-        {"en", true, Language::English}, {"english", true, Language::English},
-        {"de", true, Language::German},  {"german", true, Language::German},
+        {"en", true, Language::English},    {"english", true, Language::English},
+        {"de", true, Language::German},     {"german", true, Language::German},
         {"German", true, Language::German}, {"fr", false, Language::English},
         {"", false, Language::English},
     };

@@ -27,8 +27,8 @@ TagInfo tagOf(const QString &artist, const QString &album, const QString &title,
     return t;
 }
 
-const TagInfo kSommer = tagOf(QStringLiteral("Nordlicht"), QStringLiteral("Gold"),
-                              QStringLiteral("Sommer"));
+const TagInfo kSommer =
+    tagOf(QStringLiteral("Nordlicht"), QStringLiteral("Gold"), QStringLiteral("Sommer"));
 const TagInfo kSommer7 = tagOf(QStringLiteral("Nordlicht"), QStringLiteral("Gold"),
                                QStringLiteral("Sommer"), 7, QStringLiteral("Live"));
 
@@ -62,10 +62,10 @@ TEST(ComposeRunName, NumberPlacementAndFields)
              s.appendComment = true;
          },
          "Nordlicht - Gold - Sommer - Live - 07"},
-        {"after first choice", kSommer7, "x.mp3", [](RenameSettings &s) { s.numberFixedPosition = 1; },
-         "Nordlicht - 07 - Gold - Sommer"},
-        {"after third choice", kSommer7, "x.mp3", [](RenameSettings &s) { s.numberFixedPosition = 3; },
-         "Nordlicht - Gold - Sommer - 07"},
+        {"after first choice", kSommer7, "x.mp3",
+         [](RenameSettings &s) { s.numberFixedPosition = 1; }, "Nordlicht - 07 - Gold - Sommer"},
+        {"after third choice", kSommer7, "x.mp3",
+         [](RenameSettings &s) { s.numberFixedPosition = 3; }, "Nordlicht - Gold - Sommer - 07"},
         {"after second choice with one element goes first", kSommer7, "x.mp3",
          [](RenameSettings &s) {
              s.numberFixedPosition = 2;
@@ -127,8 +127,8 @@ TEST(ComposeRunName, NumberPlacementAndFields)
              s.delimiter = QStringLiteral("_");
          },
          "07_Sommer_Nordlicht"},
-        {"doubled delimiters collapse", tagOf(QStringLiteral("Nordlicht"), QStringLiteral("Gold"),
-                                              QStringLiteral(" - Sommer")),
+        {"doubled delimiters collapse",
+         tagOf(QStringLiteral("Nordlicht"), QStringLiteral("Gold"), QStringLiteral(" - Sommer")),
          "x.mp3", [](RenameSettings &) {}, "Nordlicht - Gold - Sommer"},
     };
     for (const Case &c : cases) {
@@ -150,7 +150,8 @@ TEST(ComposeRunName, ASelectedEmptyFieldMakesTheFileNotComposable)
     EXPECT_EQ(composeRunName(noTitle, QStringLiteral("05 a.mp3"), s), std::nullopt);
     EXPECT_EQ(composeLiveName(noTitle, QStringLiteral("05 a.mp3"), s), QString());
     s.autoSelection = Field::None;
-    EXPECT_EQ(composeRunName(noTitle, QStringLiteral("a.mp3"), s), QStringLiteral("Nordlicht - Gold"));
+    EXPECT_EQ(composeRunName(noTitle, QStringLiteral("a.mp3"), s),
+              QStringLiteral("Nordlicht - Gold"));
     // Presence is decided by the 30-byte value, not the long one.
     TagInfo longOnly = noTitle;
     longOnly.longTitle = QStringLiteral("From the block");
@@ -186,8 +187,7 @@ TEST(ComposeRunName, JolietBudget)
         {"two elements with title, no comment", tagOf(a40, l40, t60),
          [](RenameSettings &s) { s.secondSelection = Field::Title; },
          QString(21, QLatin1Char('a')) + QStringLiteral(" - ") + QString(30, QLatin1Char('t'))},
-        {"two elements without title, no comment", tagOf(a40, l40, t60),
-         [](RenameSettings &) {},
+        {"two elements without title, no comment", tagOf(a40, l40, t60), [](RenameSettings &) {},
          QString(30, QLatin1Char('a')) + QStringLiteral(" - ") + QString(21, QLatin1Char('l'))},
         {"two elements with title and comment", tagOf(a40, l40, t60, 0, c30),
          [](RenameSettings &s) {
@@ -222,15 +222,16 @@ TEST(ComposeRunName, NamesAreHeldTo231CharactersAndTheFileSystemsByteLimit)
     s.appendComment = true;
     s.numberFixedPosition = 4;
     s.numberBrackets = 1;
-    const TagInfo longest = tagOf(QString(54, QLatin1Char('a')), QString(54, QLatin1Char('l')),
-                                  QString(78, QLatin1Char('t')), 200, QString(30, QLatin1Char('c')));
+    const TagInfo longest =
+        tagOf(QString(54, QLatin1Char('a')), QString(54, QLatin1Char('l')),
+              QString(78, QLatin1Char('t')), 200, QString(30, QLatin1Char('c')));
     const QString full = composeLiveName(longest, QStringLiteral("x.mp3"), s);
     ASSERT_EQ(full.size(), 233);
     EXPECT_EQ(composeRunName(longest, QStringLiteral("x.mp3"), s), full.left(231));
 
     // Two bytes a character in UTF-8: the name stops before 246 bytes, at a character.
-    const TagInfo umlauts = tagOf(QString(54, QChar(0xFC)), QString(54, QChar(0xFC)),
-                                  QString(78, QChar(0xFC)));
+    const TagInfo umlauts =
+        tagOf(QString(54, QChar(0xFC)), QString(54, QChar(0xFC)), QString(78, QChar(0xFC)));
     const QString held = *composeRunName(umlauts, QStringLiteral("x.mp3"), s);
     EXPECT_LE(held.toUtf8().size(), kMaxNameBytes);
     EXPECT_GE(held.toUtf8().size(), kMaxNameBytes - 1);
@@ -244,10 +245,10 @@ TEST(ReadTagForRename, ReplacesForbiddenCharactersAndCutsLongFields)
     raw.artist = "Up/Down";
     raw.album = "Gold";
     raw.title = "Sommer";
-    const QByteArray block = test::lyrics3Block(
-        {test::lyricsField("ETT", QByteArray(90, 't')), test::lyricsField("EAL", QByteArray(60, 'l'))});
-    const QString path =
-        test::writeFile(dir.filePath(QStringLiteral("a.mp3")), test::audioFrames() + block + test::rawTag(raw));
+    const QByteArray block = test::lyrics3Block({test::lyricsField("ETT", QByteArray(90, 't')),
+                                                 test::lyricsField("EAL", QByteArray(60, 'l'))});
+    const QString path = test::writeFile(dir.filePath(QStringLiteral("a.mp3")),
+                                         test::audioFrames() + block + test::rawTag(raw));
     test::ScriptedAnswerer ui;
     RenameSettings s;
     const TagInfo t = readTagForRename(path, s, ui);

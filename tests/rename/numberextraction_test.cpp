@@ -33,7 +33,7 @@ TEST(ExtractNumber, FromOldFileNames)
         {"00 Intro.mp3", ""},
         {".mp3", ""},
         {"a", ""},
-        {"12", ""}, // shorter than an extension
+        {"12", ""},          // shorter than an extension
         {"Track ٣.mp3", ""}, // only the ASCII digits count
     };
     for (const auto &c : cases) {

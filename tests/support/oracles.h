@@ -7,14 +7,14 @@ namespace zov::test {
 
 // Independent programs the tests compare against. A missing one skips the test on a
 // developer's machine and fails it in CI, where ./test.sh has installed it.
-#define ZOV_REQUIRE_TOOL(program)                                                             \
-    do {                                                                                       \
-        if (!::zov::test::toolAvailable(program)) {                                           \
-            if (!qEnvironmentVariableIsEmpty("CI")) {                                          \
-                FAIL() << (program) << " is not installed";                                    \
-            }                                                                                  \
-            GTEST_SKIP() << (program) << " is not installed";                                  \
-        }                                                                                      \
+#define ZOV_REQUIRE_TOOL(program)                                                                  \
+    do {                                                                                           \
+        if (!::zov::test::toolAvailable(program)) {                                                \
+            if (!qEnvironmentVariableIsEmpty("CI")) {                                              \
+                FAIL() << (program) << " is not installed";                                        \
+            }                                                                                      \
+            GTEST_SKIP() << (program) << " is not installed";                                      \
+        }                                                                                          \
     } while (false)
 
 bool toolAvailable(const char *program);

@@ -36,9 +36,9 @@ const QList<Values> kCases = {
     {QString::fromUtf8("Über den Wolken"), QString::fromUtf8("Café del Mar"),
      QString::fromUtf8("Añejo"), QStringLiteral("2004"), QStringLiteral("remaster"), 133,
      QStringLiteral("Blues")},
-    {QStringLiteral("Exactly thirty characters long"), QStringLiteral("A"),
-     QStringLiteral("B"), QStringLiteral("1970"), QStringLiteral("twenty-eight characters long"),
-     1, QStringLiteral("Jazz")},
+    {QStringLiteral("Exactly thirty characters long"), QStringLiteral("A"), QStringLiteral("B"),
+     QStringLiteral("1970"), QStringLiteral("twenty-eight characters long"), 1,
+     QStringLiteral("Jazz")},
 };
 
 void expectReadsAs(const QString &path, const Values &v, bool withTrack = true)
@@ -77,10 +77,10 @@ tags.save(path, v1=2)
     QTemporaryDir dir;
     for (Values v : kCases) {
         const QString path = writeFile(dir.filePath(QStringLiteral("m.mp3")), audioFrames());
-        const auto r = runTool(QString::fromLatin1(test::kSystemPython),
-                               {QStringLiteral("-c"), QString::fromLatin1(script), path, v.title,
-                                v.artist, v.album, v.year, v.comment, QString::number(v.track),
-                                v.genre});
+        const auto r =
+            runTool(QString::fromLatin1(test::kSystemPython),
+                    {QStringLiteral("-c"), QString::fromLatin1(script), path, v.title, v.artist,
+                     v.album, v.year, v.comment, QString::number(v.track), v.genre});
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
         v.comment.clear(); // mutagen leaves a comment with a language out of the ID3v1 tag
         expectReadsAs(path, v);
@@ -98,12 +98,12 @@ TEST(CrossCheck, TagsWrittenById3v2ReadTheSame)
             continue;
         }
         const QString path = writeFile(dir.filePath(QStringLiteral("i.mp3")), audioFrames());
-        const auto r = runTool(
-            QStringLiteral("id3v2"),
-            {QStringLiteral("-1"), QStringLiteral("-t"), v.title, QStringLiteral("-a"), v.artist,
-             QStringLiteral("-A"), v.album, QStringLiteral("-y"), v.year, QStringLiteral("-c"),
-             v.comment, QStringLiteral("-T"), QString::number(v.track), QStringLiteral("-g"),
-             QString::number(*genreIndex(v.genre)), path});
+        const auto r = runTool(QStringLiteral("id3v2"),
+                               {QStringLiteral("-1"), QStringLiteral("-t"), v.title,
+                                QStringLiteral("-a"), v.artist, QStringLiteral("-A"), v.album,
+                                QStringLiteral("-y"), v.year, QStringLiteral("-c"), v.comment,
+                                QStringLiteral("-T"), QString::number(v.track),
+                                QStringLiteral("-g"), QString::number(*genreIndex(v.genre)), path});
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
         expectReadsAs(path, v);
     }
@@ -152,7 +152,10 @@ TEST(CrossCheck, ComposedLyrics3BlocksReadTheSameInExiftool)
     const Values v{QStringLiteral("A title that is longer than thirty characters"),
                    QString::fromUtf8("Künstler mit einem sehr langen Namen, wirklich"),
                    QStringLiteral("An album title beyond the limit of the tag"),
-                   QStringLiteral("2001"), QStringLiteral("c"), 3, QStringLiteral("Pop")};
+                   QStringLiteral("2001"),
+                   QStringLiteral("c"),
+                   3,
+                   QStringLiteral("Pop")};
     KeptFields kept;
     kept[0] = test::lyricsField("IND", "110");
     const QString path = writeComposed(dir.filePath(QStringLiteral("l.mp3")), v, kept);

@@ -13,14 +13,31 @@ TEST(Genres, NamesByIndex)
         int index;
         const char *name;
     } cases[] = {
-        {0, "Blues"}, {1, "Classic Rock"}, {2, "Country"}, {14, "R&B"}, {29, "Jazz+Funk"},
-        {60, "Top 40"}, {78, "Rock & Roll"}, {127, "Drum & Bass"}, {132, "BritPop"},
-        {133, "Afro-Punk"}, {142, "Merengue"}, {143, "Salsa"},
+        {0, "Blues"},
+        {1, "Classic Rock"},
+        {2, "Country"},
+        {14, "R&B"},
+        {29, "Jazz+Funk"},
+        {60, "Top 40"},
+        {78, "Rock & Roll"},
+        {127, "Drum & Bass"},
+        {132, "BritPop"},
+        {133, "Afro-Punk"},
+        {142, "Merengue"},
+        {143, "Salsa"},
         // The eight names that differ from the published list.
-        {40, "Alternative Rock"}, {64, "Native US"}, {81, "Fol-Rock"}, {89, "Bleugrass"},
-        {92, "Progrssive Rock"}, {118, "Rhytmic Soul"}, {123, "Acapella"}, {144, "Trash Metal"},
+        {40, "Alternative Rock"},
+        {64, "Native US"},
+        {81, "Fol-Rock"},
+        {89, "Bleugrass"},
+        {92, "Progrssive Rock"},
+        {118, "Rhytmic Soul"},
+        {123, "Acapella"},
+        {144, "Trash Metal"},
         // Unnamed slots.
-        {145, ""}, {200, ""}, {255, ""},
+        {145, ""},
+        {200, ""},
+        {255, ""},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(genreName(quint8(c.index)), QString::fromLatin1(c.name)) << c.index;
@@ -46,9 +63,9 @@ TEST(Genres, SortedListHoldsEveryNamedGenreAlphabetically)
     ASSERT_EQ(sorted.size(), kNamedGenres);
     EXPECT_EQ(QSet<quint8>(sorted.begin(), sorted.end()).size(), kNamedGenres);
     for (qsizetype i = 1; i < sorted.size(); ++i) {
-        EXPECT_LE(QString::compare(genreName(sorted[i - 1]), genreName(sorted[i]),
-                                   Qt::CaseInsensitive),
-                  0);
+        EXPECT_LE(
+            QString::compare(genreName(sorted[i - 1]), genreName(sorted[i]), Qt::CaseInsensitive),
+            0);
     }
     EXPECT_EQ(genreName(sorted.first()), QStringLiteral("Acapella"));
     EXPECT_EQ(genreName(sorted.last()), QStringLiteral("Vocal"));

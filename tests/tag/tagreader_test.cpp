@@ -23,7 +23,8 @@ using test::readFile;
 using test::ScriptedAnswerer;
 using test::writeFile;
 
-const QString kTooShort = QStringLiteral("Following file is to short.\n\nThere can´t be an ID3-Tag!");
+const QString kTooShort =
+    QStringLiteral("Following file is to short.\n\nThere can´t be an ID3-Tag!");
 
 RawTag sommer()
 {
@@ -110,7 +111,8 @@ TEST_F(TagReader, MessagesFollowTheLanguage)
     setLanguage(Language::German);
     ui.expect(BoxKind::Error,
               QStringLiteral("Folgende Datei ist zu kurz.\n\nEs kann kein ID3-Tag vorhanden "
-                             "sein!\n\n") + path);
+                             "sein!\n\n") +
+                  path);
     get_id3tag(path, ui);
     QByteArray corrupt = audioFrames() + lyrics3Block({lyricsField("ETT", "x")}) + rawTag({});
     corrupt[3 * 417] = 'X';
@@ -148,8 +150,8 @@ TEST_F(TagReader, ABlockLargerThanTheLimitOfTheOldWindowIsReadWhole)
 
 TEST_F(TagReader, ACorruptBlockStillYieldsTheTag)
 {
-    QByteArray bytes = audioFrames() + lyrics3Block({lyricsField("ETT", QByteArray(40, 'e'))}) +
-                       rawTag(sommer());
+    QByteArray bytes =
+        audioFrames() + lyrics3Block({lyricsField("ETT", QByteArray(40, 'e'))}) + rawTag(sommer());
     bytes.replace(3 * 417, 11, "LYRICSBEGIX");
     ui.expect(BoxKind::Information, QStringLiteral("Lyrics3 V2.00 is corrupt!"));
     const TagInfo t = get_id3tag(file("a.mp3", bytes), ui);
@@ -192,8 +194,8 @@ TEST_F(TagReader, TrailersThatDoNotFitTheFile)
 
 TEST_F(TagReader, ReadingChangesOnlyTheReadOnlyAttribute)
 {
-    const QByteArray bytes = audioFrames() + lyrics3Block({lyricsField("ETT", QByteArray(40, 'e'))}) +
-                             rawTag(sommer());
+    const QByteArray bytes =
+        audioFrames() + lyrics3Block({lyricsField("ETT", QByteArray(40, 'e'))}) + rawTag(sommer());
     const QString path = file("ro.mp3", bytes);
     const QByteArray encoded = QFile::encodeName(path);
     ::chmod(encoded.constData(), 0444);
@@ -211,8 +213,8 @@ TEST_F(TagReader, ReplacementAppliesToTagAndBlock)
     RawTag raw = sommer();
     raw.artist = "Up/Down";
     const QByteArray block = lyrics3Block({lyricsField("EAL", "What? A <long> album: yes/no")});
-    const TagInfo t = get_id3tag(file("a.mp3", audioFrames() + block + rawTag(raw)), ui,
-                                 {&replacement});
+    const TagInfo t =
+        get_id3tag(file("a.mp3", audioFrames() + block + rawTag(raw)), ui, {&replacement});
     EXPECT_EQ(t.artist, QStringLiteral("Up_Down"));
     EXPECT_EQ(t.longAlbum, QStringLiteral("What  A -long- album_ yes_no"));
 }

@@ -78,7 +78,8 @@ TEST(ParseTag, TextFieldsLoseTrailingControlBytesOnly)
 TEST(ParseTag, DecodesCodePage1252)
 {
     RawTag raw;
-    raw.title = "Gr\xFC\xDF" "e \x80";
+    raw.title = "Gr\xFC\xDF"
+                "e \x80";
     const TagInfo info = parsed(rawTag(raw));
     EXPECT_EQ(info.title, QString::fromUtf8("Grüße €"));
 }
@@ -107,7 +108,8 @@ TEST(ByteReplacement, ReplacesTheNineCharactersButNotTrackOrGenre)
     const ByteReplacement custom(QString::fromUtf8("é"));
     char text[] = "a\\b";
     custom.apply(text, 3);
-    EXPECT_EQ(QByteArray(text, 3), QByteArray("a\xE9" "b"));
+    EXPECT_EQ(QByteArray(text, 3), QByteArray("a\xE9"
+                                              "b"));
 }
 
 TEST(ParseDecimalField, SkipsBlanksAndStopsAtTheFirstNonDigit)
@@ -115,7 +117,7 @@ TEST(ParseDecimalField, SkipsBlanksAndStopsAtTheFirstNonDigit)
     const struct {
         const char *text;
         qint64 value;
-    } cases[] = {{"000123", 123}, {"  12ab", 12}, {"abc123", 0}, {"12 345", 12},
+    } cases[] = {{"000123", 123}, {"  12ab", 12},     {"abc123", 0}, {"12 345", 12},
                  {" 00042", 42},  {"999999", 999999}, {"      ", 0}};
     for (const auto &c : cases) {
         EXPECT_EQ(parseDecimalField(c.text, 6), c.value) << c.text;
@@ -126,8 +128,8 @@ TEST(ParseDecimalField, SkipsBlanksAndStopsAtTheFirstNonDigit)
 TagInfo scanned(const QByteArray &blockWithTrailer, bool *ok = nullptr)
 {
     TagInfo info;
-    const bool r = parseLyrics3Block(blockWithTrailer.left(blockWithTrailer.size() - 15),
-                                     nullptr, info);
+    const bool r =
+        parseLyrics3Block(blockWithTrailer.left(blockWithTrailer.size() - 15), nullptr, info);
     if (ok) {
         *ok = r;
     }
@@ -153,7 +155,8 @@ TEST(Lyrics3Block, KeepsRetainedFieldsWholeAsRead)
     const QByteArray inf = lyricsField("inf", "info");
     const QByteArray aut = lyricsField("AUT", "author");
     const QByteArray img = lyricsField("IMG", "cover.jpg||");
-    const TagInfo info = scanned(lyrics3Block({img, aut, lyricsField("XYZ", "dropped"), inf, lyr, ind}));
+    const TagInfo info =
+        scanned(lyrics3Block({img, aut, lyricsField("XYZ", "dropped"), inf, lyr, ind}));
     EXPECT_EQ(info.keptFields[0], ind);
     EXPECT_EQ(info.keptFields[1], lyr);
     EXPECT_EQ(info.keptFields[2], inf); // the id as it was written
@@ -179,8 +182,8 @@ TEST(Lyrics3Block, ALaterFieldReplacesAnEarlierOne)
 TEST(Lyrics3Block, AFieldRunningPastTheEndOfTheBlockIsNotTaken)
 {
     // The ETT claims 40 bytes but the block ends after 10; the IND after the EAR is whole.
-    const QByteArray block = lyrics3Block(
-        {lyricsField("EAR", "Artist"), QByteArray("ETT00040") + "0123456789"});
+    const QByteArray block =
+        lyrics3Block({lyricsField("EAR", "Artist"), QByteArray("ETT00040") + "0123456789"});
     const TagInfo info = scanned(block);
     EXPECT_EQ(info.longArtist, QStringLiteral("Artist"));
     EXPECT_EQ(info.longTitle, QString());
