@@ -1,6 +1,7 @@
 #include "cli/cliapp.h"
 
 #include "platform/language.h"
+#include "platform/player.h"
 #include "platform/registry.h"
 
 #include <QCoreApplication>
@@ -30,7 +31,7 @@ const QList<OptionSpec> kGlobalOptions = {
 
 QList<CommandSpec> commands()
 {
-    return {tagShowCommand(), genresCommand()};
+    return {tagShowCommand(), genresCommand(), renameCommand(), undoCommand()};
 }
 
 const OptionSpec *findOption(const QList<OptionSpec> &specs, const QString &name)
@@ -86,6 +87,11 @@ Language languageFromRegistry(const QString &configDir)
 }
 
 } // namespace
+
+std::unique_ptr<Player> playerFor(const Invocation &)
+{
+    return std::make_unique<NoPlayer>();
+}
 
 QString Invocation::value(const char *option) const
 {

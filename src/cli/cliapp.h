@@ -49,6 +49,11 @@ struct CommandSpec {
 // The commands, one file each.
 CommandSpec tagShowCommand();
 CommandSpec genresCommand();
+CommandSpec renameCommand();
+CommandSpec undoCommand();
+
+// The external player the settings name (none until a player is configured).
+std::unique_ptr<class Player> playerFor(const Invocation &inv);
 
 // Output helpers: text is written as UTF-8; JSON as one document.
 void writeOut(const QByteArray &bytes);

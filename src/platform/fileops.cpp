@@ -172,6 +172,19 @@ RenameOutcome renameNoReplace(const QString &from, const QString &to)
     return outcomeFromErrno(renameWithoutReplace(QFile::encodeName(from), QFile::encodeName(to)));
 }
 
+qint64 setAttributesNormalAndGetSize(const QString &path)
+{
+    const QByteArray p = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(p.constData(), &st) != 0) {
+        return -1;
+    }
+    if (!(st.st_mode & S_IWUSR)) {
+        ::chmod(p.constData(), (st.st_mode & 07777) | S_IWUSR);
+    }
+    return static_cast<qint64>(st.st_size);
+}
+
 bool setAttributesNormal(const QString &path)
 {
     const QByteArray p = QFile::encodeName(path);

@@ -26,6 +26,10 @@ RenameOutcome renameNoReplace(const QString &from, const QString &to);
 // "Attributes to normal": gives the owner write permission where it is missing.
 bool setAttributesNormal(const QString &path);
 
+// Both at once, for walks over many files: the size (-1 when the file cannot be examined)
+// after setting the attributes to normal.
+qint64 setAttributesNormalAndGetSize(const QString &path);
+
 bool truncateFile(const QString &path, qint64 size);
 
 // The size in bytes, or -1 when the file does not exist or cannot be examined.

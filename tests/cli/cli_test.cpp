@@ -199,3 +199,122 @@ TEST_F(Cli, Genres)
 
 } // namespace
 } // namespace zov
+
+namespace zov {
+namespace {
+
+class CliRename : public Cli {
+protected:
+    QString work() const { return dir.filePath(QStringLiteral("work")); }
+    test::ToolResult zov(QStringList arguments)
+    {
+        arguments.prepend(work());
+        arguments.prepend(QStringLiteral("--work-dir"));
+        return cli(arguments);
+    }
+};
+
+QByteArray taggedFile(const QByteArray &title)
+{
+    RawTag t;
+    t.artist = "Nordlicht";
+    t.album = "Gold";
+    t.title = title;
+    return audioFrames(1) + rawTag(t);
+}
+
+TEST_F(CliRename, PreviewApplyAndUndoAsJson)
+{
+    QDir().mkpath(dir.filePath(QStringLiteral("m")));
+    const QString a = file(QStringLiteral("m/a.mp3"), taggedFile("Sommer"));
+    const QString b = file(QStringLiteral("m/b.mp3"), taggedFile("Sommer"));
+    const QString c = file(QStringLiteral("m/c.mp3"), audioFrames(1));
+    const QString m = dir.filePath(QStringLiteral("m"));
+
+    auto r = zov({QStringLiteral("--json"), QStringLiteral("rename"), m});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QJsonObject o = QJsonDocument::fromJson(r.out).object();
+    EXPECT_FALSE(o.value(QStringLiteral("applied")).toBool());
+    const QJsonArray rows = o.value(QStringLiteral("rows")).toArray();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[1].toObject().value(QStringLiteral("new")).toString(),
+              QStringLiteral("Nordlicht - Gold - Sommer (2).mp3"));
+    EXPECT_EQ(rows[2].toObject().value(QStringLiteral("info")).toString(),
+              QStringLiteral("NoID3Tag"));
+    EXPECT_EQ(rows[2].toObject().value(QStringLiteral("status")).toString(),
+              QStringLiteral("   !"));
+    EXPECT_TRUE(QFile::exists(a)); // a preview changes nothing
+
+    r = zov({QStringLiteral("--json"), QStringLiteral("rename"), QStringLiteral("--apply"),
+             QStringLiteral("--delimiter"), QStringLiteral("_"), m});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    o = QJsonDocument::fromJson(r.out).object();
+    EXPECT_TRUE(o.value(QStringLiteral("applied")).toBool());
+    EXPECT_EQ(o.value(QStringLiteral("notRenamed")).toInt(), 1);
+    const QJsonArray renamed = o.value(QStringLiteral("renamed")).toArray();
+    ASSERT_EQ(renamed.size(), 3);
+    EXPECT_EQ(renamed[0].toObject().value(QStringLiteral("from")).toString(), a);
+    EXPECT_EQ(renamed[0].toObject().value(QStringLiteral("to")).toString(),
+              dir.filePath(QStringLiteral("m/Nordlicht_Gold_Sommer.mp3")));
+    EXPECT_EQ(renamed[2].toObject().value(QStringLiteral("to")).toString(),
+              dir.filePath(QStringLiteral("m/! c.mp3")));
+    const QJsonArray messages = o.value(QStringLiteral("messages")).toArray();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].toObject().value(QStringLiteral("kind")).toString(),
+              QStringLiteral("warning"));
+
+    // Undo in a new invocation is from the last session: it asks, and no answer cancels.
+    r = zov({QStringLiteral("undo")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("This UNDO-information are from last session!"));
+    EXPECT_FALSE(QFile::exists(a));
+    r = zov({QStringLiteral("--json"), QStringLiteral("--answer"), QStringLiteral("ok"),
+             QStringLiteral("undo")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    o = QJsonDocument::fromJson(r.out).object();
+    EXPECT_EQ(o.value(QStringLiteral("restored")).toArray().size(), 3);
+    for (const QString &p : {a, b, c}) {
+        EXPECT_TRUE(QFile::exists(p)) << p.toStdString();
+    }
+    EXPECT_EQ(zov({QStringLiteral("undo"), QStringLiteral("--yes")}).exitCode, 1); // nothing left
+}
+
+TEST_F(CliRename, OptionsAreCheckedAndSelectionsRenameOnlyThoseFiles)
+{
+    QDir().mkpath(dir.filePath(QStringLiteral("m")));
+    const QString a = file(QStringLiteral("m/a.mp3"), taggedFile("One"));
+    file(QStringLiteral("m/b.mp3"), taggedFile("Two"));
+    const struct {
+        QStringList options;
+        int exitCode;
+    } usage[] = {
+        {{QStringLiteral("--first"), QStringLiteral("none")}, 2},
+        {{QStringLiteral("--second"), QStringLiteral("genre")}, 2},
+        {{QStringLiteral("--delimiter"), QStringLiteral("/")}, 2},
+        {{QStringLiteral("--delimiter"), QStringLiteral("----")}, 2},
+        {{QStringLiteral("--fixed-position"), QStringLiteral("5")}, 2},
+        {{QStringLiteral("--fixed-position"), QStringLiteral("1"),
+          QStringLiteral("--relative-position"), QStringLiteral("1")},
+         2},
+        {{QStringLiteral("--brackets"), QStringLiteral("x")}, 2},
+        {{QStringLiteral("--keep-numbers"), QStringLiteral("--no-keep-numbers")}, 2},
+        {{QStringLiteral("--create")}, 2},
+    };
+    for (const auto &u : usage) {
+        QStringList args{QStringLiteral("rename")};
+        args += u.options;
+        args << a;
+        EXPECT_EQ(zov(args).exitCode, u.exitCode) << u.options.join(QLatin1Char(' ')).toStdString();
+    }
+    const auto r =
+        zov({QStringLiteral("rename"), QStringLiteral("--apply"), QStringLiteral("--first"),
+             QStringLiteral("title"), QStringLiteral("--second"), QStringLiteral("none"),
+             QStringLiteral("--auto"), QStringLiteral("none"), a});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("1 files renamed, 0 not renamed"));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("m/One.mp3"))));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("m/b.mp3"))));
+}
+
+} // namespace
+} // namespace zov

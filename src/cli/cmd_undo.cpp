@@ -1,0 +1,67 @@
+#include "cli/cliapp.h"
+
+#include "platform/host.h"
+#include "platform/playerplaylist.h"
+#include "platform/progress.h"
+#include "rename/undo.h"
+#include "rename/workfiles.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace zov {
+namespace {
+
+int runUndo(Invocation &inv)
+{
+    if (!inv.arguments.isEmpty()) {
+        return usageError(QStringLiteral("undo takes no arguments"));
+    }
+    const QString workDir = inv.locations.workDir;
+    RenameSession session; // a new session: the journal is from an earlier one
+    session.undoEnabled = WorkFiles(workDir).exists(workfile::kUndoNew);
+    if (!session.undoEnabled) {
+        return failure(QStringLiteral("there is nothing to undo"));
+    }
+    NoProgress progress;
+    NoHost host;
+    std::unique_ptr<Player> player = playerFor(inv);
+    PlayerPlaylist playlist(*player, workDir);
+    UndoRun undo(workDir, session, *inv.interaction, progress, host, *player, &playlist);
+    const UndoResult result = undo.run();
+
+    if (inv.json) {
+        QJsonArray restored;
+        for (const RenamedFile &f : result.restored) {
+            restored.append(
+                QJsonObject{{QStringLiteral("from"), f.from}, {QStringLiteral("to"), f.to}});
+        }
+        writeJson(QJsonObject{{QStringLiteral("restored"), restored},
+                              {QStringLiteral("failed"), QJsonArray::fromStringList(result.failed)},
+                              {QStringLiteral("messages"), inv.interaction->messages()}});
+    } else {
+        QString text;
+        for (const RenamedFile &f : result.restored) {
+            text += f.from + QStringLiteral(" -> ") + f.to + QLatin1Char('\n');
+        }
+        if (result.ran && !result.damaged) {
+            text += QStringLiteral("%1 files moved back, %2 not\n")
+                        .arg(result.restored.size())
+                        .arg(result.failed.size());
+        }
+        writeOut(text.toUtf8());
+    }
+    if (!result.ran) {
+        return failure(QStringLiteral("undo cancelled; the journal is kept"));
+    }
+    return result.damaged || !result.failed.isEmpty() ? kExitFailed : kExitOk;
+}
+
+} // namespace
+
+CommandSpec undoCommand()
+{
+    return {"undo", "", "move the files of the last rename back (asks first)", {}, runUndo, true};
+}
+
+} // namespace zov

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+namespace zov {
+
+// The external audio player, with the operations ZOV's commands send it. Every call looks the
+// player up anew; a call to a player that is not running has no effect and reads as 0.
+class Player {
+public:
+    virtual ~Player() = default;
+
+    // A player answers (the version query).
+    virtual bool isRunning() = 0;
+    // Appends one file to the playlist.
+    virtual void addFile(const QString &path) = 0;
+    // Empties the playlist; afterwards the player holds no file open.
+    virtual void clearPlaylist() = 0;
+    // Starts playing at the first entry of the playlist.
+    virtual void playFromStart() = 0;
+    // 1 playing, 0 neither playing nor paused, 3 paused.
+    virtual int playState() = 0;
+    // Position of the current song in milliseconds, its length in seconds.
+    virtual qint64 positionMs() = 0;
+    virtual int lengthSeconds() = 0;
+    // Playback continues at that position of the current song.
+    virtual void jumpTo(qint64 ms) = 0;
+    virtual void play() = 0;
+    virtual void pauseResume() = 0;
+    virtual void stop() = 0;
+    virtual void next() = 0;
+    // The full path of the file the player is playing or paused in, empty when none. A Linux
+    // player keeps a renamed file playing, so a rename asks this rather than waiting for an
+    // "in use" error.
+    virtual QString currentFile() = 0;
+};
+
+// No player configured: nothing answers.
+class NoPlayer final : public Player {
+public:
+    bool isRunning() override { return false; }
+    void addFile(const QString &) override {}
+    void clearPlaylist() override {}
+    void playFromStart() override {}
+    int playState() override { return 0; }
+    qint64 positionMs() override { return 0; }
+    int lengthSeconds() override { return 0; }
+    void jumpTo(qint64) override {}
+    void play() override {}
+    void pauseResume() override {}
+    void stop() override {}
+    void next() override {}
+    QString currentFile() override { return {}; }
+};
+
+} // namespace zov

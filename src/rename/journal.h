@@ -1,0 +1,60 @@
+#pragma once
+
+#include "rename/workfiles.h"
+
+#include <QList>
+#include <QString>
+
+namespace zov {
+
+// The undo journal: line k of undo1.zov is where file k was, line k of undo2.zov where it
+// went. Pairs are written before the move they describe and taken back when the move fails,
+// so after a crash at any moment the journal describes every file that was moved; a pair
+// whose move never happened finds its new path missing and is passed over by Undo.
+class JournalWriter {
+public:
+    explicit JournalWriter(const WorkFiles &files);
+    ~JournalWriter();
+    JournalWriter(const JournalWriter &) = delete;
+    JournalWriter &operator=(const JournalWriter &) = delete;
+
+    // Creates both files empty (the previous journal is gone then).
+    bool create(QString *error);
+    // Goes on with the journal that an earlier step of the same operation wrote.
+    bool openForAppending(QString *error);
+    // Appends the pair, one line to each file, each in one write to the file system.
+    bool append(const QString &oldPath, const QString &newPath, QString *error);
+    // Takes the last pair back (its move failed).
+    void takeBackLast();
+    // Flushes both files to the disk and closes them.
+    void finish();
+
+private:
+    const WorkFiles &m_files;
+    int m_old = -1;
+    int m_new = -1;
+    qint64 m_oldSize = 0;
+    qint64 m_newSize = 0;
+    qint64 m_oldBefore = 0;
+    qint64 m_newBefore = 0;
+};
+
+struct JournalPair {
+    QString oldPath;
+    QString newPath;
+};
+
+struct Journal {
+    enum class State {
+        Missing,  // one of the files is not there
+        Complete, // both hold the same number of lines
+        CutShort, // a run ended between the two writes of its last pair: that pair is left out
+        Damaged,  // the files differ by more than one line
+    };
+    State state = State::Missing;
+    QList<JournalPair> pairs;
+};
+
+Journal readJournal(const WorkFiles &files);
+
+} // namespace zov

@@ -1,0 +1,134 @@
+#include "rename/preview.h"
+
+#include "rename/workfiles.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+
+namespace zov {
+namespace {
+
+const QString kMarked = QStringLiteral("   !");
+
+class Texts {
+    Q_DECLARE_TR_FUNCTIONS(RenamePreview)
+};
+
+} // namespace
+
+QString missingFieldsText(bool noArtist, bool noAlbum, bool noTitle, const QString &delimiter)
+{
+    QStringList missing;
+    if (noArtist) {
+        missing << Texts::tr("NoArtist");
+    }
+    if (noAlbum) {
+        missing << Texts::tr("NoAlbum");
+    }
+    if (noTitle) {
+        missing << Texts::tr("NoTitle");
+    }
+    QString text = missing.join(delimiter);
+    if (missing.size() > 1) {
+        text.prepend(QString::number(missing.size()) + QLatin1Char(' '));
+    }
+    return text;
+}
+
+QString PreviewTable::excludedText()
+{
+    return Texts::tr("excluded");
+}
+
+QString PreviewTable::excludedMarkedText()
+{
+    return Texts::tr("! excluded");
+}
+
+PreviewTable::PreviewTable(QList<PreviewRow> rows, int notRenamedCount)
+    : m_rows(std::move(rows)), m_notRenamed(notRenamedCount)
+{
+    std::stable_sort(m_rows.begin(), m_rows.end(),
+                     [](const PreviewRow &a, const PreviewRow &b) { return a.path < b.path; });
+    // From the last row up: a name that occurs k - 1 times above gets " (k)".
+    QHash<QString, int> seen;
+    for (const PreviewRow &r : m_rows) {
+        ++seen[r.newName];
+    }
+    for (qsizetype i = m_rows.size() - 1; i >= 0; --i) {
+        PreviewRow &r = m_rows[i];
+        const int k = seen[r.newName]--;
+        if (k > 1) {
+            r.newName = r.newName.chopped(4) + QStringLiteral(" (%1).mp3").arg(k);
+        }
+    }
+    for (PreviewRow &r : m_rows) {
+        r.status = r.newName.startsWith(QLatin1Char('!')) ? kMarked : QString();
+    }
+}
+
+QString PreviewTable::caption() const
+{
+    if (m_notRenamed == 0) {
+        return Texts::tr("Preview");
+    }
+    return Texts::tr("Preview                          <<<   %1 files will not be renamed   >>>")
+        .arg(m_notRenamed);
+}
+
+void PreviewTable::toggleExcluded(qsizetype top, qsizetype bottom)
+{
+    for (qsizetype i = std::max<qsizetype>(top, 0); i <= bottom && i < m_rows.size(); ++i) {
+        PreviewRow &r = m_rows[i];
+        if (r.path.isEmpty()) {
+            continue;
+        }
+        if (r.status.isEmpty()) {
+            r.status = excludedText();
+        } else if (r.status == kMarked) {
+            r.status = excludedMarkedText();
+        } else if (r.status == excludedText()) {
+            r.status.clear();
+        } else if (r.status == excludedMarkedText()) {
+            r.status = kMarked;
+        }
+    }
+}
+
+QList<PreviewRow> PreviewTable::rowsWithErrors() const
+{
+    QList<PreviewRow> out;
+    for (const PreviewRow &r : m_rows) {
+        if (!r.info.isEmpty()) {
+            out.append(r);
+        }
+    }
+    return out;
+}
+
+bool PreviewTable::writeApprovedList(const WorkFiles &files, QString *error) const
+{
+    QSet<QString> excluded;
+    for (const PreviewRow &r : m_rows) {
+        if (r.status == excludedText() || r.status == excludedMarkedText()) {
+            excluded.insert(r.path);
+        }
+    }
+    if (!files.rename(workfile::kFiles, workfile::kTemporaryNames, error)) {
+        return false;
+    }
+    QStringList approved;
+    for (const QString &path : files.read(workfile::kTemporaryNames)) {
+        if (!excluded.contains(path)) {
+            approved << path;
+        }
+    }
+    const bool ok = files.write(workfile::kApprovedInPreview, approved, error);
+    files.remove(workfile::kTemporaryNames);
+    return ok;
+}
+
+} // namespace zov

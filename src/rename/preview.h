@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace zov {
+
+class WorkFiles;
+
+// One row of the rename preview.
+struct PreviewRow {
+    QString status;  // "", "   !", "excluded", "! excluded"
+    QString info;    // the missing tag fields, "NoID3Tag", or "modified"
+    QString current; // file name with extension
+    QString newName; // the name the run would give it
+    QString path;    // full path
+};
+
+// The missing tag fields of a file, as the info column shows them: "NoArtist", "NoAlbum",
+// "NoTitle" joined by the delimiter, the count first when more than one is missing.
+QString missingFieldsText(bool noArtist, bool noAlbum, bool noTitle, const QString &delimiter);
+
+// The rows of a preview as the dialog shows them, computed from the rows of a preview run.
+class PreviewTable {
+public:
+    // Sorts the rows by path, numbers duplicate new names as the run's collision rule would
+    // ("name (2).mp3", "name (3).mp3") and marks the rows whose new name starts with "!".
+    explicit PreviewTable(QList<PreviewRow> rows, int notRenamedCount);
+
+    const QList<PreviewRow> &rows() const { return m_rows; }
+    // "Preview", or with files that will not be renamed the caption that counts them.
+    QString caption() const;
+    // Toggles excluded on every row from `top` to `bottom` (indexes into rows()).
+    void toggleExcluded(qsizetype top, qsizetype bottom);
+    // The rows with an info text (files with errors in their tag), or empty when there are
+    // none.
+    QList<PreviewRow> rowsWithErrors() const;
+    // "&Rename": fl.zov becomes fl_.zov, its paths but the excluded ones go to fl_pre.zov
+    // for the run that follows, and fl_.zov is deleted.
+    bool writeApprovedList(const WorkFiles &files, QString *error) const;
+
+    static QString excludedText();
+    static QString excludedMarkedText();
+
+private:
+    QList<PreviewRow> m_rows;
+    int m_notRenamed;
+};
+
+} // namespace zov

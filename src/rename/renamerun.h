@@ -1,0 +1,107 @@
+#pragma once
+
+#include "platform/fileops.h"
+#include "platform/host.h"
+#include "platform/interaction.h"
+#include "platform/player.h"
+#include "platform/progress.h"
+#include "rename/preview.h"
+#include "rename/renamesettings.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace zov {
+
+class JournalWriter;
+class PlayerPlaylist;
+class PlayerRelease;
+class WorkFiles;
+struct TagInfo;
+
+// What the main window keeps between batch operations.
+struct RenameSession {
+    bool journalFromThisSession = false; // the journal on disk was written in this session
+    QString undoDirectory;               // the directory shown when the last run started
+    bool undoEnabled = false;
+};
+
+// The structure step that runs before the renames when "create" or "reorganize" is checked:
+// it moves the files into their tree and writes the journal of those moves.
+class StructureStep {
+public:
+    virtual ~StructureStep() = default;
+    // Breaks the old tree first with `reorganize`. False: cancelled, nothing is renamed.
+    virtual bool run(bool reorganize) = 0;
+};
+
+struct RenameInputs {
+    QString directory;     // the directory shown
+    QStringList selection; // selected file names in it; they win over the walk
+    bool includeSubdirectories = false;
+    RenameSettings settings;
+    bool preview = false;     // compute the rows, change nothing
+    bool fromPreview = false; // the run confirmed in the preview: take fl_pre.zov
+    bool create = false;      // structure step before the renames
+    bool reorganize = false;
+    QString workDir;
+};
+
+struct RenamedFile {
+    QString from;
+    QString to;
+};
+
+struct RenameRunResult {
+    QList<RenamedFile> renamed;
+    int notRenamedCount = 0;
+    QList<PreviewRow> rows; // preview only
+    QStringList failed;     // files that kept their name because a rename failed
+    bool completed = false; // false: cancelled, or ended by an error on a work file
+};
+
+// The rename run: every MP3 file of a directory (with its subdirectories, or the selected
+// ones) gets the name composed from its tag. Collisions get " (2)", " (3)" ...; files without
+// the selected fields get the "! " mark. Every move is journaled for Undo.
+class RenameRun {
+public:
+    RenameRun(RenameInputs inputs, RenameSession &session, Interaction &interaction,
+              Progress &progress, Host &host, Player &player, PlayerPlaylist *playlist = nullptr,
+              StructureStep *structure = nullptr);
+    RenameRunResult run();
+
+    // The status line texts and the end message, in the current language.
+    static QString notRenamedMessage(int count);
+
+private:
+    enum class MoveResult { Moved, AlreadyNamed, Failed };
+    bool collectFiles(QStringList *files, int *directories);
+    bool makeTemporaryNames(QStringList &files);
+    MoveResult moveFile(const QString &from, const QString &directory, const QString &base,
+                        const QString &extension, bool mayReleasePlayer, QString *to);
+    MoveResult moveUserDefined(const QString &from, const QString &directory, QString *to);
+    RenameOutcome journaledRename(const QString &from, const QString &to, bool mayReleasePlayer);
+    void endWithError(const QString &message);
+    PreviewRow previewRow(const QString &path, const QString &newName, const TagInfo *tag) const;
+
+    RenameInputs m_in;
+    RenameSession &m_session;
+    Interaction &m_ui;
+    Progress &m_progress;
+    Host &m_host;
+    Player &m_player;
+    PlayerPlaylist *m_playlist;
+    StructureStep *m_structure;
+    WorkFiles *m_files = nullptr; // during run()
+    JournalWriter *m_journal = nullptr;
+    PlayerRelease *m_release = nullptr;
+    RenameRunResult m_result;
+    QString m_playingFile;           // what the player played when the run started
+    QSet<QString> m_playlistEntries; // the files of the player's playlist copy
+    int m_counter = 1;               // user-defined mode
+    bool m_aborted = false;
+};
+
+} // namespace zov

@@ -1,0 +1,165 @@
+#include "rename/undo.h"
+
+#include "platform/fileops.h"
+#include "platform/playerplaylist.h"
+#include "rename/journal.h"
+#include "rename/workfiles.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QStorageInfo>
+
+namespace zov {
+namespace {
+
+class Texts {
+    Q_DECLARE_TR_FUNCTIONS(Undo)
+};
+
+QString directoryOf(const QString &path)
+{
+    return path.left(path.lastIndexOf(QLatin1Char('/')));
+}
+
+// Removes `dir` and its parents while they are empty, up to the root of their file system.
+void removeEmptyDirectories(QString dir, QSet<QString> &tried)
+{
+    const QString root = QDir::cleanPath(QStorageInfo(dir).rootPath());
+    while (!dir.isEmpty() && dir != root && dir != QLatin1String("/") && !tried.contains(dir)) {
+        tried.insert(dir);
+        if (!QDir().rmdir(dir)) {
+            if (QFileInfo::exists(dir)) {
+                break; // not empty: neither are its parents
+            }
+        }
+        dir = directoryOf(dir);
+    }
+}
+
+} // namespace
+
+QString UndoRun::lastSessionQuestion()
+{
+    return Texts::tr("This UNDO-information are from last session!\n\nAre you sure to proceed?");
+}
+
+QString UndoRun::notMovedBackMessage(const QStringList &paths)
+{
+    return Texts::tr("These files could not be moved back and stay where they are:\n\n") +
+           paths.join(QLatin1Char('\n'));
+}
+
+QString UndoRun::damagedMessage()
+{
+    return Texts::tr("The UNDO-information is damaged (its two files do not match).\n\nNo file "
+                     "was moved; the information is kept.");
+}
+
+UndoRun::UndoRun(QString workDir, RenameSession &session, Interaction &interaction,
+                 Progress &progress, Host &host, Player &player, PlayerPlaylist *playlist)
+    : m_workDir(std::move(workDir)), m_session(session), m_ui(interaction), m_progress(progress),
+      m_host(host), m_player(player), m_playlist(playlist)
+{
+}
+
+UndoResult UndoRun::run()
+{
+    UndoResult result;
+    if (!m_session.undoEnabled) {
+        return result;
+    }
+    m_host.lockCommands(false);
+    if (!m_session.journalFromThisSession && m_ui.ask(BoxKind::Information, lastSessionQuestion(),
+                                                      {Button::Ok, Button::Cancel}) != Button::Ok) {
+        m_host.unlockCommands();
+        return result;
+    }
+    result.ran = true;
+    if (!m_session.undoDirectory.isEmpty()) {
+        m_host.showDirectory(m_session.undoDirectory);
+    }
+    m_session.journalFromThisSession = true;
+
+    const WorkFiles files(m_workDir);
+    const Journal journal = readJournal(files);
+    if (journal.state == Journal::State::Damaged) {
+        result.damaged = true;
+        m_ui.inform(BoxKind::Error, damagedMessage());
+        m_host.unlockCommands();
+        return result;
+    }
+
+    PlayerRelease release(m_player, m_playlist);
+    const bool playerRunning = m_player.isRunning();
+    QString playing = playerRunning ? m_player.currentFile() : QString();
+    const bool updatePlaylist = m_playlist && playerRunning && m_playlist->exists();
+
+    m_host.setFileListEnabled(false);
+    QHash<QString, qsizetype> restoredTo; // where each restored file is now
+    const qsizetype n = journal.pairs.size();
+    m_progress.setFiles(int(n), 0);
+    // Newest move first: a file that moved twice, or into a name another file left, goes back
+    // in the order it came.
+    for (qsizetype i = n - 1; i >= 0; --i) {
+        m_progress.processPendingEvents();
+        const JournalPair &p = journal.pairs[i];
+        m_progress.setFiles(int(n), int(n - i));
+        if (!QFileInfo::exists(p.newPath)) {
+            if (!QFileInfo::exists(p.oldPath)) {
+                result.failed << p.newPath;
+            }
+            continue; // the move this pair announced never happened
+        }
+        QDir().mkpath(directoryOf(p.oldPath));
+        setAttributesNormal(p.newPath);
+        if (!playing.isEmpty() && p.newPath == playing) {
+            release.release(p.oldPath);
+            playing.clear();
+        }
+        RenameOutcome r = renameNoReplace(p.newPath, p.oldPath);
+        if (r.status == RenameStatus::AccessDenied) {
+            release.release(p.oldPath);
+            r = renameNoReplace(p.newPath, p.oldPath);
+        }
+        if (!r.ok()) {
+            result.failed << p.newPath;
+            continue;
+        }
+        // A file that moved twice (through a temporary name) is one file moved back.
+        if (const auto it = restoredTo.find(p.newPath); it != restoredTo.end()) {
+            const qsizetype index = *it;
+            restoredTo.erase(it);
+            result.restored[index].to = p.oldPath;
+            restoredTo.insert(p.oldPath, index);
+        } else {
+            restoredTo.insert(p.oldPath, result.restored.size());
+            result.restored.append({p.newPath, p.oldPath});
+        }
+        if (updatePlaylist) {
+            m_playlist->update(p.newPath, p.oldPath);
+        }
+    }
+    m_progress.setFiles(0, 0);
+
+    QSet<QString> tried;
+    for (const JournalPair &p : journal.pairs) {
+        removeEmptyDirectories(directoryOf(p.newPath), tried);
+    }
+
+    m_host.setFileListEnabled(true);
+    m_session.undoEnabled = false;
+    files.remove(workfile::kUndoOld);
+    files.remove(workfile::kUndoNew);
+    release.resume();
+    m_host.refreshLists();
+    m_host.unlockCommands();
+    if (!result.failed.isEmpty()) {
+        m_ui.inform(BoxKind::Warning, notMovedBackMessage(result.failed));
+    }
+    return result;
+}
+
+} // namespace zov

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/host.h"
+#include "platform/interaction.h"
+#include "platform/player.h"
+#include "platform/progress.h"
+#include "rename/renamerun.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace zov {
+
+class PlayerPlaylist;
+
+struct UndoResult {
+    QList<RenamedFile> restored; // from the new path back to the old one
+    QStringList failed;          // new paths of files that stay where they are
+    bool ran = false;            // false: the button was disabled, or the question cancelled
+    bool damaged = false;        // the journal could not be trusted; nothing was moved
+};
+
+// "&Undo": moves every file of the journal back, newest move first, re-creating directories
+// that are gone and removing the ones that the move left empty. A file whose old name is
+// taken meanwhile stays where it is; such files are named in one message at the end.
+class UndoRun {
+public:
+    UndoRun(QString workDir, RenameSession &session, Interaction &interaction, Progress &progress,
+            Host &host, Player &player, PlayerPlaylist *playlist = nullptr);
+    UndoResult run();
+
+    static QString lastSessionQuestion();
+    static QString notMovedBackMessage(const QStringList &paths);
+    static QString damagedMessage();
+
+private:
+    QString m_workDir;
+    RenameSession &m_session;
+    Interaction &m_ui;
+    Progress &m_progress;
+    Host &m_host;
+    Player &m_player;
+    PlayerPlaylist *m_playlist;
+};
+
+} // namespace zov
