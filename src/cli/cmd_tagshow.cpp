@@ -3,6 +3,7 @@
 #include "platform/cp1252.h"
 #include "platform/fileops.h"
 #include "tag/genres.h"
+#include "tag/readahead.h"
 #include "tag/tagreader.h"
 
 #include <QDir>
@@ -168,58 +169,6 @@ bool collectFiles(const QStringList &arguments, QStringList *files)
     return ok;
 }
 
-// The messages of one file's read, kept to be shown in file order. The reader only shows
-// message boxes with an OK button.
-class RecordingInteraction final : public Interaction {
-public:
-    struct Box {
-        BoxKind kind;
-        QString text;
-        QList<Button> buttons;
-    };
-    Button ask(BoxKind kind, const QString &text, const QList<Button> &buttons) override
-    {
-        boxes.append({kind, text, buttons});
-        return buttons.first();
-    }
-    QList<Box> boxes;
-};
-
-struct FileRead {
-    TagInfo tag;
-    QList<RecordingInteraction::Box> boxes;
-    std::string text; // the text output, when that is wanted
-};
-
-// Reads the files of [begin, end) on a few threads: the reads wait on the file system, and a
-// large collection is read several files at a time.
-void readBatch(const QStringList &files, qsizetype begin, qsizetype end, bool formatText,
-               std::vector<FileRead> &out)
-{
-    out.assign(std::size_t(end - begin), {});
-    std::atomic<qsizetype> next{begin};
-    const auto work = [&] {
-        for (qsizetype i = next++; i < end; i = next++) {
-            FileRead &r = out[std::size_t(i - begin)];
-            RecordingInteraction recorder;
-            r.tag = get_id3tag(files[i], recorder);
-            r.boxes = std::move(recorder.boxes);
-            if (formatText) {
-                appendText(r.text, files[i], r.tag);
-            }
-        }
-    };
-    const unsigned threads = std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 4);
-    std::vector<std::thread> pool;
-    for (unsigned t = 1; t < threads && qsizetype(t) * 16 < end - begin; ++t) {
-        pool.emplace_back(work);
-    }
-    work();
-    for (std::thread &t : pool) {
-        t.join();
-    }
-}
-
 int runTagShow(Invocation &inv)
 {
     if (inv.arguments.isEmpty()) {
@@ -228,30 +177,35 @@ int runTagShow(Invocation &inv)
     QStringList files;
     bool ok = collectFiles(inv.arguments, &files);
 
-    constexpr qsizetype kBatch = 4096;
-    QJsonArray json;
-    std::vector<FileRead> batch;
-    for (qsizetype begin = 0; begin < files.size(); begin += kBatch) {
-        const qsizetype end = std::min(files.size(), begin + kBatch);
-        readBatch(files, begin, end, !inv.json, batch);
-        std::string text;
-        for (qsizetype i = begin; i < end; ++i) {
-            const FileRead &r = batch[std::size_t(i - begin)];
-            for (const auto &box : r.boxes) {
-                inv.interaction->ask(box.kind, box.text, box.buttons);
-            }
-            if (r.tag.fileSize < 0) {
-                failure(QStringLiteral("cannot read %1").arg(files[i]));
-                ok = false;
-            }
-            if (inv.json) {
-                json.append(toJson(files[i], r.tag));
-            } else {
-                text += r.text;
-            }
-        }
-        writeOut(text);
+    // The text of each file is made on the reading threads; the slot is freed once written.
+    std::vector<std::string> texts(std::size_t(files.size()));
+    TagReadAhead::Prepare format;
+    if (!inv.json) {
+        format = [&](qsizetype i, const TagInfo &tag) {
+            appendText(texts[std::size_t(i)], files[i], tag);
+        };
     }
+    TagReadAhead reads(files, {}, format);
+    QJsonArray json;
+    std::string out;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const TagInfo tag = reads.take(i, *inv.interaction);
+        if (tag.fileSize < 0) {
+            failure(QStringLiteral("cannot read %1").arg(files[i]));
+            ok = false;
+        }
+        if (inv.json) {
+            json.append(toJson(files[i], tag));
+            continue;
+        }
+        out += texts[std::size_t(i)];
+        std::string().swap(texts[std::size_t(i)]);
+        if (out.size() > (1 << 16)) {
+            writeOut(out);
+            out.clear();
+        }
+    }
+    writeOut(out);
     if (inv.json) {
         writeJson(json);
     }

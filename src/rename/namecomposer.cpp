@@ -203,10 +203,15 @@ TagInfo readTagForRename(const QString &path, const RenameSettings &settings,
 {
     const ByteReplacement replacement(settings.replacementChars);
     TagInfo tag = get_id3tag(path, interaction, {&replacement});
+    cutLongFieldsForRename(tag);
+    return tag;
+}
+
+void cutLongFieldsForRename(TagInfo &tag)
+{
     tag.longTitle = cutTo(tag.longTitle, kMaxExtendedTitle);
     tag.longArtist = cutTo(tag.longArtist, kMaxExtendedArtistAlbum);
     tag.longAlbum = cutTo(tag.longAlbum, kMaxExtendedArtistAlbum);
-    return tag;
 }
 
 bool isComposable(const TagInfo &tag, const RenameSettings &settings)

@@ -21,6 +21,8 @@ constexpr int kMaxNameBytes = 255 - 5 - 4;
 // "EAR" and "EAL" to 54.
 TagInfo readTagForRename(const QString &path, const RenameSettings &settings,
                          Interaction &interaction);
+// The cuts of that read, for a tag read with the replacement already.
+void cutLongFieldsForRename(TagInfo &tag);
 
 // Every selected field has a non-empty 30-byte value.
 bool isComposable(const TagInfo &tag, const RenameSettings &settings);

@@ -5,6 +5,7 @@
 #include "rename/journal.h"
 #include "rename/namecomposer.h"
 #include "rename/workfiles.h"
+#include "tag/readahead.h"
 #include "tag/tagreader.h"
 
 #include <QCoreApplication>
@@ -352,6 +353,8 @@ RenameRunResult RenameRun::run()
             makeTemporaryNames(paths);
         }
 
+        const ByteReplacement replacement(s.replacementChars);
+        TagReadAhead reads(paths, {&replacement});
         QString previousDirectory;
         int directoryPosition = 0;
         for (qsizetype i = 0; i < paths.size() && !m_aborted; ++i) {
@@ -368,7 +371,8 @@ RenameRunResult RenameRun::run()
             TagInfo tag;
             bool alreadyNamed = false;
             if (!s.userDefined) {
-                tag = readTagForRename(path, s, m_ui);
+                tag = reads.take(i, m_ui);
+                cutLongFieldsForRename(tag);
                 base = composeRunName(tag, name, s);
                 if (base && !isUsableName(*base + kExtension)) {
                     base.reset();
