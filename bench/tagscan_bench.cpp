@@ -62,7 +62,8 @@ int main(int argc, char **argv)
     };
     const auto zov = [&] {
         runQuietly(QStringLiteral(ZOV_CLI_PATH),
-                   {QStringLiteral("tag"), QStringLiteral("show"), dir.path()});
+                   {QStringLiteral("--config-dir"), dir.filePath(QStringLiteral("config")),
+                    QStringLiteral("tag"), QStringLiteral("show"), dir.path()});
     };
 
     rawLoop(); // warm the cache

@@ -122,4 +122,17 @@ No file was moved; the information is kept.</source>
 Es wurde keine Datei bewegt; die Information bleibt erhalten.</translation>
     </message>
 </context>
+<context>
+    <name>ZovIni</name>
+    <message>
+        <source>Old INI-file detected!
+
+Userdefined settings will be kept, all other entries are set to default.
+Please reconfigure ZOV.</source>
+        <translation>Alte INI-Datei gefunden!
+
+Benutzereinstellungen werden übernommen, alle anderen Einträge werden auf Standardwerte zurückgesetzt.
+ZOV bitte neu konfigurieren.</translation>
+    </message>
+</context>
 </TS>

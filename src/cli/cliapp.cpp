@@ -1,7 +1,7 @@
 #include "cli/cliapp.h"
 
 #include "platform/language.h"
-#include "platform/player.h"
+#include "platform/mprisplayer.h"
 #include "platform/registry.h"
 
 #include <QCoreApplication>
@@ -88,9 +88,9 @@ Language languageFromRegistry(const QString &configDir)
 
 } // namespace
 
-std::unique_ptr<Player> playerFor(const Invocation &)
+std::unique_ptr<Player> playerFor(const Invocation &inv)
 {
-    return std::make_unique<NoPlayer>();
+    return makePlayer(inv.settings.playerPath);
 }
 
 QString Invocation::value(const char *option) const
@@ -232,6 +232,21 @@ int runCli(int argc, char **argv)
     inv.arguments = words;
     inv.interaction =
         std::make_unique<CliInteraction>(yes, answers, inv.json && command->collectMessages);
+    // Settings come from ZOV.INI as the window reads them; a missing file is written anew.
+    ZovIni ini(inv.locations.configDir);
+    QString error;
+    if (!ini.exists() && !ini.create(language, kNominalScreen, &error)) {
+        std::fprintf(stderr, "zov-cli: %s\n", error.toLocal8Bit().constData());
+    }
+    if (const auto values = ini.load(language, kNominalScreen, *inv.interaction, &error)) {
+        inv.settings = *values;
+    } else {
+        std::fprintf(stderr, "zov-cli: %s; using the default settings\n",
+                     error.toLocal8Bit().constData());
+        inv.settings.delimiter = RenameSettings().delimiter;
+        inv.settings.characters = RenameSettings().replacementChars;
+        inv.settings.playerPath = QStringLiteral(".");
+    }
     const int rc = command->run(inv);
     std::fflush(stdout);
     return rc;

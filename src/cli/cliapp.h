@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/zovini.h"
 #include "cli/cliinteraction.h"
 #include "platform/locations.h"
 
@@ -30,6 +31,7 @@ struct Invocation {
     QStringList arguments;               // the positional arguments after the command
     QHash<QString, QStringList> options; // command options given, with their values in order
     std::unique_ptr<CliInteraction> interaction;
+    IniValues settings; // ZOV.INI as the window reads it
 
     bool has(const char *option) const { return options.contains(QLatin1String(option)); }
     QString value(const char *option) const; // the last value given

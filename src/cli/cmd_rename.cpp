@@ -79,7 +79,7 @@ QString applyOptions(const Invocation &inv, RenameSettings &s)
         s.keepNumbers = false;
     }
     s.appendComment = inv.has("--append-comment");
-    s.joliet = inv.has("--joliet");
+    s.joliet = s.joliet || inv.has("--joliet");
     if (s.joliet) {
         s.autoSelection = Field::None; // as switching "Joliet files" on does
     }
@@ -138,6 +138,7 @@ int runRename(Invocation &inv)
         return usageError(QStringLiteral("rename needs a directory or files"));
     }
     RenameInputs in;
+    inv.settings.applyTo(in.settings, true);
     if (const QString e = applyOptions(inv, in.settings); !e.isEmpty()) {
         return usageError(e);
     }

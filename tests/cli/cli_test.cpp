@@ -1,4 +1,5 @@
 // zov-cli as scripts use it: the program itself, run on real files.
+#include "app/zovini.h"
 #include "support/fixtures.h"
 #include "support/oracles.h"
 
@@ -277,6 +278,28 @@ TEST_F(CliRename, PreviewApplyAndUndoAsJson)
         EXPECT_TRUE(QFile::exists(p)) << p.toStdString();
     }
     EXPECT_EQ(zov({QStringLiteral("undo"), QStringLiteral("--yes")}).exitCode, 1); // nothing left
+}
+
+TEST_F(CliRename, SettingsComeFromZovIniAndOptionsOverrideThemForOneRun)
+{
+    QDir().mkpath(dir.filePath(QStringLiteral("m")));
+    const QString a = file(QStringLiteral("m/a.mp3"), taggedFile("One"));
+    ASSERT_EQ(zov({QStringLiteral("genres")}).exitCode, 0); // writes the default ZOV.INI
+    ZovIni ini(dir.filePath(QStringLiteral("config")));
+    ASSERT_EQ(ini.readLines().size(), 51);
+    ASSERT_TRUE(ini.replaceLines(
+        {{8, QStringLiteral("SelectionBoxes=203")}, {28, QStringLiteral("Delimiter=+")}}));
+    const QStringList before = ini.readLines();
+
+    // The name the preview gives the file, with these options.
+    const auto previewed = [&](const QStringList &options) {
+        const auto r = zov(QStringList{"--json", "rename"} + options + QStringList{a});
+        const QJsonArray rows = QJsonDocument::fromJson(r.out).object().value("rows").toArray();
+        return rows.isEmpty() ? QString() : rows[0].toObject().value("new").toString();
+    };
+    EXPECT_EQ(previewed({}), "One+Nordlicht.mp3");
+    EXPECT_EQ(previewed({"--delimiter", "_"}), "One_Nordlicht.mp3");
+    EXPECT_EQ(ini.readLines(), before); // options are never saved
 }
 
 TEST_F(CliRename, OptionsAreCheckedAndSelectionsRenameOnlyThoseFiles)

@@ -1,6 +1,7 @@
 // MprisPlayer against players on a private session bus: the fake MPRIS service, which records
 // what it was sent, and a real Audacious.
 #include "platform/mprisplayer.h"
+#include "support/audacious.h"
 #include "support/fakeplayer.h"
 #include "support/fixtures.h"
 #include "support/oracles.h"
@@ -30,32 +31,15 @@ static void PrintTo(const QString &text, std::ostream *os)
 namespace zov {
 namespace {
 
+using test::Audacious;
+using test::eventually;
 using test::PrivateBus;
+using test::waitForService;
 
 constexpr int kStartTimeoutMs = 20000;
 const QString kNoTrack = QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack");
 const QString kTrack1 = QStringLiteral("/org/zov/FakePlayer/Track1");
 const QString kTrack2 = QStringLiteral("/org/zov/FakePlayer/Track2");
-
-// Polls until `condition` holds or the deadline passes; a player applies some commands a
-// moment after it answered them.
-bool eventually(const std::function<bool()> &condition, int timeoutMs = 20000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QThread::msleep(20);
-    }
-    return true;
-}
-
-bool waitForService(QDBusConnection bus, const QString &name)
-{
-    return eventually([&] { return bus.interface()->isServiceRegistered(name).value(); },
-                      kStartTimeoutMs);
-}
 
 // A fake_mpris_service process on the private bus.
 class FakeService {
@@ -441,91 +425,6 @@ TEST_F(MprisPlayerTest, MakePlayer)
     }
     qputenv("DBUS_SESSION_BUS_ADDRESS", saved);
 }
-
-// Audacious 4, headless, on the private bus, with its configuration in a temporary home.
-class Audacious {
-public:
-    Audacious(const PrivateBus &bus, const QString &home) : m_bus(bus.connection()), m_home(home)
-    {
-        QDir().mkpath(home);
-        QProcessEnvironment env = bus.environment();
-        env.insert("HOME", home);
-        env.insert("XDG_CONFIG_HOME", home + "/.config");
-        env.insert("XDG_DATA_HOME", home + "/.local/share");
-        env.insert("XDG_CACHE_HOME", home + "/.cache");
-        // Sound goes nowhere: SDL's dummy driver, and no sound server to find on the way.
-        env.insert("SDL_AUDIODRIVER", "dummy");
-        env.insert("PULSE_SERVER", "unix:" + home + "/no-pulse");
-        env.remove("DISPLAY");
-        env.remove("WAYLAND_DISPLAY");
-        m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.setStandardOutputFile(home + "/audacious.log");
-    }
-    ~Audacious()
-    {
-        if (m_process.state() == QProcess::NotRunning) {
-            return;
-        }
-        callAudacious("Quit", {});
-        if (!m_process.waitForFinished(10000)) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-
-    // Starts Audacious and has it play through the SDL output with its MPRIS 2 plugin. Both
-    // are plugins; Audacious keeps which are enabled in .config/audacious/plugin-registry, a
-    // list of every installed plugin that it writes itself, so they are switched on at run
-    // time, as `audtool plugin-enable` does.
-    bool start(QString *error)
-    {
-        m_process.start(QStandardPaths::findExecutable("audacious"), {"-H"});
-        if (!m_process.waitForStarted(kStartTimeoutMs)) {
-            *error = "audacious did not start: " + m_process.errorString();
-            return false;
-        }
-        if (!waitForService(m_bus, "org.atheme.audacious")) {
-            *error = "audacious did not come onto the bus: " + log();
-            return false;
-        }
-        // Audacious takes its name on the bus a moment before it answers calls.
-        for (const QString plugin : {"sdlout", "mpris2"}) {
-            QDBusMessage reply;
-            const bool enabled = eventually([&] {
-                reply = callAudacious("PluginEnable", {plugin, true});
-                return reply.type() == QDBusMessage::ReplyMessage &&
-                       callAudacious("PluginIsEnabled", {plugin}).arguments().value(0).toBool();
-            });
-            if (!enabled) {
-                *error = "cannot enable the plugin " + plugin + ": " + reply.errorMessage();
-                return false;
-            }
-        }
-        if (!waitForService(m_bus, "org.mpris.MediaPlayer2.audacious")) {
-            *error = "Audacious' MPRIS 2 plugin did not come onto the bus: " + log();
-            return false;
-        }
-        return true;
-    }
-    QString log() const
-    {
-        return QString::fromLocal8Bit(test::readFile(m_home + "/audacious.log"));
-    }
-
-private:
-    QDBusMessage callAudacious(const QString &method, const QVariantList &args)
-    {
-        QDBusMessage message = QDBusMessage::createMethodCall(
-            "org.atheme.audacious", "/org/atheme/audacious", "org.atheme.audacious", method);
-        message.setArguments(args);
-        return m_bus.call(message, QDBus::Block, 10000);
-    }
-
-    QDBusConnection m_bus;
-    QString m_home;
-    QProcess m_process;
-};
 
 TEST_F(MprisPlayerTest, PlaysInAudacious)
 {

@@ -1,0 +1,372 @@
+#include "app/zovini.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace zov {
+namespace {
+
+class Texts {
+    Q_DECLARE_TR_FUNCTIONS(ZovIni)
+};
+
+constexpr int kPositionalLines = 28;
+const QString kVersion = QStringLiteral("V3.5");
+const QString kUserDirectories = QStringLiteral("[userdefined directories]");
+const QString kPrograms = QStringLiteral("[external programs]");
+const QString kStructure = QStringLiteral("[directory structure]");
+const QString kExclusions = QStringLiteral("[exclude album-names]");
+const QString kEnd = QStringLiteral("[END]");
+
+// Everything after the first "="; a line without one is its own value.
+QString valueOf(const QString &line)
+{
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    return eq < 0 ? line : line.mid(eq + 1);
+}
+
+bool isTrue(const QString &line)
+{
+    return valueOf(line) == QLatin1String("true");
+}
+
+int intOf(const QString &line, int fallback)
+{
+    bool ok = false;
+    const int v = valueOf(line).trimmed().toInt(&ok);
+    return ok ? v : fallback;
+}
+
+QString boolText(bool b)
+{
+    return b ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QStringList structureDefaults(Language language)
+{
+    return {QStringLiteral("CreateDir=artist&album"),
+            language == Language::German ? QStringLiteral("VariousDir=Diverse")
+                                         : QStringLiteral("VariousDir=Various"),
+            QStringLiteral("ArtistRepeatings=8"),
+            QStringLiteral("VariousRepeatings=4"),
+            QStringLiteral("CDR=650"),
+            QStringLiteral("useful1=true"),
+            QStringLiteral("useful2=true"),
+            QStringLiteral("useful3=true"),
+            QStringLiteral("useful4=false"),
+            QStringLiteral("show1=true"),
+            QStringLiteral("show2=true"),
+            QStringLiteral("show3=true"),
+            QStringLiteral("search1=true"),
+            QStringLiteral("search2=true"),
+            QStringLiteral("search3=true")};
+}
+
+} // namespace
+
+void IniValues::applyTo(RenameSettings &s, bool withSelections) const
+{
+    if (withSelections && selectionDigits.size() >= 3) {
+        const auto field = [](QChar c, Field fallback) {
+            const int d = c.digitValue();
+            return d >= 0 && d <= 3 ? Field(d) : fallback;
+        };
+        s.firstSelection = field(selectionDigits[0], s.firstSelection);
+        if (s.firstSelection == Field::None) {
+            s.firstSelection = Field::Artist;
+        }
+        s.secondSelection = field(selectionDigits[1], s.secondSelection);
+        s.autoSelection = field(selectionDigits[2], s.autoSelection);
+    }
+    if (jolietChecked) {
+        s.joliet = true;
+    }
+    s.numberFixedPosition = numberFixedPosition;
+    s.numberRelativePosition = numberRelativePosition;
+    s.numberBrackets = numberBrackets;
+    for (qsizetype i = 0; i < characters.size() && i < s.replacementChars.size(); ++i) {
+        s.replacementChars[i] = characters[i];
+    }
+    s.delimiter = delimiter;
+}
+
+ZovIni::ZovIni(const QString &configDir) : m_path(configDir + QStringLiteral("/ZOV.INI")) {}
+
+bool ZovIni::exists() const
+{
+    return QFile::exists(m_path);
+}
+
+QString ZovIni::migrationMessage()
+{
+    return Texts::tr("Old INI-file detected!\n\nUserdefined settings will be kept, all other "
+                     "entries are set to default.\nPlease reconfigure ZOV.");
+}
+
+QStringList ZovIni::defaultLines(Language language, QSize screen)
+{
+    QStringList l{kVersion,
+                  QString(),
+                  QStringLiteral("[general]"),
+                  QStringLiteral("Size=601*471"),
+                  QStringLiteral("LastPosition_x=%1").arg((screen.width() - 601) / 2),
+                  QStringLiteral("LastPosition_y=%1").arg((screen.height() - 471) / 2),
+                  QStringLiteral("LastPosition=true"),
+                  QStringLiteral("SelectionBoxes=012"),
+                  QStringLiteral("Joliet=false"),
+                  QStringLiteral("Page=0"),
+                  QStringLiteral("Hints=On"),
+                  QStringLiteral("WinAmp=."),
+                  QStringLiteral("LastDir=/"),
+                  QStringLiteral("Fontsize=8"),
+                  QStringLiteral("Mask2=0"),
+                  QStringLiteral("Mask3=false"),
+                  QStringLiteral("clean1=true"),
+                  QStringLiteral("clean2a=false"),
+                  QStringLiteral("clean2b=1"),
+                  QStringLiteral("clean3a=false"),
+                  QStringLiteral("clean3b=1"),
+                  QStringLiteral("clean4a=false"),
+                  QStringLiteral("clean4b=1"),
+                  QStringLiteral("nummern1=0"),
+                  QStringLiteral("nummern2=-1"),
+                  QStringLiteral("brackets=0"),
+                  QStringLiteral("Character=___   --_"),
+                  QStringLiteral("Delimiter= - "),
+                  QString(),
+                  kUserDirectories,
+                  QString(),
+                  kPrograms,
+                  QString(),
+                  kStructure};
+    l += structureDefaults(language);
+    l << kExclusions << kEnd;
+    return l;
+}
+
+QStringList ZovIni::readLines(QString *error) const
+{
+    QFile f(m_path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error) {
+            *error = f.errorString() + QStringLiteral(": ") + m_path;
+        }
+        return {};
+    }
+    QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty()) {
+        lines.removeLast(); // the line end of the last line
+    }
+    for (QString &l : lines) {
+        if (l.endsWith(QLatin1Char('\r'))) {
+            l.chop(1);
+        }
+    }
+    return lines;
+}
+
+bool ZovIni::writeLines(const QStringList &lines, QString *error) const
+{
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    QSaveFile f(m_path);
+    if (f.open(QIODevice::WriteOnly)) {
+        QByteArray bytes;
+        for (const QString &l : lines) {
+            bytes += l.toUtf8() + '\n';
+        }
+        f.write(bytes);
+        if (f.commit()) {
+            return true;
+        }
+    }
+    if (error) {
+        *error = f.errorString() + QStringLiteral(": ") + m_path;
+    }
+    return false;
+}
+
+bool ZovIni::create(Language language, QSize screen, QString *error)
+{
+    return writeLines(defaultLines(language, screen), error);
+}
+
+bool ZovIni::replaceLines(const QList<std::pair<int, QString>> &replacements, QString *error) const
+{
+    QStringList lines = readLines(error);
+    if (lines.isEmpty()) {
+        return false;
+    }
+    for (const auto &[number, text] : replacements) {
+        while (lines.size() < number) {
+            lines.append(QString());
+        }
+        lines[number - 1] = text;
+    }
+    return writeLines(lines, error);
+}
+
+bool ZovIni::repairPlayerPath(QString *error) const
+{
+    return replaceLines({{12, QStringLiteral("WinAmp=.")}}, error);
+}
+
+bool ZovIni::migrate(Language language, QSize screen, QString *error)
+{
+    const QStringList old = readLines(error);
+    // The kept part starts three lines before the user directories (the Character= line).
+    const qsizetype header = old.indexOf(kUserDirectories);
+    const qsizetype keptStart = header >= 0 ? std::max<qsizetype>(header - 3, 1) : 26;
+    QStringList lines = defaultLines(language, screen).mid(0, 26);
+    for (qsizetype i = keptStart; i < old.size(); ++i) {
+        lines << old[i]; // everything, [END] and what may follow it included: nothing is lost
+    }
+    if (lines.isEmpty() || lines.last() != kEnd) {
+        lines << kEnd;
+    }
+    return writeLines(lines, error);
+}
+
+std::optional<IniValues> ZovIni::load(Language language, QSize screen, Interaction &interaction,
+                                      QString *error)
+{
+    QStringList lines = readLines(error);
+    if (lines.isEmpty() && !exists()) {
+        return std::nullopt;
+    }
+    if (lines.value(0) != kVersion) {
+        if (!migrate(language, screen, error)) {
+            return std::nullopt;
+        }
+        interaction.inform(BoxKind::Error, migrationMessage());
+        lines = readLines(error);
+    }
+    // A file cut short reads its missing positional lines as the defaults.
+    const QStringList defaults = defaultLines(language, screen);
+    for (qsizetype i = lines.size(); i < kPositionalLines; ++i) {
+        lines << defaults[i];
+    }
+
+    IniValues v;
+    const QString size = valueOf(lines[3]);
+    const qsizetype star = size.indexOf(QLatin1Char('*'));
+    v.width = star < 0 ? size : size.left(star);
+    v.height = star < 0 ? QString() : size.mid(star + 1);
+    v.left = valueOf(lines[4]);
+    v.top = valueOf(lines[5]);
+    v.positionFlag = valueOf(lines[6]);
+    v.selectionDigits = valueOf(lines[7]);
+    v.jolietChecked = lines[8].size() == 11; // the length of "Joliet=true"
+    v.pageLine = lines[9];
+    v.hints = valueOf(lines[10]);
+    v.playerPath = valueOf(lines[11]);
+    v.lastDirectory = valueOf(lines[12]);
+    v.fontSize = intOf(lines[13], 8);
+    v.clean1 = isTrue(lines[16]);
+    v.clean2a = isTrue(lines[17]);
+    v.clean2b = intOf(lines[18], 1);
+    v.clean3a = isTrue(lines[19]);
+    v.clean3b = intOf(lines[20], 1);
+    v.clean4a = isTrue(lines[21]);
+    v.clean4b = intOf(lines[22], 1);
+    v.numberFixedPosition = intOf(lines[23], 0);
+    v.numberRelativePosition = intOf(lines[24], -1);
+    v.numberBrackets = intOf(lines[25], 0);
+    v.characters = valueOf(lines[26]);
+    v.delimiter = valueOf(lines[27]).left(3);
+
+    // The lists, read in order as the sections come.
+    qsizetype i = kPositionalLines;
+    bool inUserDirectories = false;
+    bool inPrograms = false;
+    std::size_t slot = 0;
+    for (; i < lines.size(); ++i) {
+        const QString &l = lines[i];
+        if (l == kUserDirectories) {
+            inUserDirectories = true;
+        } else if (l == kPrograms) {
+            inPrograms = true;
+            ++i;
+            break;
+        } else if (inUserDirectories && !l.isEmpty() && slot < v.userDirectories.size()) {
+            v.userDirectories[slot++] = valueOf(l);
+        }
+    }
+    slot = 0;
+    for (; i < lines.size(); ++i) {
+        const QString &l = lines[i];
+        if (l == kStructure) {
+            ++i;
+            break;
+        }
+        if (inPrograms && !l.isEmpty() && l != kUserDirectories && slot < v.programPaths.size()) {
+            const qsizetype eq = l.indexOf(QLatin1Char('='));
+            v.programCaptions[slot] = eq < 0 ? l : l.left(eq);
+            v.programPaths[slot] = eq < 0 ? QString() : l.mid(eq + 1);
+            ++slot;
+        }
+    }
+    const QStringList structure = structureDefaults(language);
+    for (std::size_t k = 0; k < v.structure.size(); ++k, ++i) {
+        v.structure[k] = valueOf(i < lines.size() ? lines[i] : structure[qsizetype(k)]);
+    }
+    ++i; // the "[exclude album-names]" line
+    for (; i < lines.size() && lines[i] != kEnd; ++i) {
+        v.excludedAlbums << lines[i];
+    }
+    v.excludedAlbums.sort();
+    v.excludedAlbums.removeDuplicates();
+    return v;
+}
+
+bool ZovIni::saveAtShutdown(const IniShutdownState &s, QString *error) const
+{
+    QStringList old = readLines(error);
+    const RenameSettings &r = s.rename;
+    QStringList lines{
+        kVersion,
+        QString(),
+        QStringLiteral("[general]"),
+        QStringLiteral("Size=%1*%2").arg(s.width).arg(s.height),
+        QStringLiteral("LastPosition_x=%1").arg(s.left),
+        QStringLiteral("LastPosition_y=%1").arg(s.top),
+        QStringLiteral("LastPosition=") + boolText(s.startAtLastPosition),
+        QStringLiteral("SelectionBoxes=%1%2%3")
+            .arg(int(r.firstSelection))
+            .arg(int(r.secondSelection))
+            .arg(int(r.autoSelection)),
+        QStringLiteral("Joliet=") + boolText(r.joliet),
+        QStringLiteral("Page=") + s.page,
+        QStringLiteral("Hints=") + s.hints,
+        QStringLiteral("WinAmp=") + (s.playerPath.isEmpty() ? QStringLiteral(".") : s.playerPath),
+        QStringLiteral("LastDir=") + s.lastDirectory,
+        QStringLiteral("Fontsize=%1").arg(s.fontSize),
+        QStringLiteral("Mask2=%1").arg(s.filterState),
+        QStringLiteral("Mask3=") + boolText(s.sortIgnoringNonCharacters),
+        QStringLiteral("Clean1=") + boolText(s.clean1),
+        QStringLiteral("Clean2a=") + boolText(s.clean2a),
+        QStringLiteral("Clean2b=%1").arg(s.clean2b),
+        QStringLiteral("Clean3a=") + boolText(s.clean3a),
+        QStringLiteral("Clean3b=%1").arg(s.clean3b),
+        QStringLiteral("Clean4a=") + boolText(s.clean4a),
+        QStringLiteral("Clean4b=%1").arg(s.clean4b),
+        QStringLiteral("nummern1=%1").arg(r.numberFixedPosition),
+        QStringLiteral("nummern2=%1").arg(r.numberRelativePosition),
+        QStringLiteral("brackets=%1").arg(r.numberBrackets),
+    };
+    // The characters, the delimiter and the sections belong to their dialogs: copied through,
+    // all of them (a line after "[END]" too), the file ending in "[END]".
+    const QStringList defaults = defaultLines(Language::English, kNominalScreen);
+    for (qsizetype i = 26; i < std::max<qsizetype>(old.size(), kPositionalLines); ++i) {
+        lines << (i < old.size() ? old[i] : defaults[i]);
+    }
+    if (lines.last() != kEnd) {
+        lines << kEnd;
+    }
+    return writeLines(lines, error);
+}
+
+} // namespace zov

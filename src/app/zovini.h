@@ -1,0 +1,99 @@
+#pragma once
+
+#include "platform/interaction.h"
+#include "platform/language.h"
+#include "rename/renamesettings.h"
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+namespace zov {
+
+// ZOV.INI as read: the values of the positional lines and of the lists after them. What a
+// window does with them (menus, boxes, position) is the window's business.
+struct IniValues {
+    QString width, height;      // line 4, around the "*"
+    QString left, top;          // lines 5 and 6
+    QString positionFlag;       // line 7: "true" starts at the saved position
+    QString selectionDigits;    // line 8
+    bool jolietChecked = false; // line 9 is exactly "Joliet=true" long; else the box stays
+    QString pageLine;           // line 10, whole; its last character names the page
+    QString hints;              // line 11: "On" or "Off"
+    QString playerPath;         // line 12: "." when none is chosen
+    QString lastDirectory;      // line 13
+    int fontSize = 8;           // line 14
+    bool clean1 = true, clean2a = false, clean3a = false, clean4a = false; // lines 17..23
+    int clean2b = 1, clean3b = 1, clean4b = 1;
+    int numberFixedPosition = 0, numberRelativePosition = -1, numberBrackets = 0; // 24..26
+    QString characters; // line 27: entry i replaces replacement character i
+    QString delimiter;  // line 28, at most 3 characters
+    std::array<QString, 6> userDirectories;
+    std::array<QString, 6> programCaptions;
+    std::array<QString, 6> programPaths;
+    std::array<QString, 15> structure;
+    QStringList excludedAlbums; // sorted, no duplicates
+
+    // The page that line 10 names: '0', '1' or '2'.
+    QChar page() const { return pageLine.isEmpty() ? QLatin1Char('0') : pageLine.back(); }
+    // Applies the rename settings the file holds (selection boxes only when asked: they are
+    // taken over at start only).
+    void applyTo(RenameSettings &settings, bool withSelections) const;
+};
+
+// What the shutdown save writes into lines 1 to 26.
+struct IniShutdownState {
+    int width = 601, height = 471, left = 0, top = 0;
+    bool startAtLastPosition = true;
+    RenameSettings rename;
+    QChar page = QLatin1Char('0');
+    QString hints = QStringLiteral("On");
+    QString playerPath;
+    QString lastDirectory;
+    int fontSize = 8;
+    int filterState = 0;
+    bool sortIgnoringNonCharacters = false;
+    bool clean1 = true, clean2a = false, clean3a = false, clean4a = false;
+    int clean2b = 1, clean3b = 1, clean4b = 1;
+};
+
+// The line-positional settings file ZOV.INI in the config directory. Every writer replaces
+// only its own lines and copies every other line through, and replaces the file atomically.
+class ZovIni {
+public:
+    explicit ZovIni(const QString &configDir);
+    const QString &path() const { return m_path; }
+    bool exists() const;
+
+    // create_ini: the default file; `screen` centres the window, `language` picks VariousDir.
+    bool create(Language language, QSize screen, QString *error = nullptr);
+    // load_ini: migrates an old file first (with its message), then reads every value.
+    std::optional<IniValues> load(Language language, QSize screen, Interaction &interaction,
+                                  QString *error = nullptr);
+    // The default file, as create() writes it.
+    static QStringList defaultLines(Language language, QSize screen);
+
+    QStringList readLines(QString *error = nullptr) const;
+    bool writeLines(const QStringList &lines, QString *error = nullptr) const;
+    // The common writer rule: replaces the given 1-based lines, keeps the others.
+    bool replaceLines(const QList<std::pair<int, QString>> &replacements,
+                      QString *error = nullptr) const;
+    // Line 12 becomes "WinAmp=." (the player program is gone).
+    bool repairPlayerPath(QString *error = nullptr) const;
+    // The shutdown save: lines 1 to 26 from `state`, the rest copied up to "[END]".
+    bool saveAtShutdown(const IniShutdownState &state, QString *error = nullptr) const;
+
+    static QString migrationMessage();
+
+private:
+    bool migrate(Language language, QSize screen, QString *error);
+    QString m_path;
+};
+
+// The screen size assumed for a file written without a screen (zov-cli).
+constexpr QSize kNominalScreen(1920, 1080);
+
+} // namespace zov

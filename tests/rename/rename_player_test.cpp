@@ -1,0 +1,143 @@
+// A file the player is playing is let go of, renamed, and played again under its new name.
+#include "platform/mprisplayer.h"
+#include "platform/playerplaylist.h"
+#include "rename/renamerun.h"
+#include "rename/undo.h"
+#include "support/audacious.h"
+#include "support/fakeplayer.h"
+#include "support/fixtures.h"
+#include "support/oracles.h"
+#include "support/scriptedanswerer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace zov {
+namespace {
+
+using test::eventually;
+
+QByteArray song(const QByteArray &title, int frames = 3)
+{
+    test::RawTag t;
+    t.artist = "Nordlicht";
+    t.album = "Gold";
+    t.title = title;
+    return test::audioFrames(frames) + test::rawTag(t);
+}
+
+class RenamePlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(music());
+        a = test::writeFile(music() + "/a.mp3", song("Sommer", frames));
+        b = test::writeFile(music() + "/b.mp3", song("Winter", frames));
+        renamedA = music() + "/Nordlicht - Gold - Sommer.mp3";
+        renamedB = music() + "/Nordlicht - Gold - Winter.mp3";
+    }
+    QString music() const { return dir.filePath("music"); }
+    QString work() const { return dir.filePath("work"); }
+
+    RenameRunResult rename(Player &player, PlayerPlaylist &playlist)
+    {
+        RenameInputs in;
+        in.directory = music();
+        in.workDir = work();
+        RenameRun run(in, session, ui, progress, host, player, &playlist);
+        return run.run();
+    }
+    UndoResult undo(Player &player, PlayerPlaylist &playlist)
+    {
+        UndoRun u(work(), session, ui, progress, host, player, &playlist);
+        return u.run();
+    }
+
+    int frames = 3;
+    QTemporaryDir dir;
+    QString a, b, renamedA, renamedB;
+    RenameSession session;
+    test::ScriptedAnswerer ui;
+    NoProgress progress;
+    NoHost host;
+};
+
+TEST_F(RenamePlayerTest, ThePlayedFileIsReleasedRenamedAndResumed)
+{
+    test::FakePlayer player;
+    player.setRunning(true);
+    PlayerPlaylist playlist(player, work());
+    playlist.play({a, b});
+    player.setPositionMs(12000);
+    player.clearCalls();
+
+    const RenameRunResult r = rename(player, playlist);
+    EXPECT_EQ(r.renamed.size(), 2);
+    EXPECT_TRUE(QFile::exists(renamedA));
+    // Let go before the move, then the playlist again under the new names, resumed one second
+    // after the position it had.
+    EXPECT_EQ(player.commands(), (QStringList{"stop", "clear", "clear", "add " + renamedA, "stop",
+                                              "play", "jump 13000", "add " + renamedB}));
+    EXPECT_EQ(player.playlist(), (QStringList{renamedA, renamedB}));
+    EXPECT_EQ(playlist.entries(), (QStringList{renamedA, renamedB}));
+
+    // Undo lets the renamed file go and plays it again under its old name.
+    ASSERT_EQ(player.currentFile(), renamedA);
+    player.setPositionMs(20000);
+    player.clearCalls();
+    undo(player, playlist);
+    EXPECT_TRUE(QFile::exists(a));
+    EXPECT_EQ(player.playlist(), (QStringList{a, b}));
+    EXPECT_EQ(player.currentFile(), a);
+    EXPECT_TRUE(player.commands().contains("jump 21000"))
+        << player.commands().join(", ").toStdString();
+}
+
+TEST_F(RenamePlayerTest, APlayerThatPlaysAnotherFileIsLeftAlone)
+{
+    test::FakePlayer player;
+    player.setRunning(true);
+    player.setCurrentFile("/elsewhere/other.mp3");
+    PlayerPlaylist playlist(player, work());
+    rename(player, playlist);
+    EXPECT_TRUE(QFile::exists(renamedA));
+    EXPECT_TRUE(player.commands().isEmpty()) << player.commands().join(", ").toStdString();
+}
+
+TEST_F(RenamePlayerTest, InAudacious)
+{
+    ZOV_REQUIRE_TOOL("audacious");
+    test::PrivateBus bus;
+    ZOV_REQUIRE_PRIVATE_BUS(bus);
+    frames = 1200; // half a minute of silence
+    SetUp();
+    test::Audacious audacious(bus, dir.filePath("home"));
+    QString error;
+    ASSERT_TRUE(audacious.start(&error)) << error.toStdString();
+    MprisPlayer player(QStandardPaths::findExecutable("audacious"), bus.connection());
+    PlayerPlaylist playlist(player, work());
+
+    playlist.play({a, b});
+    ASSERT_TRUE(eventually([&] { return player.playState() == 1 && player.currentFile() == a; }))
+        << audacious.log().toStdString();
+    ASSERT_TRUE(eventually([&] { return player.positionMs() > 1500; }));
+
+    const RenameRunResult r = rename(player, playlist);
+    ASSERT_EQ(r.renamed.size(), 2);
+    EXPECT_FALSE(QFile::exists(a));
+    EXPECT_TRUE(QFile::exists(renamedA));
+    // Playing again, the renamed file, from about where it was.
+    EXPECT_TRUE(eventually([&] {
+        return player.playState() == 1 && player.currentFile() == renamedA;
+    })) << "state "
+        << player.playState() << ", file " << player.currentFile().toStdString();
+    EXPECT_TRUE(eventually([&] { return player.positionMs() >= 2500; }));
+    EXPECT_EQ(playlist.entries(), (QStringList{renamedA, renamedB}));
+}
+
+} // namespace
+} // namespace zov
