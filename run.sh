@@ -7,5 +7,4 @@ scripts/install-deps.sh
 cmake --preset default
 cmake --build --preset default -j "$(nproc)"
 
-# The window comes with the application; until then the command-line companion starts.
-exec build/default/src/cli/zov-cli "${@:---help}"
+exec build/default/src/ui/zov "$@"

@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE" sourcelanguage="en">
 <context>
+    <name>Lifecycle</name>
+    <message>
+        <source>  ZOV is already running!  </source>
+        <translation>  ZOV läuft bereits!  </translation>
+    </message>
+    <message>
+        <source>ZOV will only run from HD!
+
+Please install ZOV on HD.</source>
+        <translation>ZOV läuft nur von HD!
+
+ZOV bitte auf HD installieren.</translation>
+    </message>
+</context>
+<context>
     <name>RenamePreview</name>
     <message>
         <source>NoArtist</source>
@@ -42,11 +57,11 @@
         <source> files are not renamed !
 
 ID3-Tag contents are missing.
-Files are stored with old name and prefix &quot; ! &quot;</source>
+Files are stored with old name and prefix " ! "</source>
         <translation> Dateie(n) wurde(n) nicht umbenannt!
 
 ID3Tag-Einträge fehlen.
-Die Dateien wurden mit dem alten Namen und vorangestelltem &quot; ! &quot; gespeichert.</translation>
+Die Dateien wurden mit dem alten Namen und vorangestelltem " ! " gespeichert.</translation>
     </message>
     <message>
         <source>calculating preview</source>
@@ -133,6 +148,488 @@ Please reconfigure ZOV.</source>
 
 Benutzereinstellungen werden übernommen, alle anderen Einträge werden auf Standardwerte zurückgesetzt.
 ZOV bitte neu konfigurieren.</translation>
+    </message>
+</context>
+<context>
+    <name>zov::AboutBox</name>
+    <message>
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+    <message>
+        <source>Quobble</source>
+        <translation>Quobble</translation>
+    </message>
+    <message>
+        <source>V3.3</source>
+        <translation>V3.3</translation>
+    </message>
+    <message>
+        <source>ZOV renames MP3 files from the entries of their ID3 tags, so that different music files do not end up with the same name.</source>
+        <translation>ZOV benennt MP3-Dateien nach den Einträgen ihrer ID3-Tags um, damit verschiedene Musikdateien nicht denselben Namen bekommen.</translation>
+    </message>
+    <message>
+        <source>It also builds tags from file names, cleans up file names and sorts files into artist and album directories.</source>
+        <translation>Außerdem erstellt es Tags aus Dateinamen, bereinigt Dateinamen und sortiert Dateien in Interpreten- und Albenverzeichnisse.</translation>
+    </message>
+    <message>
+        <source>Opens the home page in your web browser</source>
+        <translation>Öffnet die Homepage im Webbrowser</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>zov::BrowserPanel</name>
+    <message>
+        <source>select drive</source>
+        <translation>Laufwerk wählen</translation>
+    </message>
+    <message>
+        <source>use Ctrl+1 to open startup-folder / rightclick shows menu</source>
+        <translation>Strg+1 öffnet den Startordner / Rechtsklick zeigt das Menü</translation>
+    </message>
+    <message>
+        <source>double-click shows ID3Tag / right-click shows menu</source>
+        <translation>Doppelklick zeigt den ID3Tag / Rechtsklick zeigt das Menü</translation>
+    </message>
+    <message>
+        <source>filemask: *.mp3, inv(*.mp3), *.*</source>
+        <translation>Dateifilter: *.mp3, inv(*.mp3), *.*</translation>
+    </message>
+    <message>
+        <source>only active with *.mp3-files: tagged, untagged, all</source>
+        <translation>nur bei *.mp3-Dateien aktiv: mit Tag, ohne Tag, alle</translation>
+    </message>
+    <message>
+        <source>A..Z</source>
+        <translation>A..Z</translation>
+    </message>
+    <message>
+        <source>sorting of files ignoring all non-characters at the beginning </source>
+        <translation>Sortierung der Dateien ohne führende Nicht-Buchstaben </translation>
+    </message>
+    <message>
+        <source>all</source>
+        <translation>alle</translation>
+    </message>
+    <message>
+        <source>tagged</source>
+        <translation>mit Tag</translation>
+    </message>
+    <message>
+        <source>untagged</source>
+        <translation>ohne Tag</translation>
+    </message>
+</context>
+<context>
+    <name>zov::HelpWindow</name>
+    <message>
+        <source>ZOV Help</source>
+        <translation>ZOV-Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;Contents</source>
+        <translation>&amp;Inhalt</translation>
+    </message>
+    <message>
+        <source>&amp;Back</source>
+        <translation>&amp;Zurück</translation>
+    </message>
+    <message>
+        <source>&amp;Forward</source>
+        <translation>&amp;Vorwärts</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>zov::MainWindow</name>
+    <message>
+        <source>ID3Tag -&gt; filename</source>
+        <translation>ID3Tag -&gt; Dateiname</translation>
+    </message>
+    <message>
+        <source>Cleanup filenames</source>
+        <translation>Dateinamen bereinigen</translation>
+    </message>
+    <message>
+        <source>Filename -&gt; ID3Tag</source>
+        <translation>Dateiname -&gt; ID3Tag</translation>
+    </message>
+    <message>
+        <source>Pr&amp;operties</source>
+        <translation>&amp;Einstellungen</translation>
+    </message>
+    <message>
+        <source>ZOV size</source>
+        <translation>ZOV Größe</translation>
+    </message>
+    <message>
+        <source>increase</source>
+        <translation>vergrößern</translation>
+    </message>
+    <message>
+        <source>standard</source>
+        <translation>Vorgabe</translation>
+    </message>
+    <message>
+        <source>Userdefined directories</source>
+        <translation>Benutzerdefinierte Verzeichnisse</translation>
+    </message>
+    <message>
+        <source>External programs</source>
+        <translation>Externe programme</translation>
+    </message>
+    <message>
+        <source>Directory structure</source>
+        <translation>Verzeichnisstruktur</translation>
+    </message>
+    <message>
+        <source>WinAmp path</source>
+        <translation>WinAmp-Pfad</translation>
+    </message>
+    <message>
+        <source>Characters &amp;&amp; delimiter</source>
+        <translation>Zeichen &amp;&amp; Trennzeichen</translation>
+    </message>
+    <message>
+        <source>Startwith last saved position</source>
+        <translation>Starte mit zuletzt gespeicherten Position</translation>
+    </message>
+    <message>
+        <source>Show hints</source>
+        <translation>Zeige Hilfe-Schildchen</translation>
+    </message>
+    <message>
+        <source>Shell registration</source>
+        <translation>Shell Registrierung</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>E&amp;nde</translation>
+    </message>
+    <message>
+        <source>&amp;External programs</source>
+        <translation>Externe Programme</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <source>english</source>
+        <translation>Englisch</translation>
+    </message>
+    <message>
+        <source>german</source>
+        <translation>Deutsch</translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <translation>Priorität</translation>
+    </message>
+    <message>
+        <source>normal</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <source>idle</source>
+        <translation>untätig</translation>
+    </message>
+    <message>
+        <source>low</source>
+        <translation>niedrig</translation>
+    </message>
+    <message>
+        <source>high</source>
+        <translation>hoch</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;Shortcuts &amp;&amp; tips</source>
+        <translation>&amp;Kurzbefehle &amp;&amp; Tips</translation>
+    </message>
+    <message>
+        <source>Homepage</source>
+        <translation>Homepage</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>&amp;Über</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>renaming progress-bar</source>
+        <translation>Fortschrittsanzeige der Umbenennung</translation>
+    </message>
+    <message>
+        <source>directory-operation progress-bar</source>
+        <translation>Fortschrittsanzeige der Verzeichnisoperationen</translation>
+    </message>
+    <message>
+        <source>order of selections are shown here</source>
+        <translation>hier wird die Reihenfolge der Auswahl angezeigt</translation>
+    </message>
+</context>
+<context>
+    <name>zov::RenamePage</name>
+    <message>
+        <source>Artist</source>
+        <translation>Interpret</translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Nichts</translation>
+    </message>
+    <message>
+        <source>1st Selection</source>
+        <translation>1. Auswahl</translation>
+    </message>
+    <message>
+        <source>2nd Selection</source>
+        <translation>2. Auswahl</translation>
+    </message>
+    <message>
+        <source>Automatic Sel.</source>
+        <translation>Autom. Auswahl</translation>
+    </message>
+    <message>
+        <source>Add on</source>
+        <translation>Zusätze</translation>
+    </message>
+    <message>
+        <source>Useful</source>
+        <translation>Nützliches</translation>
+    </message>
+    <message>
+        <source>keep numbers</source>
+        <translation>Nummern behalten</translation>
+    </message>
+    <message>
+        <source>append comment at filename</source>
+        <translation>Kommentar an Dateinamen anhängen</translation>
+    </message>
+    <message>
+        <source>Joliet files</source>
+        <translation>Joliet-Dateien</translation>
+    </message>
+    <message>
+        <source>forces length of filename to 64 characters</source>
+        <translation>begrenzt die Länge des Dateinamens auf 64 Zeichen</translation>
+    </message>
+    <message>
+        <source>Userdefined incl. counter</source>
+        <translation>Benutzerdefiniert inkl. Zähler</translation>
+    </message>
+    <message>
+        <source>deactivated</source>
+        <translation>deaktiviert</translation>
+    </message>
+    <message>
+        <source>include subdirectories</source>
+        <translation>Unterverzeichnisse einbeziehen</translation>
+    </message>
+    <message>
+        <source>renaming mp3-files stored in subdirectories on/off</source>
+        <translation>Umbenennen der MP3-Dateien in Unterverzeichnissen ein/aus</translation>
+    </message>
+    <message>
+        <source>create</source>
+        <translation>erstellen</translation>
+    </message>
+    <message>
+        <source>reorganize</source>
+        <translation>reorganisieren</translation>
+    </message>
+    <message>
+        <source>setting</source>
+        <translation>Einstellung</translation>
+    </message>
+    <message>
+        <source>&amp;Go!</source>
+        <translation>&amp;Los!</translation>
+    </message>
+    <message>
+        <source>&amp;Preview</source>
+        <translation>&amp;Vorschau</translation>
+    </message>
+    <message>
+        <source>preview of renaming</source>
+        <translation>Vorschau der Umbenennung</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Rückgängig</translation>
+    </message>
+</context>
+<context>
+    <name>zov::TipsWindow</name>
+    <message>
+        <source>Properties</source>
+        <translation>Eigenschaften</translation>
+    </message>
+    <message>
+        <source>CTRL+DEL : standard ZOV-size</source>
+        <translation>CTRL+DEL : Standard-ZOV-Größe</translation>
+    </message>
+    <message>
+        <source>CTRL+U     : userdefined directories</source>
+        <translation>CTRL+B     : benutzerdefinierte Verzeichnisse</translation>
+    </message>
+    <message>
+        <source>CTRL+E     : external programs</source>
+        <translation>CTRL+E     : externe Programme</translation>
+    </message>
+    <message>
+        <source>CTRL+D     : directory structure options</source>
+        <translation>CTRL+V     : Optionen der Verzeichnisstruktur</translation>
+    </message>
+    <message>
+        <source>CTRL+W    : select WinAmp-path</source>
+        <translation>CTRL+W    : WinAmp-Pfad auswählen</translation>
+    </message>
+    <message>
+        <source>Userdefined directories</source>
+        <translation>Benutzerdefinierte Verzeichnisse</translation>
+    </message>
+    <message>
+        <source>CTRL+1              : opens startup-directory </source>
+        <translation>CTRL+1              : öffnet das Startverzeichnis </translation>
+    </message>
+    <message>
+        <source>ALT+1 - ALT+6   : directory #1 - #6</source>
+        <translation>ALT+1 - ALT+6   : Verzeichnis #1 - #6</translation>
+    </message>
+    <message>
+        <source>Filelistbox</source>
+        <translation>Dateiliste</translation>
+    </message>
+    <message>
+        <source>CTRL+A                 : select all files</source>
+        <translation>CTRL+A                 : alle Dateien auswählen</translation>
+    </message>
+    <message>
+        <source>CTRL+I                   : invert selection</source>
+        <translation>CTRL+I                   : Auswahl umkehren</translation>
+    </message>
+    <message>
+        <source>ALT+I                     : edit ID3Tag/filename</source>
+        <translation>ALT+I                     : ID3Tag/Dateiname bearbeiten</translation>
+    </message>
+    <message>
+        <source>ALT+leftclick          : plays current Song with WinAmp</source>
+        <translation>ALT+Linksklick         : spielt den aktuellen Song mit WinAmp</translation>
+    </message>
+    <message>
+        <source>ALT+rightclick        : stop &amp;&amp; close WinAmp</source>
+        <translation>ALT+Rechtsklick       : WinAmp stoppen &amp;&amp; schließen</translation>
+    </message>
+    <message>
+        <source>Edit ID3Tag (WinAmp control)</source>
+        <translation>ID3Tag bearbeiten (WinAmp-Steuerung)</translation>
+    </message>
+    <message>
+        <source>ALT+cursor up         : stop</source>
+        <translation>ALT+Cursor hoch        : Stop</translation>
+    </message>
+    <message>
+        <source>ALT+cursor down    : play / pause</source>
+        <translation>ALT+Cursor runter    : Play / Pause</translation>
+    </message>
+    <message>
+        <source>ALT+cursor left        : seeking backward</source>
+        <translation>ALT+Cursor links        : zurückspulen</translation>
+    </message>
+    <message>
+        <source>ALT+cursor right      : seeking forward</source>
+        <translation>ALT+Cursor rechts      : vorspulen</translation>
+    </message>
+    <message>
+        <source>Mainwindow</source>
+        <translation>Hauptfenster</translation>
+    </message>
+    <message>
+        <source>- right-click on selected directory/files will show a pop-up-menu</source>
+        <translation>- Rechtsklick auf ausgewähltes Verzeichnis/ausgewählte Dateien zeigt ein Pop-up-Menü</translation>
+    </message>
+    <message>
+        <source>- double-click on filename will open ID3Tag / Lyrics3 V2.0 window</source>
+        <translation>- Doppelklick auf einen Dateinamen öffnet das ID3Tag / Lyrics3 V2.0-Fenster</translation>
+    </message>
+    <message>
+        <source>tags will be shown there and can be modified</source>
+        <translation>dort werden die Tags angezeigt und können geändert werden</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>- rightclick on preview-list will show a pup-up-menu</source>
+        <translation>- Rechtsklick auf die Vorschauliste zeigt ein Pop-up-Menü</translation>
+    </message>
+    <message>
+        <source>Edit ID3Tag/filename</source>
+        <translation>ID3Tag/Dateiname bearbeiten</translation>
+    </message>
+    <message>
+        <source>- rightclick on "Insert tags from internal clipboard" will show</source>
+        <translation>- Rechtsklick auf "Tags aus interner Zwischenablage einfügen" zeigt</translation>
+    </message>
+    <message>
+        <source>a pop-up-menu where you can select the entries to be inserted*</source>
+        <translation>ein Pop-up-Menü, in dem die einzufügenden Einträge ausgewählt werden können*</translation>
+    </message>
+    <message>
+        <source>- rightclick on "Get album &amp;&amp; artist tag..." will show a pop-up-menu</source>
+        <translation>- Rechtsklick auf "Album- &amp;&amp; Interpret-Tag holen..." zeigt ein Pop-up-Menü</translation>
+    </message>
+    <message>
+        <source>with retrieving options*</source>
+        <translation>mit Optionen zum Holen der Tags*</translation>
+    </message>
+    <message>
+        <source>* These options are temporarily and will not be saved!</source>
+        <translation>* Diese Optionen gelten nur vorübergehend und werden nicht gespeichert!</translation>
+    </message>
+    <message>
+        <source>Shortcuts &amp; tips</source>
+        <translation>Kurzbefehle &amp; Tips</translation>
+    </message>
+    <message>
+        <source>Shortcuts</source>
+        <translation>Kurzbefehle</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>Tips</translation>
+    </message>
+    <message>
+        <source>CTRL+INS  : increase ZOV-size</source>
+        <translation>CTRL+INS  : ZOV-Größe erhöhen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 </TS>

@@ -2,9 +2,9 @@
 
 #include <QList>
 
+#include "platform/parallel.h"
+
 #include <algorithm>
-#include <atomic>
-#include <thread>
 
 namespace zov {
 namespace {
@@ -34,27 +34,15 @@ void TagReadAhead::readBatch(qsizetype begin)
 {
     const qsizetype end = std::min(m_paths.size(), begin + kBatch);
     m_batch.assign(std::size_t(end - begin), {});
-    std::atomic<qsizetype> next{begin};
-    const auto work = [&] {
-        for (qsizetype i = next++; i < end; i = next++) {
-            Read &r = m_batch[std::size_t(i - begin)];
-            RecordingInteraction recorder;
-            r.tag = get_id3tag(m_paths[i], recorder, m_options);
-            r.boxes = std::move(recorder.boxes);
-            if (m_prepare) {
-                m_prepare(i, r.tag);
-            }
+    forEachInParallel(begin, end, [&](qsizetype i) {
+        Read &r = m_batch[std::size_t(i - begin)];
+        RecordingInteraction recorder;
+        r.tag = get_id3tag(m_paths[i], recorder, m_options);
+        r.boxes = std::move(recorder.boxes);
+        if (m_prepare) {
+            m_prepare(i, r.tag);
         }
-    };
-    const unsigned threads = std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 4);
-    std::vector<std::thread> pool;
-    for (unsigned t = 1; t < threads && qsizetype(t) * 16 < end - begin; ++t) {
-        pool.emplace_back(work);
-    }
-    work();
-    for (std::thread &t : pool) {
-        t.join();
-    }
+    });
     m_begin = begin;
     m_end = end;
 }

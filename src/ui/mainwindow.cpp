@@ -1,11 +1,489 @@
 #include "ui/mainwindow.h"
 
-namespace zov {
+#include "app/filelistmodel.h"
+#include "app/lifecycle.h"
+#include "platform/mprisplayer.h"
+#include "platform/playerplaylist.h"
+#include "platform/priority.h"
+#include "platform/registry.h"
+#include "rename/preview.h"
+#include "rename/selectionboxes.h"
+#include "rename/undo.h"
+#include "rename/workfiles.h"
+#include "ui/aboutbox.h"
+#include "ui/browserpanel.h"
+#include "ui/helpwindow.h"
+#include "ui/renamepage.h"
+#include "ui/tipswindow.h"
+#include "ui/widgetinteraction.h"
 
-MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace zov {
+namespace {
+
+QAction *namedAction(QMenu *menu, const char *name, const QKeySequence &shortcut = {})
+{
+    QAction *a = menu->addAction(QString());
+    a->setObjectName(QLatin1String(name));
+    a->setShortcut(shortcut);
+    return a;
+}
+
+QSize screenSize()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->size() : kNominalScreen;
+}
+
+} // namespace
+
+MainWindow::MainWindow(Locations locations, QString startDirectory, QWidget *parent)
+    : QMainWindow(parent), m_locations(std::move(locations)), m_ini(m_locations.configDir),
+      m_interaction(std::make_unique<WidgetInteraction>(this)), m_browser(new BrowserPanel),
+      m_tabs(new QTabWidget), m_renamePage(new RenamePage), m_cleanupPage(new QWidget),
+      m_fromNamePage(new QWidget), m_status(new QLabel), m_order(new QLabel),
+      m_fileProgress(new QProgressBar), m_directoryProgress(new QProgressBar),
+      m_help(new QPushButton), m_exit(new QPushButton)
 {
     setObjectName(QStringLiteral("mainWindow"));
+    m_tabs->setObjectName(QStringLiteral("pages"));
+    m_cleanupPage->setObjectName(QStringLiteral("cleanupPage"));
+    m_fromNamePage->setObjectName(QStringLiteral("fromNamePage"));
+    m_status->setObjectName(QStringLiteral("statusText"));
+    m_order->setObjectName(QStringLiteral("selectionOrder"));
+    m_fileProgress->setObjectName(QStringLiteral("fileProgress"));
+    m_directoryProgress->setObjectName(QStringLiteral("directoryProgress"));
+    m_help->setObjectName(QStringLiteral("helpButton"));
+    m_exit->setObjectName(QStringLiteral("exitButton"));
+
+    m_tabs->addTab(m_renamePage, QString());
+    m_tabs->addTab(m_cleanupPage, QString());
+    m_tabs->addTab(m_fromNamePage, QString());
+
+    auto *bars = new QGridLayout;
+    bars->addWidget(m_fileProgress, 0, 0);
+    bars->addWidget(m_directoryProgress, 0, 1);
+    bars->addWidget(m_status, 1, 0);
+    bars->addWidget(m_order, 1, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_help);
+    buttons->addWidget(m_exit);
+
+    auto *central = new QWidget;
+    auto *layout = new QVBoxLayout(central);
+    layout->addWidget(m_browser, 3);
+    layout->addWidget(m_tabs, 2);
+    layout->addLayout(bars);
+    layout->addLayout(buttons);
+    setCentralWidget(central);
+    createMenus();
+
+    // Start-up: the registry, the settings file, the player, the directory to show.
+    Registry registry(m_locations.configDir);
+    Language language = Language::English;
+    parseLanguage(registry.value(QStringLiteral("Language")), &language);
+    zov::setLanguage(language);
+    m_shellRegistration->setChecked(false);
+    loadSettings(true);
+    m_player = makePlayer(m_settings.playerPath);
+    m_playlist = std::make_unique<PlayerPlaylist>(*m_player, m_locations.workDir);
+    m_session.undoEnabled = WorkFiles(m_locations.workDir).exists(workfile::kUndoNew);
+    retranslate();
+
+    QString directory = startDirectory;
+    if (directory.isEmpty() || !QDir(directory).exists()) {
+        directory = m_settings.lastDirectory;
+    }
+    if (directory.isEmpty() || !QDir(directory).exists()) {
+        directory = QDir::homePath();
+    }
+    m_browser->setDirectory(directory);
+
+    connect(m_browser, &BrowserPanel::filesChanged, this, &MainWindow::updateCommands);
+    connect(m_browser, &BrowserPanel::selectionChanged, this, &MainWindow::updateStatus);
+    connect(m_renamePage, &RenamePage::settingsChanged, this, &MainWindow::updateStatus);
+    connect(m_renamePage, &RenamePage::includeSubdirectoriesToggled, this,
+            &MainWindow::updateCommands);
+    connect(m_renamePage, &RenamePage::goClicked, this, [this] { runRename(false); });
+    connect(m_renamePage, &RenamePage::previewClicked, this, [this] { runRename(true); });
+    connect(m_renamePage, &RenamePage::undoClicked, this, &MainWindow::runUndo);
+    connect(m_exit, &QPushButton::clicked, this, &QWidget::close);
+    // Help: the contents, or the page shown (context 4, 7 or 2).
+    connect(m_helpAction, &QAction::triggered, this, [this] { showHelp(0, this); });
+    connect(m_help, &QPushButton::clicked, this, [this] {
+        static const int contexts[] = {4, 7, 2};
+        showHelp(contexts[std::clamp(m_tabs->currentIndex(), 0, 2)], this);
+    });
+    connect(m_tips, &QAction::triggered, this, [this] { TipsWindow(this).exec(); });
+    connect(m_about, &QAction::triggered, this, [this] { AboutBox(this).exec(); });
+    connect(m_homepage, &QAction::triggered, this,
+            [] { QDesktopServices::openUrl(QUrl(homePage())); });
+    connect(m_tabs, &QTabWidget::currentChanged, this, &MainWindow::updateCommands);
+    updateCommands();
+    updateStatus();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::createMenus()
+{
+    m_properties = menuBar()->addMenu(QString());
+    m_properties->setObjectName(QStringLiteral("propertiesMenu"));
+    m_sizeMenu = m_properties->addMenu(QString());
+    m_sizeIncrease =
+        namedAction(m_sizeMenu, "sizeIncrease", QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    m_sizeIncrease->setVisible(false);
+    m_sizeStandard =
+        namedAction(m_sizeMenu, "sizeStandard", QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    m_userDirectories = namedAction(m_properties, "userDirectoriesAction");
+    m_programs =
+        namedAction(m_properties, "externalProgramsAction", QKeySequence(Qt::CTRL | Qt::Key_E));
+    m_structure = namedAction(m_properties, "directoryStructureAction");
+    m_playerPath =
+        namedAction(m_properties, "playerPathAction", QKeySequence(Qt::CTRL | Qt::Key_W));
+    m_characters = namedAction(m_properties, "charactersAction");
+    m_properties->addSeparator();
+    m_lastPosition = namedAction(m_properties, "lastPositionAction");
+    m_lastPosition->setCheckable(true);
+    m_hints = namedAction(m_properties, "hintsAction");
+    m_hints->setCheckable(true);
+    m_shellRegistration = namedAction(m_properties, "shellRegistrationAction");
+    m_shellRegistration->setCheckable(true);
+    m_properties->addSeparator();
+    m_exitAction = namedAction(m_properties, "exitAction");
+    connect(m_exitAction, &QAction::triggered, this, &QWidget::close);
+    connect(m_hints, &QAction::toggled, this, [this](bool on) {
+        m_settings.hints = on ? QStringLiteral("On") : QStringLiteral("Off");
+    });
+
+    m_userDirectoriesMenu = menuBar()->addMenu(QString());
+    m_userDirectoriesMenu->menuAction()->setVisible(false);
+    m_programsMenu = menuBar()->addMenu(QString());
+    m_programsMenu->menuAction()->setVisible(false);
+
+    m_languageMenu = menuBar()->addMenu(QString());
+    auto *languages = new QActionGroup(this);
+    m_english = namedAction(m_languageMenu, "languageEnglish");
+    m_german = namedAction(m_languageMenu, "languageGerman");
+    for (QAction *a : {m_english, m_german}) {
+        a->setCheckable(true);
+        languages->addAction(a);
+    }
+    connect(m_english, &QAction::triggered, this, [this] { setLanguage(Language::English); });
+    connect(m_german, &QAction::triggered, this, [this] { setLanguage(Language::German); });
+
+    m_priorityMenu = menuBar()->addMenu(QString());
+    auto *priorities = new QActionGroup(this);
+    const char *const names[] = {"priorityNormal", "priorityIdle", "priorityLow", "priorityHigh"};
+    for (int i = 0; i < 4; ++i) {
+        m_priority[i] = namedAction(m_priorityMenu, names[i]);
+        m_priority[i]->setCheckable(true);
+        priorities->addAction(m_priority[i]);
+        connect(m_priority[i], &QAction::triggered, this, [this, i] {
+            if (m_busy) {
+                setThreadPriority(Priority(i));
+            }
+        });
+    }
+    m_priority[0]->setChecked(true);
+
+    m_helpMenu = menuBar()->addMenu(QString());
+    m_helpAction = namedAction(m_helpMenu, "helpAction", QKeySequence(Qt::Key_F1));
+    m_tips = namedAction(m_helpMenu, "tipsAction");
+    m_homepage = namedAction(m_helpMenu, "homepageAction");
+    m_about = namedAction(m_helpMenu, "aboutAction");
+
+    // Hidden items whose shortcuts work.
+    auto *hidden = new QMenu(this);
+    QAction *refresh = namedAction(hidden, "refreshAction", QKeySequence(Qt::Key_F5));
+    QAction *selectAll = namedAction(hidden, "selectAllAction", QKeySequence(Qt::CTRL | Qt::Key_A));
+    QAction *invert =
+        namedAction(hidden, "invertSelectionAction", QKeySequence(Qt::CTRL | Qt::Key_I));
+    for (QAction *a : {refresh, selectAll, invert}) {
+        addAction(a);
+    }
+    connect(refresh, &QAction::triggered, this, &MainWindow::refreshLists);
+    connect(selectAll, &QAction::triggered, m_browser, &BrowserPanel::selectAll);
+    connect(invert, &QAction::triggered, m_browser, &BrowserPanel::invertSelection);
+}
+
+void MainWindow::loadSettings(bool atStart)
+{
+    QString error;
+    if (!m_ini.exists() && !m_ini.create(currentLanguage(), screenSize(), &error)) {
+        m_interaction->inform(BoxKind::Error, error);
+    }
+    const std::optional<IniValues> values =
+        m_ini.load(currentLanguage(), screenSize(), *m_interaction, &error);
+    if (!values) {
+        return;
+    }
+    m_settings = *values;
+    m_settings.applyTo(m_rename, atStart);
+    if (atStart) {
+        m_renamePage->showSettings(m_rename);
+        const bool ok = m_settings.width.toInt() > 0 && m_settings.height.toInt() > 0;
+        if (ok) {
+            resize(m_settings.width.toInt(), m_settings.height.toInt());
+        }
+        m_lastPosition->setChecked(m_settings.positionFlag == QLatin1String("true"));
+        if (m_lastPosition->isChecked()) {
+            move(m_settings.left.toInt(), m_settings.top.toInt());
+        }
+        const int page = m_settings.page().digitValue();
+        m_tabs->setCurrentIndex(page >= 0 && page <= 2 ? page : 0);
+    } else if (m_settings.jolietChecked) {
+        m_renamePage->checkJoliet();
+    }
+    m_hints->setChecked(m_settings.hints == QLatin1String("On"));
+    m_browser->setFontSize(m_settings.fontSize);
+}
+
+void MainWindow::setLanguage(Language language)
+{
+    zov::setLanguage(language);
+    retranslate();
+    writeRegistry();
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+    }
+    QMainWindow::changeEvent(event);
+}
+
+void MainWindow::retranslate()
+{
+    const bool german = currentLanguage() == Language::German;
+    m_english->setChecked(!german);
+    m_german->setChecked(german);
     setWindowTitle(QStringLiteral("ZOV  (Quobble)  V3.3"));
+    m_tabs->setTabText(0, tr("ID3Tag -> filename"));
+    m_tabs->setTabText(1, tr("Cleanup filenames"));
+    m_tabs->setTabText(2, tr("Filename -> ID3Tag"));
+    m_properties->setTitle(tr("Pr&operties"));
+    m_sizeMenu->setTitle(tr("ZOV size"));
+    m_sizeIncrease->setText(tr("increase"));
+    m_sizeStandard->setText(tr("standard"));
+    m_userDirectories->setText(tr("Userdefined directories"));
+    m_programs->setText(tr("External programs"));
+    m_structure->setText(tr("Directory structure"));
+    m_playerPath->setText(tr("WinAmp path"));
+    m_characters->setText(tr("Characters && delimiter"));
+    m_lastPosition->setText(tr("Startwith last saved position"));
+    m_hints->setText(tr("Show hints"));
+    m_shellRegistration->setText(tr("Shell registration"));
+    m_exitAction->setText(tr("E&xit"));
+    m_userDirectoriesMenu->setTitle(tr("Userdefined directories"));
+    m_programsMenu->setTitle(tr("&External programs"));
+    m_languageMenu->setTitle(tr("Language"));
+    m_english->setText(tr("english"));
+    m_german->setText(tr("german"));
+    m_priorityMenu->setTitle(tr("Priority"));
+    m_priority[0]->setText(tr("normal"));
+    m_priority[1]->setText(tr("idle"));
+    m_priority[2]->setText(tr("low"));
+    m_priority[3]->setText(tr("high"));
+    m_helpMenu->setTitle(tr("&Help"));
+    m_helpAction->setText(tr("&Help"));
+    m_tips->setText(tr("&Shortcuts && tips"));
+    m_homepage->setText(tr("Homepage"));
+    m_about->setText(tr("&About"));
+    m_help->setText(tr("Help"));
+    m_exit->setText(tr("E&xit"));
+    // The shortcuts that change with the language.
+    m_userDirectories->setShortcut(german ? QKeySequence(Qt::CTRL | Qt::Key_B)
+                                          : QKeySequence(Qt::CTRL | Qt::Key_U));
+    m_structure->setShortcut(german ? QKeySequence(Qt::CTRL | Qt::Key_V)
+                                    : QKeySequence(Qt::CTRL | Qt::Key_D));
+    m_exitAction->setShortcut(german ? QKeySequence(Qt::ALT | Qt::Key_N)
+                                     : QKeySequence(Qt::ALT | Qt::Key_X));
+    m_fileProgress->setToolTip(tr("renaming progress-bar"));
+    m_directoryProgress->setToolTip(tr("directory-operation progress-bar"));
+    m_order->setToolTip(tr("order of selections are shown here"));
+    m_renamePage->retranslate();
+    m_browser->retranslate();
+    updateStatus();
+}
+
+void MainWindow::writeRegistry()
+{
+    Registry registry(m_locations.configDir);
+    registry.setValue(QStringLiteral("ZOV Directory"), m_locations.workDir + QLatin1Char('/'));
+    registry.setValue(QStringLiteral("Language"), registryLanguageName(currentLanguage()));
+}
+
+void MainWindow::updateCommands()
+{
+    if (m_busy) {
+        return;
+    }
+    const bool notRoot = QDir(m_browser->directory()).absolutePath() != QLatin1String("/");
+    const bool files = m_browser->fileCount() > 0;
+    const bool enabled = (notRoot && files) || m_renamePage->includeSubdirectories();
+    m_renamePage->setCommandsEnabled(enabled, enabled);
+    m_renamePage->setUndoEnabled(m_session.undoEnabled);
+    updateStatus();
+}
+
+void MainWindow::updateStatus()
+{
+    m_order->setText(selectionOrderText(m_renamePage->settings(m_rename)));
+    const int selected = m_browser->selectedCount();
+    m_status->setText(selected == 0 ? QString()
+                                    : selectionCountText(selected, m_browser->fileCount()));
+}
+
+void MainWindow::runRename(bool preview)
+{
+    RenameInputs in;
+    in.directory = m_browser->directory();
+    in.selection = m_browser->selectedFiles();
+    in.includeSubdirectories = m_renamePage->includeSubdirectories();
+    in.settings = m_renamePage->settings(m_rename);
+    in.preview = preview;
+    in.workDir = m_locations.workDir;
+    m_busy = true;
+    for (int i = 0; i < 4; ++i) {
+        if (m_priority[i]->isChecked()) {
+            setThreadPriority(Priority(i));
+        }
+    }
+    RenameRun run(in, m_session, *m_interaction, *this, *this, *m_player, m_playlist.get());
+    const RenameRunResult result = run.run();
+    setThreadPriority(Priority::Normal);
+    m_busy = false;
+    if (preview) {
+        // The preview dialog comes with the tag editor; until then the count is shown.
+        const PreviewTable table(result.rows, result.notRenamedCount);
+        m_status->setText(table.caption());
+    } else {
+        m_renamePage->switchOffUserDefined();
+    }
+    updateCommands();
+}
+
+void MainWindow::runUndo()
+{
+    m_busy = true;
+    UndoRun undo(m_locations.workDir, m_session, *m_interaction, *this, *this, *m_player,
+                 m_playlist.get());
+    undo.run();
+    m_busy = false;
+    updateCommands();
+}
+
+void MainWindow::lockCommands(bool onlyGoButton)
+{
+    if (onlyGoButton) {
+        m_renamePage->setCommandsEnabled(false, true);
+        return;
+    }
+    for (QWidget *w : {static_cast<QWidget *>(m_browser), static_cast<QWidget *>(m_tabs),
+                       static_cast<QWidget *>(m_help), static_cast<QWidget *>(m_exit)}) {
+        w->setEnabled(false);
+    }
+    menuBar()->setEnabled(false);
+}
+
+void MainWindow::unlockCommands()
+{
+    for (QWidget *w : {static_cast<QWidget *>(m_browser), static_cast<QWidget *>(m_tabs),
+                       static_cast<QWidget *>(m_help), static_cast<QWidget *>(m_exit)}) {
+        w->setEnabled(true);
+    }
+    menuBar()->setEnabled(true);
+}
+
+void MainWindow::setFileListEnabled(bool enabled)
+{
+    m_browser->setEnabled(enabled);
+}
+
+void MainWindow::showDirectory(const QString &directory)
+{
+    if (QDir(directory).exists()) {
+        m_browser->setDirectory(directory);
+    }
+}
+
+void MainWindow::refreshLists()
+{
+    m_browser->refresh();
+}
+
+void MainWindow::setFiles(int maximum, int position)
+{
+    m_fileProgress->setMaximum(std::max(maximum, 1));
+    m_fileProgress->setValue(position);
+}
+
+void MainWindow::setDirectories(int maximum, int position)
+{
+    m_directoryProgress->setMaximum(std::max(maximum, 1));
+    m_directoryProgress->setValue(position);
+}
+
+void MainWindow::setStatus(const QString &text)
+{
+    m_status->setText(text);
+}
+
+void MainWindow::processPendingEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    saveAtShutdown();
+    QMainWindow::closeEvent(event);
+}
+
+void MainWindow::saveAtShutdown()
+{
+    IniShutdownState s;
+    s.width = width();
+    s.height = height();
+    s.left = x();
+    s.top = y();
+    s.startAtLastPosition = m_lastPosition->isChecked();
+    s.rename = m_renamePage->settings(m_rename);
+    s.page = QChar(u'0' + m_tabs->currentIndex());
+    s.hints = m_settings.hints.isEmpty() ? QStringLiteral("On") : m_settings.hints;
+    s.playerPath = m_settings.playerPath;
+    s.lastDirectory = m_browser->directory();
+    s.fontSize = m_browser->fontSize();
+    s.filterState = m_browser->filterState();
+    s.sortIgnoringNonCharacters = m_browser->sortIgnoringNonCharacters();
+    s.clean1 = m_settings.clean1;
+    s.clean2a = m_settings.clean2a;
+    s.clean2b = m_settings.clean2b;
+    s.clean3a = m_settings.clean3a;
+    s.clean3b = m_settings.clean3b;
+    s.clean4a = m_settings.clean4a;
+    s.clean4b = m_settings.clean4b;
+    m_ini.saveAtShutdown(s);
+    removeShutdownFiles(m_locations.workDir);
+    writeRegistry();
 }
 
 } // namespace zov

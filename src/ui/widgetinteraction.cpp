@@ -42,8 +42,8 @@ QMessageBox::Icon icon(BoxKind kind)
 
 Button WidgetInteraction::ask(BoxKind kind, const QString &text, const QList<Button> &buttons)
 {
-    QMessageBox box(icon(kind), QApplication::applicationDisplayName(), text,
-                    QMessageBox::NoButton, m_parent);
+    QMessageBox box(icon(kind), QApplication::applicationDisplayName(), text, QMessageBox::NoButton,
+                    m_parent);
     for (const Button b : buttons) {
         box.addButton(standardButton(b));
     }

@@ -1,0 +1,83 @@
+#include "app/lifecycle.h"
+
+#include "platform/fileops.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QStandardPaths>
+
+namespace zov {
+namespace {
+
+class Texts {
+    Q_DECLARE_TR_FUNCTIONS(Lifecycle)
+};
+
+void removeAll(const QString &workDir, std::initializer_list<const char *> names)
+{
+    for (const char *name : names) {
+        const QString path = workDir + QLatin1Char('/') + QLatin1String(name);
+        if (QFile::exists(path)) {
+            setAttributesNormal(path);
+            QFile::remove(path);
+        }
+    }
+}
+
+} // namespace
+
+SingleInstance::SingleInstance(const QString &lockDirectory)
+{
+    QDir().mkpath(lockDirectory);
+    m_lock = std::make_unique<QLockFile>(lockDirectory + QStringLiteral("/ZOV.lock"));
+    m_lock->setStaleLockTime(0); // a lock is stale only when its process is gone
+    m_acquired = m_lock->tryLock(0);
+}
+
+SingleInstance::~SingleInstance() = default;
+
+QString SingleInstance::alreadyRunningMessage()
+{
+    return Texts::tr("  ZOV is already running!  ");
+}
+
+QString runtimeDirectory()
+{
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return runtime.isEmpty() ? QDir::tempPath() : runtime;
+}
+
+bool workDirWritable(const QString &workDir)
+{
+    QDir().mkpath(workDir);
+    QFile f(workDir + QStringLiteral("/~temp.zov"));
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write("\n") == 1 && f.flush();
+}
+
+QString notWritableMessage()
+{
+    return Texts::tr("ZOV will only run from HD!\n\nPlease install ZOV on HD.");
+}
+
+QString directoryFromArguments(const QStringList &arguments)
+{
+    // Only the number of arguments and the second one count.
+    if (arguments.size() != 2) {
+        return {};
+    }
+    return QDir::cleanPath(QDir(arguments[1]).absolutePath());
+}
+
+void removeStartLeftovers(const QString &workDir)
+{
+    removeAll(workDir, {"DIR.ZOV", "DIR2.ZOV", "dl.zov", "fl.zov"});
+}
+
+void removeShutdownFiles(const QString &workDir)
+{
+    removeAll(workDir, {"DIR.ZOV", "DIR2.ZOV", "~temp.zov", "wpl.zov", "sendto.zov"});
+}
+
+} // namespace zov

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/locations.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QLockFile;
+
+namespace zov {
+
+// The one instance of ZOV on this desktop: a lock file in the user's runtime directory, held
+// for the life of the process. A stale lock of a dead process is taken over.
+class SingleInstance {
+public:
+    explicit SingleInstance(const QString &lockDirectory);
+    ~SingleInstance();
+    bool acquired() const { return m_acquired; }
+    static QString alreadyRunningMessage();
+
+private:
+    std::unique_ptr<QLockFile> m_lock;
+    bool m_acquired = false;
+};
+
+// The directory of the user's runtime files ($XDG_RUNTIME_DIR, else the temporary directory).
+QString runtimeDirectory();
+
+// The write test of the start: "~temp.zov" with one empty line in WorkDir.
+bool workDirWritable(const QString &workDir);
+QString notWritableMessage();
+
+// The directory given on the command line as the shell entry passes it ("-open DIR"), or
+// empty.
+QString directoryFromArguments(const QStringList &arguments);
+
+// The files a start leaves behind of an earlier run, and those a shutdown deletes.
+void removeStartLeftovers(const QString &workDir);
+void removeShutdownFiles(const QString &workDir);
+
+} // namespace zov

@@ -1,0 +1,108 @@
+#include "ui/aboutbox.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace zov {
+namespace {
+
+const QString kHomePage = QStringLiteral("https://zov.sourceforge.io/");
+
+QLabel *centredLabel(const char *name)
+{
+    auto *label = new QLabel;
+    label->setObjectName(QLatin1String(name));
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    return label;
+}
+
+} // namespace
+
+AboutBox::AboutBox(QWidget *parent)
+    : QDialog(parent), m_icon(centredLabel("aboutIcon")), m_product(centredLabel("aboutProduct")),
+      m_version(centredLabel("aboutVersion")), m_purpose(centredLabel("aboutPurpose")),
+      m_features(centredLabel("aboutFeatures")), m_homePage(centredLabel("aboutHomePage")),
+      m_ok(new QPushButton)
+{
+    setObjectName(QStringLiteral("aboutBox"));
+    setModal(true);
+    m_ok->setObjectName(QStringLiteral("aboutOk"));
+    m_ok->setDefault(true);
+
+    QIcon icon = QApplication::windowIcon();
+    if (icon.isNull()) {
+        icon = style()->standardIcon(QStyle::SP_DriveCDIcon);
+    }
+    const int extent = style()->pixelMetric(QStyle::PM_MessageBoxIconSize) * 2;
+    m_icon->setPixmap(icon.pixmap(extent, extent));
+
+    QFont productFont = m_product->font();
+    productFont.setBold(true);
+    productFont.setPointSizeF(productFont.pointSizeF() * 1.8);
+    m_product->setFont(productFont);
+    QFont versionFont = m_version->font();
+    versionFont.setBold(true);
+    m_version->setFont(versionFont);
+    for (QLabel *label : {m_purpose, m_features}) {
+        label->setWordWrap(true);
+    }
+    m_homePage->setTextFormat(Qt::RichText);
+    m_homePage->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    m_homePage->setOpenExternalLinks(true);
+
+    auto *panel = new QFrame;
+    panel->setObjectName(QStringLiteral("aboutPanel"));
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setFrameShadow(QFrame::Sunken);
+    auto *panelLayout = new QVBoxLayout(panel);
+    for (QLabel *label : {m_icon, m_product, m_version, m_purpose, m_features, m_homePage}) {
+        panelLayout->addWidget(label);
+    }
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_ok);
+    buttons->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(panel);
+    layout->addLayout(buttons);
+    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    setMinimumWidth(360);
+    retranslate();
+}
+
+void AboutBox::retranslate()
+{
+    setWindowTitle(tr("About"));
+    m_product->setText(tr("Quobble"));
+    m_version->setText(tr("V3.3"));
+    m_purpose->setText(tr("ZOV renames MP3 files from the entries of their ID3 tags, so that "
+                          "different music files do not end up with the same name."));
+    m_features->setText(tr("It also builds tags from file names, cleans up file names and sorts "
+                           "files into artist and album directories."));
+    m_homePage->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(kHomePage));
+    m_homePage->setToolTip(tr("Opens the home page in your web browser"));
+    m_ok->setText(tr("OK"));
+}
+
+void AboutBox::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+    }
+    QDialog::changeEvent(event);
+}
+
+QString homePage()
+{
+    return kHomePage;
+}
+
+} // namespace zov

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+
+namespace zov {
+
+// The product's home page, opened by the about box and the "Homepage" menu item.
+QString homePage();
+
+// "About": the program's icon, name and version, what it is for, and a link to its home page.
+class AboutBox : public QDialog {
+    Q_OBJECT
+public:
+    explicit AboutBox(QWidget *parent = nullptr);
+
+    void retranslate();
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    QLabel *m_icon;
+    QLabel *m_product;
+    QLabel *m_version;
+    QLabel *m_purpose;
+    QLabel *m_features;
+    QLabel *m_homePage;
+    QPushButton *m_ok;
+};
+
+} // namespace zov

@@ -1,0 +1,227 @@
+#include "ui/browserpanel.h"
+
+#include "app/filelistmodel.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QListView>
+#include <QPushButton>
+#include <QStorageInfo>
+#include <QTreeView>
+
+namespace zov {
+namespace {
+
+// File systems that hold no files of a user's.
+bool isPseudoFileSystem(const QByteArray &type)
+{
+    static const QList<QByteArray> pseudo = {
+        "proc",    "sysfs",   "devtmpfs",    "devpts",     "cgroup", "cgroup2",   "securityfs",
+        "debugfs", "tracefs", "pstore",      "bpf",        "mqueue", "hugetlbfs", "configfs",
+        "fusectl", "autofs",  "binfmt_misc", "rpc_pipefs", "nsfs",   "efivarfs",  "ramfs"};
+    return pseudo.contains(type);
+}
+
+} // namespace
+
+BrowserPanel::BrowserPanel(QWidget *parent)
+    : QWidget(parent), m_drives(new QComboBox), m_tree(new QTreeView),
+      m_directories(new QFileSystemModel(this)), m_files(new QListView),
+      m_model(new FileListModel(this)), m_mask(new QPushButton), m_filterButton(new QPushButton),
+      m_sort(new QPushButton), m_larger(new QPushButton(QStringLiteral("A+"))),
+      m_smaller(new QPushButton(QStringLiteral("A-")))
+{
+    setObjectName(QStringLiteral("browserPanel"));
+    m_drives->setObjectName(QStringLiteral("driveList"));
+    m_tree->setObjectName(QStringLiteral("directoryList"));
+    m_files->setObjectName(QStringLiteral("fileList"));
+    m_mask->setObjectName(QStringLiteral("maskButton"));
+    m_filterButton->setObjectName(QStringLiteral("filterButton"));
+    m_sort->setObjectName(QStringLiteral("sortButton"));
+    m_larger->setObjectName(QStringLiteral("fontLarger"));
+    m_smaller->setObjectName(QStringLiteral("fontSmaller"));
+
+    for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
+        if (volume.isValid() && volume.isReady() && !isPseudoFileSystem(volume.fileSystemType())) {
+            m_drives->addItem(volume.rootPath() + QStringLiteral("  ") + volume.displayName(),
+                              volume.rootPath());
+        }
+    }
+
+    m_directories->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    m_directories->setRootPath(QStringLiteral("/"));
+    m_tree->setModel(m_directories);
+    for (int column = 1; column < m_directories->columnCount(); ++column) {
+        m_tree->hideColumn(column);
+    }
+    m_tree->setHeaderHidden(true);
+
+    m_files->setModel(m_model);
+    m_files->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_files->setUniformItemSizes(true); // large directories lay out at once
+    QFont fixed(QStringLiteral("Courier New"), m_fontSize);
+    fixed.setStyleHint(QFont::TypeWriter);
+    m_files->setFont(fixed);
+    m_sort->setCheckable(true);
+    m_smaller->setEnabled(false);
+
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {m_mask, m_filterButton, m_sort, m_larger, m_smaller}) {
+        buttons->addWidget(b);
+    }
+    buttons->addStretch();
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(m_drives, 0, 0);
+    layout->addWidget(m_tree, 1, 0);
+    layout->addLayout(buttons, 0, 1);
+    layout->addWidget(m_files, 1, 1);
+    layout->setColumnStretch(1, 2);
+    layout->setColumnStretch(0, 1);
+    retranslate();
+
+    connect(m_drives, &QComboBox::activated, this, &BrowserPanel::driveChosen);
+    connect(m_tree, &QTreeView::clicked, this, &BrowserPanel::directoryClicked);
+    connect(m_mask, &QPushButton::clicked, this, &BrowserPanel::nextMask);
+    connect(m_filterButton, &QPushButton::clicked, this, &BrowserPanel::nextFilter);
+    connect(m_sort, &QPushButton::toggled, this, [this](bool on) {
+        m_model->setSortIgnoringNonCharacters(on);
+        emit filesChanged();
+    });
+    connect(m_larger, &QPushButton::clicked, this, [this] { setFontSize(m_fontSize + 2); });
+    connect(m_smaller, &QPushButton::clicked, this, [this] { setFontSize(m_fontSize - 2); });
+    connect(m_files->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &BrowserPanel::selectionChanged);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &BrowserPanel::filesChanged);
+}
+
+void BrowserPanel::retranslate()
+{
+    m_drives->setToolTip(tr("select drive"));
+    m_tree->setToolTip(tr("use Ctrl+1 to open startup-folder / rightclick shows menu"));
+    m_files->setToolTip(tr("double-click shows ID3Tag / right-click shows menu"));
+    m_mask->setToolTip(tr("filemask: *.mp3, inv(*.mp3), *.*"));
+    m_filterButton->setToolTip(tr("only active with *.mp3-files: tagged, untagged, all"));
+    m_sort->setText(tr("A..Z"));
+    m_sort->setToolTip(tr("sorting of files ignoring all non-characters at the beginning "));
+    applyCaptions();
+}
+
+void BrowserPanel::applyCaptions()
+{
+    static const char *const masks[] = {"*.mp3", "inv (*.mp3)", "*.*"};
+    m_mask->setText(QLatin1String(masks[m_maskState]));
+    const QString filters[] = {tr("all"), tr("tagged"), tr("untagged")};
+    m_filterButton->setText(filters[m_filter]);
+    m_filterButton->setEnabled(m_maskState == 0);
+}
+
+void BrowserPanel::nextMask()
+{
+    m_maskState = (m_maskState + 1) % 3;
+    m_model->setMask(FileMask(m_maskState));
+    applyCaptions();
+}
+
+void BrowserPanel::nextFilter()
+{
+    m_filter = (m_filter + 1) % 3;
+    m_model->setFilter(TagFilter(m_filter));
+    applyCaptions();
+}
+
+QString BrowserPanel::directory() const
+{
+    return m_model->directory();
+}
+
+void BrowserPanel::setDirectory(const QString &directory)
+{
+    const QString dir = QDir::cleanPath(QDir(directory).absolutePath());
+    const QModelIndex index = m_directories->index(dir);
+    m_tree->setCurrentIndex(index);
+    m_tree->scrollTo(index);
+    const QString root = QStorageInfo(dir).rootPath();
+    const int drive = m_drives->findData(root);
+    if (drive >= 0) {
+        m_drives->setCurrentIndex(drive);
+    }
+    m_model->setDirectory(dir);
+    emit directoryChanged(dir);
+}
+
+void BrowserPanel::refresh()
+{
+    m_model->refresh();
+}
+
+void BrowserPanel::driveChosen(int index)
+{
+    const QString root = m_drives->itemData(index).toString();
+    if (QDir(root).isReadable()) {
+        setDirectory(root);
+    }
+}
+
+void BrowserPanel::directoryClicked(const QModelIndex &index)
+{
+    setDirectory(m_directories->filePath(index));
+}
+
+QStringList BrowserPanel::selectedFiles() const
+{
+    QModelIndexList rows = m_files->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end());
+    QStringList out;
+    for (const QModelIndex &i : rows) {
+        out << m_model->filePath(i.row());
+    }
+    return out;
+}
+
+int BrowserPanel::fileCount() const
+{
+    return m_model->rowCount();
+}
+
+int BrowserPanel::selectedCount() const
+{
+    return int(m_files->selectionModel()->selectedRows().size());
+}
+
+bool BrowserPanel::sortIgnoringNonCharacters() const
+{
+    return m_sort->isChecked();
+}
+
+void BrowserPanel::setFontSize(int points)
+{
+    m_fontSize = std::clamp(points, 8, 14);
+    QFont f = m_files->font();
+    f.setPointSize(m_fontSize);
+    m_files->setFont(f);
+    m_larger->setEnabled(m_fontSize < 14);
+    m_smaller->setEnabled(m_fontSize > 8);
+}
+
+void BrowserPanel::selectAll()
+{
+    m_files->selectAll();
+}
+
+void BrowserPanel::deselectAll()
+{
+    m_files->clearSelection();
+}
+
+void BrowserPanel::invertSelection()
+{
+    QItemSelectionModel *s = m_files->selectionModel();
+    const QItemSelection all(m_model->index(0), m_model->index(m_model->rowCount() - 1));
+    s->select(all, QItemSelectionModel::Toggle);
+}
+
+} // namespace zov

@@ -1,0 +1,252 @@
+#include "ui/renamepage.h"
+
+#include "rename/selectionboxes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace zov {
+namespace {
+
+template <typename T> T *named(T *widget, const char *name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+} // namespace
+
+RenamePage::RenamePage(QWidget *parent)
+    : QWidget(parent), m_first(named(new QComboBox, "firstSelection")),
+      m_second(named(new QComboBox, "secondSelection")),
+      m_auto(named(new QComboBox, "autoSelection")), m_addOn(named(new QGroupBox, "addOnGroup")),
+      m_useful(named(new QGroupBox, "usefulGroup")),
+      m_keepNumbers(named(new QCheckBox, "keepNumbers")),
+      m_appendComment(named(new QCheckBox, "appendComment")),
+      m_joliet(named(new QCheckBox, "jolietFiles")),
+      m_userDefined(named(new QCheckBox, "userDefined")),
+      m_userText(named(new QLineEdit, "userDefinedText")),
+      m_subdirectories(named(new QCheckBox, "includeSubdirectories")),
+      m_create(named(new QCheckBox, "createStructure")),
+      m_reorganize(named(new QCheckBox, "reorganizeStructure")),
+      m_numbers(named(new QPushButton, "numberSetting")), m_go(named(new QPushButton, "renameGo")),
+      m_preview(named(new QPushButton, "renamePreview")),
+      m_undo(named(new QPushButton, "renameUndo")), m_firstLabel(new QLabel),
+      m_secondLabel(new QLabel), m_autoLabel(new QLabel)
+{
+    setObjectName(QStringLiteral("renamePage"));
+    auto *selections = new QGridLayout;
+    selections->addWidget(m_firstLabel, 0, 0);
+    selections->addWidget(m_first, 1, 0);
+    selections->addWidget(m_secondLabel, 0, 1);
+    selections->addWidget(m_second, 1, 1);
+    selections->addWidget(m_autoLabel, 0, 2);
+    selections->addWidget(m_auto, 1, 2);
+
+    auto *addOn = new QVBoxLayout(m_addOn);
+    auto *numbers = new QHBoxLayout;
+    numbers->addWidget(m_keepNumbers);
+    numbers->addWidget(m_numbers);
+    addOn->addLayout(numbers);
+    addOn->addWidget(m_appendComment);
+    addOn->addWidget(m_userDefined);
+    addOn->addWidget(m_userText);
+
+    auto *useful = new QVBoxLayout(m_useful);
+    useful->addWidget(m_joliet);
+    useful->addWidget(m_subdirectories);
+    useful->addWidget(m_create);
+    useful->addWidget(m_reorganize);
+
+    auto *groups = new QHBoxLayout;
+    groups->addWidget(m_addOn);
+    groups->addWidget(m_useful);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_go);
+    buttons->addWidget(m_preview);
+    buttons->addWidget(m_undo);
+    buttons->addStretch();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(selections);
+    layout->addLayout(groups);
+    layout->addLayout(buttons);
+
+    m_keepNumbers->setChecked(true); // checked at every start
+    m_userText->setEnabled(false);
+    m_undo->setEnabled(false);
+    m_go->setEnabled(false);
+    m_preview->setEnabled(false);
+    m_create->setEnabled(false);
+    m_reorganize->setEnabled(false);
+    m_numbers->setEnabled(false); // the track-number dialog comes with its own change
+    fillSelectionItems();
+    m_first->setCurrentIndex(0);
+    m_second->setCurrentIndex(1);
+    m_auto->setCurrentIndex(2);
+    retranslate();
+
+    connect(m_first, &QComboBox::activated, this, [this] { selectionClicked(1); });
+    connect(m_second, &QComboBox::activated, this, [this] { selectionClicked(2); });
+    connect(m_auto, &QComboBox::activated, this, [this] { selectionClicked(3); });
+    connect(m_joliet, &QCheckBox::toggled, this, &RenamePage::jolietToggled);
+    connect(m_userDefined, &QCheckBox::toggled, this, &RenamePage::userDefinedToggled);
+    for (QCheckBox *box : {m_keepNumbers, m_appendComment}) {
+        connect(box, &QCheckBox::toggled, this, &RenamePage::settingsChanged);
+    }
+    connect(m_subdirectories, &QCheckBox::toggled, this, &RenamePage::includeSubdirectoriesToggled);
+    connect(m_go, &QPushButton::clicked, this, &RenamePage::goClicked);
+    connect(m_preview, &QPushButton::clicked, this, &RenamePage::previewClicked);
+    connect(m_undo, &QPushButton::clicked, this, &RenamePage::undoClicked);
+}
+
+void RenamePage::fillSelectionItems()
+{
+    const int first = m_first->currentIndex();
+    const int second = m_second->currentIndex();
+    const int automatic = m_auto->currentIndex();
+    const QStringList fields{tr("Artist"), tr("Album"), tr("Title")};
+    m_first->clear();
+    m_first->addItems(fields);
+    for (QComboBox *box : {m_second, m_auto}) {
+        box->clear();
+        box->addItems(fields + QStringList{tr("None")});
+    }
+    m_first->setCurrentIndex(std::max(first, 0));
+    m_second->setCurrentIndex(std::max(second, 0));
+    m_auto->setCurrentIndex(std::max(automatic, 0));
+}
+
+void RenamePage::retranslate()
+{
+    fillSelectionItems();
+    m_firstLabel->setText(tr("1st Selection"));
+    m_secondLabel->setText(tr("2nd Selection"));
+    m_autoLabel->setText(tr("Automatic Sel."));
+    m_addOn->setTitle(tr("Add on"));
+    m_useful->setTitle(tr("Useful"));
+    m_keepNumbers->setText(tr("keep numbers"));
+    m_appendComment->setText(tr("append comment at filename"));
+    m_joliet->setText(tr("Joliet files"));
+    m_joliet->setToolTip(tr("forces length of filename to 64 characters"));
+    m_userDefined->setText(tr("Userdefined incl. counter"));
+    if (!m_userDefined->isChecked()) {
+        m_userText->setText(tr("deactivated"));
+    }
+    m_subdirectories->setText(tr("include subdirectories"));
+    m_subdirectories->setToolTip(tr("renaming mp3-files stored in subdirectories on/off"));
+    m_create->setText(tr("create"));
+    m_reorganize->setText(tr("reorganize"));
+    m_numbers->setText(tr("setting"));
+    m_go->setText(tr("&Go!"));
+    m_preview->setText(tr("&Preview"));
+    m_preview->setToolTip(tr("preview of renaming"));
+    m_undo->setText(tr("&Undo"));
+}
+
+void RenamePage::selectionClicked(int box)
+{
+    RenameSettings s = settings({});
+    if (box == 1) {
+        adjustAfterFirstSelection(s);
+    } else if (box == 2) {
+        adjustAfterSecondSelection(s);
+    } else {
+        adjustAfterAutoSelection(s);
+    }
+    m_first->setCurrentIndex(int(s.firstSelection));
+    m_second->setCurrentIndex(int(s.secondSelection));
+    m_auto->setCurrentIndex(int(s.autoSelection));
+    emit settingsChanged();
+}
+
+void RenamePage::jolietToggled(bool on)
+{
+    // Joliet names hold at most two fields: the automatic box is held at None meanwhile.
+    if (on) {
+        m_rememberedAuto = Field(m_auto->currentIndex());
+        m_auto->setCurrentIndex(int(Field::None));
+        m_auto->setEnabled(false);
+    } else {
+        m_auto->setEnabled(!m_userDefined->isChecked());
+        m_auto->setCurrentIndex(int(m_rememberedAuto));
+    }
+    emit settingsChanged();
+}
+
+void RenamePage::userDefinedToggled(bool on)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{m_first, m_second, m_appendComment, m_joliet,
+                                                       m_create, m_reorganize}) {
+        w->setEnabled(!on);
+    }
+    m_auto->setEnabled(!on && !m_joliet->isChecked());
+    m_userText->setEnabled(on);
+    if (on) {
+        m_userText->setText(QStringLiteral("Track"));
+        m_userText->setFocus();
+    } else {
+        m_userText->setText(tr("deactivated"));
+    }
+    emit settingsChanged();
+}
+
+RenameSettings RenamePage::settings(const RenameSettings &base) const
+{
+    RenameSettings s = base;
+    s.firstSelection = Field(std::max(m_first->currentIndex(), 0));
+    s.secondSelection = Field(std::max(m_second->currentIndex(), 0));
+    s.autoSelection = Field(std::max(m_auto->currentIndex(), 0));
+    s.keepNumbers = m_keepNumbers->isChecked();
+    s.appendComment = m_appendComment->isChecked();
+    s.joliet = m_joliet->isChecked();
+    s.userDefined = m_userDefined->isChecked();
+    s.userDefinedText = s.userDefined ? m_userText->text() : QString();
+    return s;
+}
+
+void RenamePage::showSettings(const RenameSettings &s)
+{
+    m_first->setCurrentIndex(int(s.firstSelection));
+    m_second->setCurrentIndex(int(s.secondSelection));
+    m_auto->setCurrentIndex(int(s.autoSelection));
+    if (s.joliet) {
+        m_joliet->setChecked(true);
+    }
+}
+
+void RenamePage::checkJoliet()
+{
+    m_joliet->setChecked(true);
+}
+
+bool RenamePage::includeSubdirectories() const
+{
+    return m_subdirectories->isChecked();
+}
+
+void RenamePage::setCommandsEnabled(bool go, bool preview)
+{
+    m_go->setEnabled(go);
+    m_preview->setEnabled(preview);
+}
+
+void RenamePage::setUndoEnabled(bool enabled)
+{
+    m_undo->setEnabled(enabled);
+}
+
+void RenamePage::switchOffUserDefined()
+{
+    m_userDefined->setChecked(false);
+}
+
+} // namespace zov

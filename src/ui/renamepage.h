@@ -1,0 +1,73 @@
+#pragma once
+
+#include "rename/renamesettings.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace zov {
+
+// Page "0", "ID3Tag -> filename": the three selection boxes, the "Add on" and "Useful"
+// groups and the page's commands. It keeps the rename settings the controls stand for.
+class RenamePage : public QWidget {
+    Q_OBJECT
+public:
+    explicit RenamePage(QWidget *parent = nullptr);
+
+    // The settings as the controls show them, on top of `base` (numbers, characters and
+    // delimiter come from the file).
+    RenameSettings settings(const RenameSettings &base) const;
+    // Shows the selections and the Joliet switch of `s` (at start).
+    void showSettings(const RenameSettings &s);
+    void checkJoliet(); // load_ini only ever checks it
+
+    bool includeSubdirectories() const;
+    void setCommandsEnabled(bool go, bool preview);
+    void setUndoEnabled(bool enabled);
+    void switchOffUserDefined();
+    void retranslate();
+
+signals:
+    void goClicked();
+    void previewClicked();
+    void undoClicked();
+    void settingsChanged();
+    void includeSubdirectoriesToggled(bool on);
+
+private:
+    void selectionClicked(int box);
+    void jolietToggled(bool on);
+    void userDefinedToggled(bool on);
+    void fillSelectionItems();
+
+    QComboBox *m_first;
+    QComboBox *m_second;
+    QComboBox *m_auto;
+    QGroupBox *m_addOn;
+    QGroupBox *m_useful;
+    QCheckBox *m_keepNumbers;
+    QCheckBox *m_appendComment;
+    QCheckBox *m_joliet;
+    QCheckBox *m_userDefined;
+    QLineEdit *m_userText;
+    QCheckBox *m_subdirectories;
+    QCheckBox *m_create;
+    QCheckBox *m_reorganize;
+    QPushButton *m_numbers;
+    QPushButton *m_go;
+    QPushButton *m_preview;
+    QPushButton *m_undo;
+    QLabel *m_firstLabel;
+    QLabel *m_secondLabel;
+    QLabel *m_autoLabel;
+    Field m_rememberedAuto = Field::Title; // while Joliet holds the automatic box at None
+    bool m_adjusting = false;
+};
+
+} // namespace zov

@@ -1,0 +1,286 @@
+#include "ui/aboutbox.h"
+#include "ui/helpwindow.h"
+#include "ui/tipswindow.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSet>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTranslator>
+
+#include <gtest/gtest.h>
+
+namespace zov {
+namespace {
+
+// Every help context the program asks for.
+const int kContexts[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 21, 22, 25};
+
+QList<QWidget *> helpWindows()
+{
+    QList<QWidget *> windows;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("helpWindow")) {
+            windows << w;
+        }
+    }
+    return windows;
+}
+
+QTextBrowser *helpBrowser()
+{
+    const QList<QWidget *> windows = helpWindows();
+    return windows.size() == 1 ? windows[0]->findChild<QTextBrowser *>("helpBrowser") : nullptr;
+}
+
+void closeHelp()
+{
+    for (QWidget *w : helpWindows()) {
+        w->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The top of the block that holds the named anchor, in document coordinates; -1 when no text
+// of the document carries that name.
+qreal anchorTop(const QTextDocument &document, const QString &name)
+{
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().anchorNames().contains(name)) {
+                return document.documentLayout()->blockBoundingRect(b).top();
+            }
+        }
+    }
+    return -1;
+}
+
+QStringList labelTexts(const QWidget *page)
+{
+    QStringList texts;
+    for (const QLabel *label : page->findChildren<QLabel *>()) {
+        if (!label->isHidden()) {
+            texts << label->text();
+        }
+    }
+    return texts;
+}
+
+template <typename T> T *child(const QWidget &w, const char *name)
+{
+    T *found = w.findChild<T *>(name);
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+TEST(HelpWindowTest, EveryContextOpensItsSectionInTheOneWindow)
+{
+    showHelp(0);
+    ASSERT_EQ(helpWindows().size(), 1);
+    QWidget *window = helpWindows()[0];
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isWindow());
+    EXPECT_EQ(window->windowTitle(), "ZOV Help");
+    QTextBrowser *browser = helpBrowser();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_FALSE(browser->documentTitle().isEmpty());
+
+    for (const int context : kContexts) {
+        SCOPED_TRACE(context);
+        showHelp(context);
+        EXPECT_EQ(helpWindows(), QList<QWidget *>{window});
+        const QString anchor = QString("ctx-%1").arg(context);
+        EXPECT_EQ(browser->source().scheme(), "qrc");
+        EXPECT_EQ(browser->source().path(), "/help/zov.html");
+        EXPECT_EQ(browser->source().fragment(), anchor);
+        const qreal top = anchorTop(*browser->document(), anchor);
+        ASSERT_GE(top, 0) << "no section " << anchor.toStdString();
+        const int shown = browser->verticalScrollBar()->value();
+        EXPECT_GE(top + 1, shown);
+        EXPECT_LT(top, shown + browser->viewport()->height());
+    }
+    // A section far enough from the end of the document comes to the top of the view.
+    const QTextDocument &document = *browser->document();
+    showHelp(1);
+    EXPECT_GT(browser->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(browser->verticalScrollBar()->value(), qRound(anchorTop(document, "ctx-1")));
+
+    // A context without a section of its own shows the contents.
+    showHelp(4);
+    showHelp(99);
+    EXPECT_EQ(browser->source().fragment(), "ctx-0");
+    EXPECT_EQ(browser->verticalScrollBar()->value(), qRound(anchorTop(document, "ctx-0")));
+
+    // The contents button leads back from anywhere; a closed window is opened anew.
+    showHelp(7);
+    child<QPushButton>(*window, "helpContents")->click();
+    EXPECT_EQ(browser->source().fragment(), "ctx-0");
+    closeHelp();
+    EXPECT_TRUE(helpWindows().isEmpty());
+    showHelp(22);
+    ASSERT_EQ(helpWindows().size(), 1);
+    EXPECT_EQ(helpBrowser()->source().fragment(), "ctx-22");
+    closeHelp();
+}
+
+TEST(HelpWindowTest, EveryLinkOfTheDocumentLeadsToASection)
+{
+    showHelp(0);
+    QTextBrowser *browser = helpBrowser();
+    ASSERT_NE(browser, nullptr);
+    QSet<QString> anchors;
+    QStringList links;
+    for (QTextBlock b = browser->document()->begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            for (const QString &name : format.anchorNames()) {
+                anchors << name;
+            }
+            if (format.isAnchor() && format.anchorHref().startsWith('#')) {
+                links << format.anchorHref().mid(1);
+            }
+        }
+    }
+    for (const char *section : {"undo", "shortcuts", "cli"}) {
+        EXPECT_TRUE(anchors.contains(section)) << section;
+    }
+    EXPECT_GE(links.size(), 12);
+    for (const QString &link : links) {
+        EXPECT_TRUE(anchors.contains(link)) << link.toStdString();
+    }
+    closeHelp();
+}
+
+TEST(TipsWindowTest, ShowsTheShortcutsAndTheTips)
+{
+    TipsWindow tips;
+    tips.show();
+    EXPECT_EQ(tips.objectName(), "tipsWindow");
+    EXPECT_TRUE(tips.isModal());
+    EXPECT_EQ(tips.windowTitle(), "Shortcuts & tips");
+    auto *tabs = child<QTabWidget>(tips, "tipsTabs");
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(0), "Shortcuts");
+    EXPECT_EQ(tabs->tabText(1), "Tips");
+    EXPECT_EQ(child<QPushButton>(tips, "tipsOk")->text(), "OK");
+    EXPECT_EQ(tips.findChildren<QPushButton *>().size(), 1);
+
+    EXPECT_EQ(labelTexts(child<QWidget>(tips, "tipsShortcutsPage")),
+              (QStringList{"Properties",
+                           "CTRL+DEL : standard ZOV-size",
+                           "CTRL+U     : userdefined directories",
+                           "CTRL+E     : external programs",
+                           "CTRL+D     : directory structure options",
+                           "CTRL+W    : select WinAmp-path",
+                           "Userdefined directories",
+                           "CTRL+1              : opens startup-directory ",
+                           "ALT+1 - ALT+6   : directory #1 - #6",
+                           "Filelistbox",
+                           "CTRL+A                 : select all files",
+                           "CTRL+I                   : invert selection",
+                           "ALT+I                     : edit ID3Tag/filename",
+                           "ALT+leftclick          : plays current Song with WinAmp",
+                           "ALT+rightclick        : stop & close WinAmp",
+                           "Edit ID3Tag (WinAmp control)",
+                           "ALT+cursor up         : stop",
+                           "ALT+cursor down    : play / pause",
+                           "ALT+cursor left        : seeking backward",
+                           "ALT+cursor right      : seeking forward"}));
+    auto *increase = child<QLabel>(tips, "tipsIncreaseSize");
+    EXPECT_EQ(increase->text(), "CTRL+INS  : increase ZOV-size");
+    EXPECT_FALSE(increase->isVisible());
+
+    EXPECT_EQ(
+        labelTexts(child<QWidget>(tips, "tipsTipsPage")),
+        (QStringList{
+            "Mainwindow", "- right-click on selected directory/files will show a pop-up-menu",
+            "- double-click on filename will open ID3Tag / Lyrics3 V2.0 window",
+            "tags will be shown there and can be modified", "Preview",
+            "- rightclick on preview-list will show a pup-up-menu", "Edit ID3Tag/filename",
+            "- rightclick on \"Insert tags from internal clipboard\" will show",
+            "a pop-up-menu where you can select the entries to be inserted*",
+            "- rightclick on \"Get album & artist tag...\" will show a pop-up-menu",
+            "with retrieving options*", "* These options are temporarily and will not be saved!"}));
+
+    child<QPushButton>(tips, "tipsOk")->click();
+    EXPECT_FALSE(tips.isVisible());
+    EXPECT_EQ(tips.result(), QDialog::Accepted);
+}
+
+TEST(AboutBoxTest, ShowsTheProductItsPurposeAndTheHomePage)
+{
+    AboutBox about;
+    about.show();
+    EXPECT_EQ(about.objectName(), "aboutBox");
+    EXPECT_EQ(about.windowTitle(), "About");
+    EXPECT_FALSE(child<QLabel>(about, "aboutIcon")->pixmap().isNull());
+    EXPECT_EQ(child<QLabel>(about, "aboutProduct")->text(), "Quobble");
+    EXPECT_EQ(child<QLabel>(about, "aboutVersion")->text(), "V3.3");
+    const QString purpose = child<QLabel>(about, "aboutPurpose")->text();
+    EXPECT_TRUE(purpose.contains("ID3 tags")) << purpose.toStdString();
+    EXPECT_TRUE(purpose.contains("same name")) << purpose.toStdString();
+    auto *home = child<QLabel>(about, "aboutHomePage");
+    EXPECT_TRUE(home->openExternalLinks());
+    EXPECT_TRUE(home->text().contains("href=\"https://zov.sourceforge.io/\""))
+        << home->text().toStdString();
+    for (const QLabel *label : about.findChildren<QLabel *>()) {
+        EXPECT_TRUE(label->alignment() & Qt::AlignHCenter) << label->objectName().toStdString();
+    }
+    child<QPushButton>(about, "aboutOk")->click();
+    EXPECT_FALSE(about.isVisible());
+}
+
+// Translates every text of the program's own windows into "DE:" + the English text.
+class MarkingTranslator : public QTranslator {
+public:
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        return QByteArrayView(context).startsWith("zov::") ? "DE:" + QString(sourceText)
+                                                           : QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+
+TEST(HelpLanguageTest, TheWindowsFollowALanguageChange)
+{
+    TipsWindow tips;
+    AboutBox about;
+    showHelp(3);
+    ASSERT_EQ(helpWindows().size(), 1);
+    QWidget *help = helpWindows()[0];
+    auto *tabs = child<QTabWidget>(tips, "tipsTabs");
+    auto *shortcutLine = child<QLabel>(tips, "tipsShortcutsPageLine14");
+    auto *product = child<QLabel>(about, "aboutProduct");
+
+    MarkingTranslator translator;
+    ASSERT_TRUE(QCoreApplication::installTranslator(&translator));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(tips.windowTitle(), "DE:Shortcuts & tips");
+    EXPECT_EQ(tabs->tabText(0), "DE:Shortcuts");
+    EXPECT_EQ(tabs->tabText(1), "DE:Tips");
+    EXPECT_EQ(shortcutLine->text(), "DE:ALT+rightclick        : stop & close WinAmp");
+    EXPECT_EQ(child<QLabel>(tips, "tipsIncreaseSize")->text(), "DE:CTRL+INS  : increase ZOV-size");
+    EXPECT_EQ(child<QLabel>(tips, "tipsTipsPageLine11")->text(),
+              "DE:* These options are temporarily and will not be saved!");
+    EXPECT_EQ(about.windowTitle(), "DE:About");
+    EXPECT_EQ(product->text(), "DE:Quobble");
+    EXPECT_EQ(help->windowTitle(), "DE:ZOV Help");
+    EXPECT_EQ(child<QPushButton>(*help, "helpContents")->text(), "DE:&Contents");
+
+    QCoreApplication::removeTranslator(&translator);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(tips.windowTitle(), "Shortcuts & tips");
+    EXPECT_EQ(shortcutLine->text(), "ALT+rightclick        : stop & close WinAmp");
+    EXPECT_EQ(product->text(), "Quobble");
+    EXPECT_EQ(help->windowTitle(), "ZOV Help");
+    closeHelp();
+}
+
+} // namespace
+} // namespace zov

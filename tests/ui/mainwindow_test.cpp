@@ -1,0 +1,147 @@
+#include "app/zovini.h"
+#include "platform/language.h"
+#include "support/fixtures.h"
+#include "ui/mainwindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QListView>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace zov {
+namespace {
+
+QByteArray song(const QByteArray &title)
+{
+    test::RawTag t;
+    t.artist = "Nordlicht";
+    t.album = "Gold";
+    t.title = title;
+    return test::audioFrames(1) + test::rawTag(t);
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(music());
+        setLanguage(Language::English);
+    }
+    void TearDown() override { setLanguage(Language::English); }
+    QString music() const { return dir.filePath("music"); }
+    Locations locations() const { return {dir.filePath("config"), dir.filePath("work")}; }
+    template <typename T> T *find(QWidget &w, const char *name)
+    {
+        T *child = w.findChild<T *>(QLatin1String(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+    QStringList files() const { return QDir(music()).entryList(QDir::Files, QDir::Name); }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(MainWindowTest, AFreshStartWritesTheDefaultSettingsFile)
+{
+    MainWindow window(locations(), music());
+    const ZovIni ini(locations().configDir);
+    EXPECT_EQ(ini.readLines(),
+              ZovIni::defaultLines(Language::English, QGuiApplication::primaryScreen()->size()));
+}
+
+TEST_F(MainWindowTest, RenameFromThePageAndUndo)
+{
+    test::writeFile(music() + "/a.mp3", song("Sommer"));
+    test::writeFile(music() + "/b.mp3", song("Winter"));
+    MainWindow window(locations(), music());
+    window.show();
+    auto *go = find<QPushButton>(window, "renameGo");
+    auto *undo = find<QPushButton>(window, "renameUndo");
+    ASSERT_TRUE(go->isEnabled());
+    EXPECT_FALSE(undo->isEnabled());
+    QTest::mouseClick(go, Qt::LeftButton);
+    EXPECT_EQ(files(),
+              (QStringList{"Nordlicht - Gold - Sommer.mp3", "Nordlicht - Gold - Winter.mp3"}));
+    ASSERT_TRUE(undo->isEnabled());
+    QTest::mouseClick(undo, Qt::LeftButton);
+    EXPECT_EQ(files(), (QStringList{"a.mp3", "b.mp3"}));
+    EXPECT_FALSE(undo->isEnabled());
+}
+
+TEST_F(MainWindowTest, TheFilterKeepsItsStateAcrossALanguageSwitch)
+{
+    test::writeFile(music() + "/tagged.mp3", song("Sommer"));
+    test::writeFile(music() + "/untagged.mp3", test::audioFrames(1));
+    MainWindow window(locations(), music());
+    auto *filter = find<QPushButton>(window, "filterButton");
+    auto *list = find<QListView>(window, "fileList");
+    EXPECT_EQ(filter->text(), "all");
+    QTest::mouseClick(filter, Qt::LeftButton);
+    QTest::mouseClick(filter, Qt::LeftButton);
+    EXPECT_EQ(filter->text(), "untagged");
+    ASSERT_EQ(list->model()->rowCount(), 1);
+
+    find<QAction>(window, "languageGerman")->trigger();
+    EXPECT_EQ(filter->text(), QString::fromUtf8("ohne Tag"));
+    ASSERT_EQ(list->model()->rowCount(), 1);
+    EXPECT_EQ(list->model()->index(0, 0).data().toString(), "untagged.mp3");
+}
+
+TEST_F(MainWindowTest, ShortcutsFollowTheLanguage)
+{
+    MainWindow window(locations(), music());
+    auto *userDirectories = find<QAction>(window, "userDirectoriesAction");
+    auto *structure = find<QAction>(window, "directoryStructureAction");
+    EXPECT_EQ(userDirectories->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_U));
+    EXPECT_EQ(structure->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
+    find<QAction>(window, "languageGerman")->trigger();
+    EXPECT_EQ(userDirectories->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_B));
+    EXPECT_EQ(structure->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
+    for (QAction *a : window.findChildren<QAction *>()) {
+        EXPECT_NE(a->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_U))
+            << a->objectName().toStdString();
+    }
+}
+
+TEST_F(MainWindowTest, ASecondInstanceEnds)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_RUNTIME_DIR", dir.filePath("runtime"));
+    env.insert("ZOV_CONFIG_DIR", locations().configDir);
+    env.insert("ZOV_WORK_DIR", locations().workDir);
+    QDir().mkpath(dir.filePath("runtime"));
+    QFile::setPermissions(dir.filePath("runtime"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.start(ZOV_GUI_PATH, {});
+    ASSERT_TRUE(first.waitForStarted());
+    QDeadlineTimer deadline(20000);
+    while (!QFile::exists(dir.filePath("runtime/ZOV.lock")) && !deadline.hasExpired()) {
+        QTest::qWait(50);
+    }
+    ASSERT_TRUE(QFile::exists(dir.filePath("runtime/ZOV.lock")));
+
+    // Started from the shell entry (with arguments): it ends at once and says nothing.
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(ZOV_GUI_PATH, {"-open", music()});
+    ASSERT_TRUE(second.waitForFinished(20000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(first.state(), QProcess::Running);
+    first.kill();
+    first.waitForFinished();
+}
+
+} // namespace
+} // namespace zov
