@@ -96,6 +96,14 @@ BrowserPanel::BrowserPanel(QWidget *parent)
     connect(m_files->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &BrowserPanel::selectionChanged);
     connect(m_model, &QAbstractItemModel::modelReset, this, &BrowserPanel::filesChanged);
+    // The tree is read in the background: the directory shown is selected once it is there.
+    connect(m_directories, &QFileSystemModel::directoryLoaded, this, [this] {
+        const QModelIndex index = m_directories->index(m_model->directory());
+        if (index.isValid() && m_tree->currentIndex() != index) {
+            m_tree->setCurrentIndex(index);
+            m_tree->scrollTo(index);
+        }
+    });
 }
 
 void BrowserPanel::retranslate()

@@ -80,6 +80,10 @@ RenamePage::RenamePage(QWidget *parent)
     layout->addLayout(groups);
     layout->addLayout(buttons);
 
+    for (QComboBox *box : {m_first, m_second, m_auto}) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(8);
+    }
     m_keepNumbers->setChecked(true); // checked at every start
     m_userText->setEnabled(false);
     m_undo->setEnabled(false);

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Takes the screenshots of the main window in docs/ (English and German), in a real window
+# under Xvfb. Installs Xvfb and ImageMagick when they are missing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+missing=()
+for p in xvfb imagemagick fonts-dejavu-core; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [[ ${#missing[@]} -gt 0 ]]; then
+  sudo=(); [[ $(id -u) -ne 0 ]] && sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+[[ -x build/default/src/ui/zov ]] || { cmake --preset default && cmake --build --preset default; }
+
+work=$(mktemp -d)
+trap 'kill ${xvfb:-} 2>/dev/null || true; rm -rf "$work"' EXIT
+Xvfb :97 -screen 0 1024x768x24 >/dev/null 2>&1 &
+xvfb=$!
+sleep 1
+
+# A small collection to show.
+music="$work/Music/Nordlicht - Gold"
+mkdir -p "$music"
+python3 - "$music" <<'PY'
+import sys
+d = sys.argv[1]
+frame = b'\xff\xfb\x90\x64' + b'\0' * 413
+def tag(title, track):
+    f = lambda s, n: s.encode('latin-1')[:n].ljust(n, b'\0')
+    return b'TAG' + f(title, 30) + f('Nordlicht', 30) + f('Gold', 30) + b'1999' + f('', 28) + bytes([0, track, 13])
+for i, t in enumerate(['Sommer', 'Winter', 'Herbst', 'Frühling', 'Nordwind'], 1):
+    open(f'{d}/{i:02d} track.mp3', 'wb').write(frame * 3 + tag(t, i))
+open(f'{d}/untagged.mp3', 'wb').write(frame * 3)
+PY
+
+for lang in english german; do
+  config="$work/config-$lang"
+  mkdir -p "$config"
+  printf '[SOFTWARE]\nZOV\\Language=%s\n' "$lang" > "$config/registry.ini"
+  # The default settings, with a window large enough to show every control, at the corner.
+  ZOV_CONFIG_DIR="$config" ZOV_WORK_DIR="$work/work-$lang" build/default/src/cli/zov-cli genres >/dev/null
+  sed -i -e 's/^Size=.*/Size=900*640/' -e 's/^LastPosition_x=.*/LastPosition_x=0/' \
+    -e 's/^LastPosition_y=.*/LastPosition_y=0/' "$config/ZOV.INI"
+  DISPLAY=:97 XDG_RUNTIME_DIR="$work" ZOV_CONFIG_DIR="$config" ZOV_WORK_DIR="$work/work-$lang" \
+    build/default/src/ui/zov -open "$music" &
+  app=$!
+  sleep 3
+  short=${lang:0:2}; [[ $short == ge ]] && short=de
+  DISPLAY=:97 import -window root -crop 1024x660+0+0 +repage "docs/zov-$short.png" || true
+  kill $app 2>/dev/null || true
+  wait $app 2>/dev/null || true
+done
+echo "written: docs/zov-en.png docs/zov-de.png"
