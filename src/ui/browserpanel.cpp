@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QListView>
+#include <QMenu>
 #include <QPushButton>
 #include <QStorageInfo>
 #include <QTreeView>
@@ -93,6 +94,32 @@ BrowserPanel::BrowserPanel(QWidget *parent)
     });
     connect(m_larger, &QPushButton::clicked, this, [this] { setFontSize(m_fontSize + 2); });
     connect(m_smaller, &QPushButton::clicked, this, [this] { setFontSize(m_fontSize - 2); });
+    connect(m_files, &QListView::clicked, this, &BrowserPanel::fileClicked);
+    m_files->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_files, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
+        // 5 pixels to the left and 5 lower than the mouse.
+        emit fileMenuRequested(m_files->viewport()->mapToGlobal(p) + QPoint(-5, 5));
+    });
+    m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_tree, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
+        emit directoryMenuRequested(m_tree->viewport()->mapToGlobal(p));
+    });
+    // The mask button's own menu sets the mask or the filter directly.
+    m_mask->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_mask, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
+        QMenu menu;
+        static const char *const masks[] = {"*.mp3", "inv (*.mp3)", "*.*"};
+        for (int i = 0; i < 3; ++i) {
+            menu.addAction(QLatin1String(masks[i]), this, [this, i] { setMaskState(i); });
+        }
+        menu.addSeparator();
+        const QString filters[] = {tr("all"), tr("tagged"), tr("untagged")};
+        for (int i = 0; i < 3; ++i) {
+            QAction *a = menu.addAction(filters[i], this, [this, i] { setFilterState(i); });
+            a->setEnabled(m_maskState == 0);
+        }
+        menu.exec(m_mask->mapToGlobal(p));
+    });
     connect(m_files->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &BrowserPanel::selectionChanged);
     connect(m_model, &QAbstractItemModel::modelReset, this, &BrowserPanel::filesChanged);
@@ -129,14 +156,24 @@ void BrowserPanel::applyCaptions()
 
 void BrowserPanel::nextMask()
 {
-    m_maskState = (m_maskState + 1) % 3;
-    m_model->setMask(FileMask(m_maskState));
-    applyCaptions();
+    setMaskState((m_maskState + 1) % 3);
 }
 
 void BrowserPanel::nextFilter()
 {
-    m_filter = (m_filter + 1) % 3;
+    setFilterState((m_filter + 1) % 3);
+}
+
+void BrowserPanel::setMaskState(int state)
+{
+    m_maskState = state;
+    m_model->setMask(FileMask(m_maskState));
+    applyCaptions();
+}
+
+void BrowserPanel::setFilterState(int state)
+{
+    m_filter = state;
     m_model->setFilter(TagFilter(m_filter));
     applyCaptions();
 }

@@ -36,10 +36,17 @@ public:
     void invertSelection();
     void retranslate();
 
+    int maskState() const { return m_maskState; }
+    void setMaskState(int state);
+    void setFilterState(int state);
+
 signals:
     void directoryChanged(const QString &directory);
     void selectionChanged();
     void filesChanged();
+    void fileClicked();                       // a single click in the file list
+    void fileMenuRequested(const QPoint &at); // global position
+    void directoryMenuRequested(const QPoint &at);
 
 private:
     void driveChosen(int index);

@@ -6,10 +6,12 @@
 #include "platform/playerplaylist.h"
 #include "platform/priority.h"
 #include "platform/registry.h"
+#include "rename/namecomposer.h"
 #include "rename/preview.h"
 #include "rename/selectionboxes.h"
 #include "rename/undo.h"
 #include "rename/workfiles.h"
+#include "tag/tagreader.h"
 #include "ui/aboutbox.h"
 #include "ui/browserpanel.h"
 #include "ui/helpwindow.h"
@@ -22,9 +24,11 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
@@ -117,7 +121,13 @@ MainWindow::MainWindow(Locations locations, QString startDirectory, QWidget *par
 
     connect(m_browser, &BrowserPanel::filesChanged, this, &MainWindow::updateCommands);
     connect(m_browser, &BrowserPanel::selectionChanged, this, &MainWindow::updateStatus);
-    connect(m_renamePage, &RenamePage::settingsChanged, this, &MainWindow::updateStatus);
+    connect(m_browser, &BrowserPanel::fileClicked, this, [this] { showLiveName(true); });
+    connect(m_browser, &BrowserPanel::fileMenuRequested, this, &MainWindow::showFileMenu);
+    connect(m_browser, &BrowserPanel::directoryMenuRequested, this, &MainWindow::showDirectoryMenu);
+    connect(m_renamePage, &RenamePage::settingsChanged, this, [this] {
+        updateStatus();
+        showLiveName(false);
+    });
     connect(m_renamePage, &RenamePage::includeSubdirectoriesToggled, this,
             &MainWindow::updateCommands);
     connect(m_renamePage, &RenamePage::goClicked, this, [this] { runRename(false); });
@@ -135,6 +145,7 @@ MainWindow::MainWindow(Locations locations, QString startDirectory, QWidget *par
     connect(m_homepage, &QAction::triggered, this,
             [] { QDesktopServices::openUrl(QUrl(homePage())); });
     connect(m_tabs, &QTabWidget::currentChanged, this, &MainWindow::updateCommands);
+    setMinimumSize(601, 471); // not 600 wide or 470 high or less
     updateCommands();
     updateStatus();
 }
@@ -340,6 +351,7 @@ void MainWindow::updateCommands()
     const bool files = m_browser->fileCount() > 0;
     const bool enabled = (notRoot && files) || m_renamePage->includeSubdirectories();
     m_renamePage->setCommandsEnabled(enabled, enabled);
+    m_renamePage->setIncludeSubdirectoriesEnabled(m_tabs->currentIndex() == 0);
     m_renamePage->setUndoEnabled(m_session.undoEnabled);
     updateStatus();
 }
@@ -352,8 +364,98 @@ void MainWindow::updateStatus()
                                     : selectionCountText(selected, m_browser->fileCount()));
 }
 
-void MainWindow::runRename(bool preview)
+void MainWindow::showLiveName(bool readTag)
 {
+    const QStringList selected = m_browser->selectedFiles();
+    if (selected.size() != 1) {
+        return;
+    }
+    if (readTag || m_lastTagPath != selected.first()) {
+        m_lastTag = get_id3tag(selected.first(), *m_interaction);
+        m_lastTagPath = selected.first();
+    }
+    if (!m_lastTag.tagPresent) {
+        m_status->setText(tr("NoTag!"));
+        return;
+    }
+    const QString name = composeLiveName(m_lastTag, QFileInfo(m_lastTagPath).fileName(),
+                                         m_renamePage->settings(m_rename));
+    m_status->setText(name.isEmpty() ? selectionCountText(1, m_browser->fileCount())
+                                     : name + QString(13, QLatin1Char(' ')));
+}
+
+void MainWindow::showFileMenu(const QPoint &at)
+{
+    const bool any = m_browser->fileCount() > 0;
+    const bool selected = m_browser->selectedCount() > 0;
+    const bool mp3 = m_browser->maskState() == 0;
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("fileMenu"));
+    QAction *rename = menu.addAction(tr("ID3Tag -> filename"), this, [this] {
+        m_tabs->setCurrentIndex(0);
+        runRename(false, true);
+    });
+    QAction *cleanup =
+        menu.addAction(tr("Cleanup filenames"), this, [this] { m_tabs->setCurrentIndex(1); });
+    QAction *fromName = menu.addAction(tr("Filename -> ID3Tag"));
+    QAction *edit = menu.addAction(tr("Edit ID3Tag/filename"));
+    menu.addSeparator();
+    QAction *invert =
+        menu.addAction(tr("Invert selection"), m_browser, &BrowserPanel::invertSelection);
+    QAction *all = menu.addAction(tr("Select all"), m_browser, &BrowserPanel::selectAll);
+    QAction *none = menu.addAction(tr("Deselect all"), m_browser, &BrowserPanel::deselectAll);
+    menu.addSeparator();
+    QAction *sendTo = menu.addAction(tr("Copy/move/delete files"));
+    menu.addSeparator();
+    QAction *play = menu.addAction(tr("Play files with WinAmp"), this,
+                                   [this] { m_playlist->play(m_browser->selectedFiles()); });
+    QAction *add = menu.addAction(tr("Add files to WinAmp´s playlist"));
+    QAction *next = menu.addAction(tr("Next song"), this, [this] { m_player->next(); });
+    QAction *stop = menu.addAction(tr("Stop playing"), this, [this] {
+        m_player->stop();
+        m_playlist->remove();
+    });
+    const bool playerConfigured =
+        m_settings.playerPath != QLatin1String(".") && !m_settings.playerPath.isEmpty();
+    invert->setEnabled(any || !mp3);
+    all->setEnabled(any || !mp3);
+    rename->setEnabled(mp3 && any);
+    cleanup->setEnabled(mp3 && selected);
+    none->setEnabled(mp3 && selected);
+    sendTo->setEnabled(false);   // the send-to dialog comes with its own change
+    fromName->setEnabled(false); // so does the filename-to-tag grid
+    edit->setEnabled(false);     // and the tag editor
+    add->setEnabled(false);
+    play->setEnabled(mp3 && selected && playerConfigured);
+    const bool playerAnswers = mp3 && playerConfigured && m_player->isRunning();
+    next->setEnabled(playerAnswers);
+    stop->setEnabled(playerAnswers);
+    menu.exec(at);
+}
+
+void MainWindow::showDirectoryMenu(const QPoint &at)
+{
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("directoryMenu"));
+    QAction *heading = menu.addAction(tr("directory-structure"));
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    heading->setEnabled(false);
+    // The structure commands come with their own change.
+    for (const QString &text : {tr("  create"), tr("  reorganize"), tr("  break")}) {
+        menu.addAction(text)->setEnabled(false);
+    }
+    menu.addSeparator();
+    menu.addAction(tr("Start explorer on current directory"), this, [this] {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(m_browser->directory()));
+    });
+    menu.exec(at);
+}
+
+void MainWindow::runRename(bool preview, bool holdStructureOff)
+{
+    Q_UNUSED(holdStructureOff); // "create" is held off for this run once the structure step exists
     RenameInputs in;
     in.directory = m_browser->directory();
     in.selection = m_browser->selectedFiles();

@@ -6,6 +6,7 @@
 #include "platform/locations.h"
 #include "platform/progress.h"
 #include "rename/renamerun.h"
+#include "tag/taginfo.h"
 
 #include <QMainWindow>
 
@@ -50,8 +51,11 @@ private:
     void writeRegistry();
     void updateCommands();
     void updateStatus();
-    void runRename(bool preview);
+    void runRename(bool preview, bool holdStructureOff = false);
     void runUndo();
+    void showLiveName(bool readTag);
+    void showFileMenu(const QPoint &at);
+    void showDirectoryMenu(const QPoint &at);
 
     // Host
     void lockCommands(bool onlyGoButton) override;
@@ -74,6 +78,8 @@ private:
     std::unique_ptr<Player> m_player;
     std::unique_ptr<PlayerPlaylist> m_playlist;
     bool m_busy = false;
+    TagInfo m_lastTag; // of the file the live view last read
+    QString m_lastTagPath;
 
     BrowserPanel *m_browser;
     QTabWidget *m_tabs;

@@ -237,6 +237,11 @@ bool RenamePage::includeSubdirectories() const
     return m_subdirectories->isChecked();
 }
 
+void RenamePage::setIncludeSubdirectoriesEnabled(bool enabled)
+{
+    m_subdirectories->setEnabled(enabled);
+}
+
 void RenamePage::setCommandsEnabled(bool go, bool preview)
 {
     m_go->setEnabled(go);

@@ -28,6 +28,7 @@ public:
     void checkJoliet(); // load_ini only ever checks it
 
     bool includeSubdirectories() const;
+    void setIncludeSubdirectoriesEnabled(bool enabled);
     void setCommandsEnabled(bool go, bool preview);
     void setUndoEnabled(bool enabled);
     void switchOffUserDefined();

@@ -5,9 +5,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QListView>
 #include <QProcess>
 #include <QPushButton>
@@ -94,6 +96,28 @@ TEST_F(MainWindowTest, TheFilterKeepsItsStateAcrossALanguageSwitch)
     EXPECT_EQ(filter->text(), QString::fromUtf8("ohne Tag"));
     ASSERT_EQ(list->model()->rowCount(), 1);
     EXPECT_EQ(list->model()->index(0, 0).data().toString(), "untagged.mp3");
+}
+
+TEST_F(MainWindowTest, ASingleClickShowsTheLiveName)
+{
+    test::writeFile(music() + "/05 a.mp3", song("Sommer"));
+    test::writeFile(music() + "/b.mp3", test::audioFrames(1));
+    MainWindow window(locations(), music());
+    window.show();
+    auto *list = find<QListView>(window, "fileList");
+    auto *status = find<QLabel>(window, "statusText");
+    const auto click = [&](int row) {
+        const QRect r = list->visualRect(list->model()->index(row, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    };
+    click(0);
+    EXPECT_EQ(status->text(), "05 - Nordlicht - Gold - Sommer" + QString(13, ' '));
+    // A setting changes: the view follows at once.
+    QTest::mouseClick(find<QCheckBox>(window, "keepNumbers"), Qt::LeftButton);
+    EXPECT_EQ(status->text(), "Nordlicht - Gold - Sommer" + QString(13, ' '));
+    click(1);
+    EXPECT_EQ(status->text(), "NoTag!");
+    EXPECT_EQ(find<QLabel>(window, "selectionOrder")->text(), "Artist - Album - Title");
 }
 
 TEST_F(MainWindowTest, ShortcutsFollowTheLanguage)
