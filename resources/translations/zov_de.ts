@@ -2,6 +2,23 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE" sourcelanguage="en">
 <context>
+    <name>FocusCycle</name>
+    <message>
+        <source>It isn´t possible to assign old directory structure!
+You´re now one level back.
+
+Following directory doesn´t exist anymore!
+
+</source>
+        <translation>Es ist nicht möglich die alte Verzeichnisstruktur zuzuweisen!
+ZOV hat nun eine Verzeichnisstufe tiefer aktiviert.
+
+Folgendes Verzeichnis existiert nicht mehr!
+
+</translation>
+    </message>
+</context>
+<context>
     <name>Lifecycle</name>
     <message>
         <source>  ZOV is already running!  </source>
@@ -225,6 +242,33 @@ ZOV bitte neu konfigurieren.</translation>
     </message>
 </context>
 <context>
+    <name>zov::CharacterDialog</name>
+    <message>
+        <source>following delimiter are no allowed</source>
+        <translation>folgende Trennzeichen sind nicht erlaubt</translation>
+    </message>
+    <message>
+        <source>Character</source>
+        <translation>Zeichen</translation>
+    </message>
+    <message>
+        <source>Delimiter</source>
+        <translation>Trennzeichen</translation>
+    </message>
+    <message>
+        <source>you can use several character</source>
+        <translation>Sie können mehrere Zeichen verwenden</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+</context>
+<context>
     <name>zov::HelpWindow</name>
     <message>
         <source>ZOV Help</source>
@@ -380,6 +424,74 @@ ZOV bitte neu konfigurieren.</translation>
     <message>
         <source>order of selections are shown here</source>
         <translation>hier wird die Reihenfolge der Auswahl angezeigt</translation>
+    </message>
+    <message>
+        <source>DEACTIVATED</source>
+        <translation>DEAKTIVIERT</translation>
+    </message>
+    <message>
+        <source>INITIALIZATION</source>
+        <translation>INITIALISIERUNG</translation>
+    </message>
+    <message>
+        <source>NoTag!</source>
+        <translation>KeinTag!</translation>
+    </message>
+    <message>
+        <source>Edit ID3Tag/filename</source>
+        <translation>ID3Tag/Dateinamen ändern</translation>
+    </message>
+    <message>
+        <source>Invert selection</source>
+        <translation>Auswahl invertieren</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Deselect all</source>
+        <translation>Auswahl aufheben</translation>
+    </message>
+    <message>
+        <source>Copy/move/delete files</source>
+        <translation>Dateien kopieren/verschieben/löschen</translation>
+    </message>
+    <message>
+        <source>Play files with WinAmp</source>
+        <translation>Dateien mit WinAmp abspielen</translation>
+    </message>
+    <message>
+        <source>Add files to WinAmp´s playlist</source>
+        <translation>Zu WinAmp´s Abspielliste hinzufügen</translation>
+    </message>
+    <message>
+        <source>Next song</source>
+        <translation>Nächstes Lied</translation>
+    </message>
+    <message>
+        <source>Stop playing</source>
+        <translation>Stoppe Wiedergabe</translation>
+    </message>
+    <message>
+        <source>directory-structure</source>
+        <translation>Verzeichnisstruktur</translation>
+    </message>
+    <message>
+        <source>  create</source>
+        <translation>  erstellen</translation>
+    </message>
+    <message>
+        <source>  reorganize</source>
+        <translation>  reorganisieren</translation>
+    </message>
+    <message>
+        <source>  break</source>
+        <translation>  auflösen</translation>
+    </message>
+    <message>
+        <source>Start explorer on current directory</source>
+        <translation>Starte Explorer mit ausgewähltem Verzeichnis</translation>
     </message>
 </context>
 <context>
@@ -630,6 +742,77 @@ ZOV bitte neu konfigurieren.</translation>
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>zov::TrackPositionDialog</name>
+    <message>
+        <source>Tracknumber setting      (if number is available in ID3Tag)</source>
+        <translation>Liednummer Einstellung     (wenn Nummer im ID3Tag vorhanden)</translation>
+    </message>
+    <message>
+        <source>Select the position in the new filename for the kept numbers</source>
+        <translation>Wählen Sie die Position der beibehaltenen Nummern im neuen Dateinamen</translation>
+    </message>
+    <message>
+        <source>fixed position in filename *</source>
+        <translation>feste Position im Dateinamen *</translation>
+    </message>
+    <message>
+        <source>at beginning of filename</source>
+        <translation>am Anfang des Dateinamens</translation>
+    </message>
+    <message>
+        <source>after first choice</source>
+        <translation>nach der ersten Auswahl</translation>
+    </message>
+    <message>
+        <source>after second choice</source>
+        <translation>nach der zweiten Auswahl</translation>
+    </message>
+    <message>
+        <source>after third choice</source>
+        <translation>nach der dritten Auswahl</translation>
+    </message>
+    <message>
+        <source>at end of filename</source>
+        <translation>am Ende des Dateinamens</translation>
+    </message>
+    <message>
+        <source>relative position in filename *</source>
+        <translation>relative Position im Dateinamen *</translation>
+    </message>
+    <message>
+        <source>before artist</source>
+        <translation>vor Interpret</translation>
+    </message>
+    <message>
+        <source>before album</source>
+        <translation>vor Album</translation>
+    </message>
+    <message>
+        <source>before title</source>
+        <translation>vor Titel</translation>
+    </message>
+    <message>
+        <source>before comment</source>
+        <translation>vor Kommentar</translation>
+    </message>
+    <message>
+        <source>no brackets around nubers</source>
+        <translation>keine Klammern um Nummern</translation>
+    </message>
+    <message>
+        <source>*at the beginning, if selection is not available or number not found in ID3Tag</source>
+        <translation>*am Anfang, wenn die Auswahl nicht verfügbar ist oder keine Nummer im ID3Tag gefunden wurde</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Speichern</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
     </message>
 </context>
 </TS>

@@ -252,6 +252,25 @@ void BrowserPanel::setFontSize(int points)
     m_smaller->setEnabled(m_fontSize > 8);
 }
 
+QList<int> BrowserPanel::selectedRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex &i : m_files->selectionModel()->selectedRows()) {
+        rows << i.row();
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void BrowserPanel::selectRows(const QList<int> &rows)
+{
+    for (const int row : rows) {
+        if (row < m_model->rowCount()) {
+            m_files->selectionModel()->select(m_model->index(row), QItemSelectionModel::Select);
+        }
+    }
+}
+
 void BrowserPanel::selectAll()
 {
     m_files->selectAll();

@@ -31,6 +31,8 @@ public:
     bool sortIgnoringNonCharacters() const;
     int fontSize() const { return m_fontSize; }
     void setFontSize(int points);
+    QList<int> selectedRows() const;
+    void selectRows(const QList<int> &rows);
     void selectAll();
     void deselectAll();
     void invertSelection();

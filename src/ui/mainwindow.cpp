@@ -1,11 +1,13 @@
 #include "ui/mainwindow.h"
 
 #include "app/filelistmodel.h"
+#include "app/focuscycle.h"
 #include "app/lifecycle.h"
 #include "platform/mprisplayer.h"
 #include "platform/playerplaylist.h"
 #include "platform/priority.h"
 #include "platform/registry.h"
+#include "platform/shellentry.h"
 #include "rename/namecomposer.h"
 #include "rename/preview.h"
 #include "rename/selectionboxes.h"
@@ -14,9 +16,11 @@
 #include "tag/tagreader.h"
 #include "ui/aboutbox.h"
 #include "ui/browserpanel.h"
+#include "ui/characterdialog.h"
 #include "ui/helpwindow.h"
 #include "ui/renamepage.h"
 #include "ui/tipswindow.h"
+#include "ui/trackpositiondialog.h"
 #include "ui/widgetinteraction.h"
 
 #include <QActionGroup>
@@ -62,7 +66,8 @@ MainWindow::MainWindow(Locations locations, QString startDirectory, QWidget *par
       m_tabs(new QTabWidget), m_renamePage(new RenamePage), m_cleanupPage(new QWidget),
       m_fromNamePage(new QWidget), m_status(new QLabel), m_order(new QLabel),
       m_fileProgress(new QProgressBar), m_directoryProgress(new QProgressBar),
-      m_help(new QPushButton), m_exit(new QPushButton)
+      m_help(new QPushButton), m_exit(new QPushButton), m_cycleLabel(new QLabel),
+      m_cycle(std::make_unique<FocusCycle>(m_locations.workDir, [this] { return m_busy; }))
 {
     setObjectName(QStringLiteral("mainWindow"));
     m_tabs->setObjectName(QStringLiteral("pages"));
@@ -89,8 +94,17 @@ MainWindow::MainWindow(Locations locations, QString startDirectory, QWidget *par
     buttons->addWidget(m_help);
     buttons->addWidget(m_exit);
 
+    m_cycleLabel->setObjectName(QStringLiteral("cycleLabel"));
+    m_cycleLabel->setAlignment(Qt::AlignCenter);
+    QFont large = m_cycleLabel->font();
+    large.setPointSize(large.pointSize() * 3);
+    large.setBold(true);
+    m_cycleLabel->setFont(large);
+    m_cycleLabel->hide();
+
     auto *central = new QWidget;
     auto *layout = new QVBoxLayout(central);
+    layout->addWidget(m_cycleLabel, 3);
     layout->addWidget(m_browser, 3);
     layout->addWidget(m_tabs, 2);
     layout->addLayout(bars);
@@ -99,11 +113,11 @@ MainWindow::MainWindow(Locations locations, QString startDirectory, QWidget *par
     createMenus();
 
     // Start-up: the registry, the settings file, the player, the directory to show.
+    QDir().mkpath(m_locations.workDir);
     Registry registry(m_locations.configDir);
     Language language = Language::English;
     parseLanguage(registry.value(QStringLiteral("Language")), &language);
     zov::setLanguage(language);
-    m_shellRegistration->setChecked(false);
     loadSettings(true);
     m_player = makePlayer(m_settings.playerPath);
     m_playlist = std::make_unique<PlayerPlaylist>(*m_player, m_locations.workDir);
@@ -118,6 +132,14 @@ MainWindow::MainWindow(Locations locations, QString startDirectory, QWidget *par
         directory = QDir::homePath();
     }
     m_browser->setDirectory(directory);
+    m_lastDirectory = m_browser->directory();
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState st) {
+        if (st == Qt::ApplicationActive) {
+            appOnActivate();
+        } else {
+            appDeactivate();
+        }
+    });
 
     connect(m_browser, &BrowserPanel::filesChanged, this, &MainWindow::updateCommands);
     connect(m_browser, &BrowserPanel::selectionChanged, this, &MainWindow::updateStatus);
@@ -133,6 +155,39 @@ MainWindow::MainWindow(Locations locations, QString startDirectory, QWidget *par
     connect(m_renamePage, &RenamePage::goClicked, this, [this] { runRename(false); });
     connect(m_renamePage, &RenamePage::previewClicked, this, [this] { runRename(true); });
     connect(m_renamePage, &RenamePage::undoClicked, this, &MainWindow::runUndo);
+    connect(m_renamePage, &RenamePage::numberSettingClicked, this, [this] {
+        TrackPositionDialog dialog(m_locations.configDir, this);
+        dialog.setValues(m_rename.numberFixedPosition, m_rename.numberRelativePosition,
+                         m_rename.numberBrackets);
+        // Every choice shows at once in the live view, while the status bar is yellow.
+        const QString before = m_status->styleSheet();
+        m_status->setStyleSheet(QStringLiteral("background: yellow"));
+        connect(&dialog, &TrackPositionDialog::positionsChanged, this,
+                [this](int fixed, int relative) {
+                    m_rename.numberFixedPosition = fixed;
+                    m_rename.numberRelativePosition = relative;
+                    showLiveName(false);
+                });
+        if (dialog.exec() == QDialog::Accepted) {
+            m_rename.numberBrackets = dialog.brackets();
+        }
+        m_rename.numberFixedPosition = dialog.fixedPosition();
+        m_rename.numberRelativePosition = dialog.relativePosition();
+        m_status->setStyleSheet(before);
+        showLiveName(false);
+    });
+    connect(m_characters, &QAction::triggered, this, [this] {
+        CharacterDialog dialog(m_locations.configDir, *m_interaction, this);
+        if (dialog.exec() == QDialog::Accepted) {
+            loadSettings(false);
+        }
+    });
+    // The shell entry: checked when one exists; rewritten for the language and the program.
+    m_shellRegistration->setChecked(ShellEntry(ShellEntry::defaultDirectory()).enabled());
+    connect(m_shellRegistration, &QAction::triggered, this, &MainWindow::registerShell);
+    if (m_shellRegistration->isChecked()) {
+        registerShell();
+    }
     connect(m_exit, &QPushButton::clicked, this, &QWidget::close);
     // Help: the contents, or the page shown (context 4, 7 or 2).
     connect(m_helpAction, &QAction::triggered, this, [this] { showHelp(0, this); });
@@ -145,7 +200,8 @@ MainWindow::MainWindow(Locations locations, QString startDirectory, QWidget *par
     connect(m_homepage, &QAction::triggered, this,
             [] { QDesktopServices::openUrl(QUrl(homePage())); });
     connect(m_tabs, &QTabWidget::currentChanged, this, &MainWindow::updateCommands);
-    setMinimumSize(601, 471); // not 600 wide or 470 high or less
+    setMinimumSize(601, 471);       // not 600 wide or 470 high or less
+    qApp->installEventFilter(this); // "Show hints" switches every tool tip of the program
     updateCommands();
     updateStatus();
 }
@@ -270,6 +326,17 @@ void MainWindow::setLanguage(Language language)
 {
     zov::setLanguage(language);
     retranslate();
+    registerShell();
+}
+
+void MainWindow::registerShell()
+{
+    ShellEntry entry(ShellEntry::defaultDirectory());
+    if (m_shellRegistration->isChecked()) {
+        entry.write(currentLanguage(), QCoreApplication::applicationFilePath());
+    } else {
+        entry.removeAll();
+    }
     writeRegistry();
 }
 
@@ -277,6 +344,12 @@ void MainWindow::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {
         retranslate();
+    } else if (event->type() == QEvent::ActivationChange) {
+        if (isActiveWindow()) {
+            appOnActivate();
+        } else {
+            appDeactivate();
+        }
     }
     QMainWindow::changeEvent(event);
 }
@@ -333,6 +406,48 @@ void MainWindow::retranslate()
     m_renamePage->retranslate();
     m_browser->retranslate();
     updateStatus();
+}
+
+void MainWindow::appDeactivate()
+{
+    const QString shown = m_browser->directory();
+    if (!m_cycle->deactivate(shown)) {
+        return; // busy, or inactive already
+    }
+    m_rememberedSelection = m_browser->selectedRows();
+    m_lastDirectory = shown;
+    m_cycleLabel->setText(tr("DEACTIVATED"));
+    m_cycleLabel->show();
+    m_browser->hide();
+    // No directory of the collection stays in use while ZOV is inactive.
+    QDir::setCurrent(QStringLiteral("/"));
+    m_tabs->setEnabled(false);
+    for (QMenu *menu : {m_properties, m_languageMenu, m_priorityMenu, m_helpMenu}) {
+        menu->setEnabled(false);
+    }
+}
+
+void MainWindow::appOnActivate()
+{
+    if (!m_cycle->isInactive() || m_busy) {
+        return;
+    }
+    m_cycleLabel->setText(tr("INITIALIZATION"));
+    loadSettings(false);
+    const std::optional<WalkBack> walk = m_cycle->activate(m_lastDirectory, *m_interaction, *this);
+    if (walk) {
+        m_browser->setDirectory(walk->reached);
+        m_lastDirectory = m_browser->directory();
+    }
+    m_browser->selectRows(m_rememberedSelection);
+    m_cycleLabel->hide();
+    m_browser->show();
+    m_tabs->setEnabled(true);
+    for (QMenu *menu : {m_properties, m_languageMenu, m_priorityMenu, m_helpMenu}) {
+        menu->setEnabled(true);
+    }
+    m_session.undoEnabled = WorkFiles(m_locations.workDir).exists(workfile::kUndoNew);
+    updateCommands();
 }
 
 void MainWindow::writeRegistry()
@@ -524,6 +639,15 @@ void MainWindow::showDirectory(const QString &directory)
 {
     if (QDir(directory).exists()) {
         m_browser->setDirectory(directory);
+        m_lastDirectory = m_browser->directory();
+        connect(qApp, &QGuiApplication::applicationStateChanged, this,
+                [this](Qt::ApplicationState st) {
+                    if (st == Qt::ApplicationActive) {
+                        appOnActivate();
+                    } else {
+                        appDeactivate();
+                    }
+                });
     }
 }
 
@@ -552,6 +676,14 @@ void MainWindow::setStatus(const QString &text)
 void MainWindow::processPendingEvents()
 {
     QCoreApplication::processEvents();
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip && !m_hints->isChecked()) {
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -585,7 +717,7 @@ void MainWindow::saveAtShutdown()
     s.clean4b = m_settings.clean4b;
     m_ini.saveAtShutdown(s);
     removeShutdownFiles(m_locations.workDir);
-    writeRegistry();
+    registerShell();
 }
 
 } // namespace zov

@@ -23,6 +23,7 @@ class QTabWidget;
 namespace zov {
 
 class BrowserPanel;
+class FocusCycle;
 class Player;
 class PlayerPlaylist;
 class RenamePage;
@@ -40,8 +41,14 @@ public:
     void setLanguage(Language language);
     void retranslate();
 
+    // The focus cycle: losing the focus remembers the selection and the directory shown and
+    // lets go of the collection; regaining it reloads the settings and walks back.
+    void appDeactivate();
+    void appOnActivate();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
@@ -49,6 +56,7 @@ private:
     void loadSettings(bool atStart);
     void saveAtShutdown();
     void writeRegistry();
+    void registerShell();
     void updateCommands();
     void updateStatus();
     void runRename(bool preview, bool holdStructureOff = false);
@@ -92,6 +100,10 @@ private:
     QProgressBar *m_directoryProgress;
     QPushButton *m_help;
     QPushButton *m_exit;
+    QLabel *m_cycleLabel; // "DEACTIVATED" / "INITIALIZATION"
+    std::unique_ptr<FocusCycle> m_cycle;
+    QString m_lastDirectory;
+    QList<int> m_rememberedSelection;
 
     QMenu *m_properties;
     QMenu *m_userDirectoriesMenu;

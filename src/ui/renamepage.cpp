@@ -91,7 +91,6 @@ RenamePage::RenamePage(QWidget *parent)
     m_preview->setEnabled(false);
     m_create->setEnabled(false);
     m_reorganize->setEnabled(false);
-    m_numbers->setEnabled(false); // the track-number dialog comes with its own change
     fillSelectionItems();
     m_first->setCurrentIndex(0);
     m_second->setCurrentIndex(1);
@@ -107,6 +106,7 @@ RenamePage::RenamePage(QWidget *parent)
         connect(box, &QCheckBox::toggled, this, &RenamePage::settingsChanged);
     }
     connect(m_subdirectories, &QCheckBox::toggled, this, &RenamePage::includeSubdirectoriesToggled);
+    connect(m_numbers, &QPushButton::clicked, this, &RenamePage::numberSettingClicked);
     connect(m_go, &QPushButton::clicked, this, &RenamePage::goClicked);
     connect(m_preview, &QPushButton::clicked, this, &RenamePage::previewClicked);
     connect(m_undo, &QPushButton::clicked, this, &RenamePage::undoClicked);

@@ -39,6 +39,7 @@ signals:
     void previewClicked();
     void undoClicked();
     void settingsChanged();
+    void numberSettingClicked();
     void includeSubdirectoriesToggled(bool on);
 
 private:

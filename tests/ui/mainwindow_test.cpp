@@ -1,3 +1,4 @@
+#include "app/filelistmodel.h"
 #include "app/zovini.h"
 #include "platform/language.h"
 #include "support/fixtures.h"
@@ -11,11 +12,13 @@
 #include <QFile>
 #include <QLabel>
 #include <QListView>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +40,7 @@ protected:
     {
         QDir().mkpath(music());
         setLanguage(Language::English);
+        qputenv("XDG_DATA_HOME", dir.filePath("data").toUtf8()); // the shell entry goes there
     }
     void TearDown() override { setLanguage(Language::English); }
     QString music() const { return dir.filePath("music"); }
@@ -118,6 +122,76 @@ TEST_F(MainWindowTest, ASingleClickShowsTheLiveName)
     click(1);
     EXPECT_EQ(status->text(), "NoTag!");
     EXPECT_EQ(find<QLabel>(window, "selectionOrder")->text(), "Artist - Album - Title");
+}
+
+// Accepts the next message box that opens and keeps its text.
+void answerNextBox(QString *text)
+{
+    QTimer::singleShot(0, [text] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
+                *text = box->text();
+                box->accept();
+                return;
+            }
+        }
+        answerNextBox(text);
+    });
+}
+
+TEST_F(MainWindowTest, TheFocusCycleLetsGoOfTheCollectionAndFollowsARenamedDirectory)
+{
+    const QString album = music() + "/Album";
+    QDir().mkpath(album);
+    QDir().mkpath(music() + "/Other");
+    test::writeFile(album + "/a.mp3", song("Sommer"));
+    test::writeFile(album + "/b.mp3", song("Winter"));
+    MainWindow window(locations(), album);
+    window.show();
+    auto *list = find<QListView>(window, "fileList");
+    auto *label = find<QLabel>(window, "cycleLabel");
+    list->selectionModel()->select(list->model()->index(1, 0), QItemSelectionModel::Select);
+
+    window.appDeactivate();
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_EQ(label->text(), "DEACTIVATED");
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(QDir::currentPath(), "/");
+    EXPECT_EQ(test::readFile(locations().workDir + "/DIR.ZOV"), QByteArray("Album\nOther\n"));
+
+    // Renamed in another program meanwhile: followed on return, the selection restored.
+    ASSERT_TRUE(QDir().rename(album, music() + "/Album (2001)"));
+    window.appOnActivate();
+    EXPECT_FALSE(label->isVisible());
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->model()->index(0, 0).data(FileListModel::PathRole).toString(),
+              music() + "/Album (2001)/a.mp3");
+    EXPECT_EQ(list->selectionModel()->selectedRows().size(), 1);
+    EXPECT_FALSE(QFile::exists(locations().workDir + "/DIR.ZOV"));
+
+    // Renamed, and a second new sibling: ZOV cannot tell which one it is.
+    window.appDeactivate();
+    ASSERT_TRUE(QDir().rename(music() + "/Album (2001)", music() + "/Renamed"));
+    QDir().mkpath(music() + "/New");
+    QString shown;
+    answerNextBox(&shown);
+    window.appOnActivate();
+    EXPECT_TRUE(shown.startsWith("It isn´t possible to assign old directory structure!"))
+        << shown.toStdString();
+    EXPECT_EQ(list->model()->rowCount(), 0); // one level back: the music directory
+}
+
+TEST_F(MainWindowTest, TheShellEntryFollowsTheLanguage)
+{
+    MainWindow window(locations(), music());
+    const QString applications = dir.filePath("data/applications");
+    find<QAction>(window, "shellRegistrationAction")->trigger();
+    EXPECT_TRUE(QFile::exists(applications + "/zov-open-directory-en.desktop"));
+    find<QAction>(window, "languageGerman")->trigger();
+    EXPECT_FALSE(QFile::exists(applications + "/zov-open-directory-en.desktop"));
+    EXPECT_TRUE(QFile::exists(applications + "/zov-open-directory-de.desktop"));
+    find<QAction>(window, "shellRegistrationAction")->trigger();
+    EXPECT_TRUE(QDir(applications).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(MainWindowTest, ShortcutsFollowTheLanguage)

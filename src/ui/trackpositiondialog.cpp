@@ -1,0 +1,218 @@
+#include "ui/trackpositiondialog.h"
+
+#include "app/zovini.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace zov {
+namespace {
+
+constexpr int kFixedPositions = 5;
+constexpr int kRelativePositions = 4;
+constexpr int kBracketKinds = 4;
+
+template <typename T> T *named(T *widget, const QString &name)
+{
+    widget->setObjectName(name);
+    return widget;
+}
+
+// Unchecks every button of an exclusive group.
+void clear(QButtonGroup *group)
+{
+    if (QAbstractButton *checked = group->checkedButton()) {
+        group->setExclusive(false);
+        checked->setChecked(false);
+        group->setExclusive(true);
+    }
+}
+
+} // namespace
+
+TrackPositionDialog::TrackPositionDialog(const QString &configDir, QWidget *parent)
+    : QDialog(parent), m_configDir(configDir),
+      m_heading(named(new QLabel, QStringLiteral("trackHeading"))),
+      m_fixedGroup(named(new QGroupBox, QStringLiteral("trackFixedGroup"))),
+      m_relativeGroup(named(new QGroupBox, QStringLiteral("trackRelativeGroup"))),
+      m_fixedButtons(new QButtonGroup(this)), m_relativeButtons(new QButtonGroup(this)),
+      m_bracketBox(named(new QComboBox, QStringLiteral("trackBrackets"))),
+      m_footnote(named(new QLabel, QStringLiteral("trackFootnote"))),
+      m_save(named(new QPushButton, QStringLiteral("trackSave"))),
+      m_cancel(named(new QPushButton, QStringLiteral("trackCancel")))
+{
+    setObjectName(QStringLiteral("trackPositionDialog"));
+    setModal(true);
+
+    auto *fixedLayout = new QVBoxLayout(m_fixedGroup);
+    for (int i = 0; i < kFixedPositions; ++i) {
+        auto *item = named(new QRadioButton, QStringLiteral("trackFixed%1").arg(i));
+        m_fixedItems[std::size_t(i)] = item;
+        m_fixedButtons->addButton(item, i);
+        fixedLayout->addWidget(item);
+    }
+    fixedLayout->addStretch();
+    auto *relativeLayout = new QVBoxLayout(m_relativeGroup);
+    for (int i = 0; i < kRelativePositions; ++i) {
+        auto *item = named(new QRadioButton, QStringLiteral("trackRelative%1").arg(i));
+        m_relativeItems[std::size_t(i)] = item;
+        m_relativeButtons->addButton(item, i);
+        relativeLayout->addWidget(item);
+    }
+    relativeLayout->addStretch();
+    m_bracketBox->addItems(
+        {QString(), QStringLiteral(" [   ]"), QStringLiteral(" {   }"), QStringLiteral(" (   )")});
+    m_heading->setWordWrap(true);
+    m_footnote->setWordWrap(true);
+    m_save->setDefault(true);
+
+    auto *groups = new QHBoxLayout;
+    groups->addWidget(m_fixedGroup);
+    groups->addWidget(m_relativeGroup);
+    auto *bracketRow = new QHBoxLayout;
+    bracketRow->addWidget(m_bracketBox);
+    bracketRow->addStretch();
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_save);
+    buttons->addWidget(m_cancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_heading);
+    layout->addLayout(groups);
+    layout->addLayout(bracketRow);
+    layout->addWidget(m_footnote);
+    layout->addLayout(buttons);
+
+    connect(m_fixedButtons, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked) {
+            positionChosen(true, id);
+        }
+    });
+    connect(m_relativeButtons, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked) {
+            positionChosen(false, id);
+        }
+    });
+    connect(m_save, &QPushButton::clicked, this, &TrackPositionDialog::accept);
+    connect(m_cancel, &QPushButton::clicked, this, &TrackPositionDialog::reject);
+
+    showPositions();
+    retranslate();
+}
+
+void TrackPositionDialog::setValues(int fixed, int relative, int brackets)
+{
+    if (fixed >= 0 && fixed < kFixedPositions) {
+        m_fixed = fixed;
+        m_relative = -1;
+    } else if (relative >= 0 && relative < kRelativePositions) {
+        m_fixed = -1;
+        m_relative = relative;
+    } else {
+        m_fixed = 0;
+        m_relative = -1;
+    }
+    m_brackets = brackets >= 0 && brackets < kBracketKinds ? brackets : 0;
+    m_openingFixed = m_fixed;
+    m_openingRelative = m_relative;
+    showPositions();
+}
+
+void TrackPositionDialog::positionChosen(bool fixedGroup, int id)
+{
+    if (m_showing) {
+        return;
+    }
+    m_fixed = fixedGroup ? id : -1;
+    m_relative = fixedGroup ? -1 : id;
+    m_showing = true;
+    clear(fixedGroup ? m_relativeButtons : m_fixedButtons);
+    m_showing = false;
+    emit positionsChanged(m_fixed, m_relative);
+}
+
+void TrackPositionDialog::showPositions()
+{
+    m_showing = true;
+    clear(m_fixedButtons);
+    clear(m_relativeButtons);
+    if (m_fixed >= 0) {
+        m_fixedItems[std::size_t(m_fixed)]->setChecked(true);
+    } else if (m_relative >= 0) {
+        m_relativeItems[std::size_t(m_relative)]->setChecked(true);
+    }
+    m_bracketBox->setCurrentIndex(m_brackets);
+    m_showing = false;
+}
+
+void TrackPositionDialog::accept()
+{
+    m_brackets = m_bracketBox->currentIndex();
+    m_openingFixed = m_fixed;
+    m_openingRelative = m_relative;
+    ZovIni(m_configDir)
+        .replaceLines({{24, QStringLiteral("nummern1=%1").arg(m_fixed)},
+                       {25, QStringLiteral("nummern2=%1").arg(m_relative)},
+                       {26, QStringLiteral("brackets=%1").arg(m_brackets)}});
+    QDialog::accept();
+}
+
+void TrackPositionDialog::reject()
+{
+    m_fixed = m_openingFixed;
+    m_relative = m_openingRelative;
+    showPositions();
+    emit positionsChanged(m_fixed, m_relative);
+    QDialog::reject();
+}
+
+void TrackPositionDialog::retranslate()
+{
+    setWindowTitle(tr("Tracknumber setting      (if number is available in ID3Tag)"));
+    m_heading->setText(tr("Select the position in the new filename for the kept numbers"));
+    m_fixedGroup->setTitle(tr("fixed position in filename *"));
+    const QString fixedTexts[kFixedPositions] = {
+        tr("at beginning of filename"), tr("after first choice"), tr("after second choice"),
+        tr("after third choice"), tr("at end of filename")};
+    for (int i = 0; i < kFixedPositions; ++i) {
+        m_fixedItems[std::size_t(i)]->setText(fixedTexts[i]);
+    }
+    m_relativeGroup->setTitle(tr("relative position in filename *"));
+    const QString relativeTexts[kRelativePositions] = {tr("before artist"), tr("before album"),
+                                                       tr("before title"), tr("before comment")};
+    for (int i = 0; i < kRelativePositions; ++i) {
+        m_relativeItems[std::size_t(i)]->setText(relativeTexts[i]);
+    }
+    m_bracketBox->setItemText(0, tr("no brackets around nubers"));
+    m_footnote->setText(
+        tr("*at the beginning, if selection is not available or number not found in ID3Tag"));
+    m_save->setText(tr("&Save"));
+    m_cancel->setText(tr("&Cancel"));
+}
+
+void TrackPositionDialog::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+    }
+    QDialog::changeEvent(event);
+}
+
+void TrackPositionDialog::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous()) {
+        m_openingFixed = m_fixed;
+        m_openingRelative = m_relative;
+    }
+    QDialog::showEvent(event);
+}
+
+} // namespace zov
