@@ -493,6 +493,14 @@ ZOV bitte neu konfigurieren.</translation>
         <source>Start explorer on current directory</source>
         <translation>Starte Explorer mit ausgewähltem Verzeichnis</translation>
     </message>
+    <message>
+        <source>WinAmp-directory doesn´t exist anymore!
+
+Please chose new WinAnmp-directory.</source>
+        <translation>Das WinAmp-Verzeichnis existiert nicht mehr!
+
+Wählen Sie bitte das neue WinAmp-Verzeichnis.</translation>
+    </message>
 </context>
 <context>
     <name>zov::RenamePage</name>

@@ -119,8 +119,7 @@ MainWindow::MainWindow(Locations locations, QString startDirectory, QWidget *par
     parseLanguage(registry.value(QStringLiteral("Language")), &language);
     zov::setLanguage(language);
     loadSettings(true);
-    m_player = makePlayer(m_settings.playerPath);
-    m_playlist = std::make_unique<PlayerPlaylist>(*m_player, m_locations.workDir);
+    checkPlayerPath();
     m_session.undoEnabled = WorkFiles(m_locations.workDir).exists(workfile::kUndoNew);
     retranslate();
 
@@ -235,6 +234,10 @@ void MainWindow::createMenus()
     m_properties->addSeparator();
     m_exitAction = namedAction(m_properties, "exitAction");
     connect(m_exitAction, &QAction::triggered, this, &QWidget::close);
+    connect(m_sizeStandard, &QAction::triggered, this, [this] {
+        showNormal();
+        resize(601, 471);
+    });
     connect(m_hints, &QAction::toggled, this, [this](bool on) {
         m_settings.hints = on ? QStringLiteral("On") : QStringLiteral("Off");
     });
@@ -320,6 +323,21 @@ void MainWindow::loadSettings(bool atStart)
     }
     m_hints->setChecked(m_settings.hints == QLatin1String("On"));
     m_browser->setFontSize(m_settings.fontSize);
+}
+
+void MainWindow::checkPlayerPath()
+{
+    const QString path = m_settings.playerPath;
+    if (path.size() > 2 && !QFileInfo(path).isFile()) {
+        m_interaction->inform(BoxKind::Warning, tr("WinAmp-directory doesn´t exist anymore!\n\n"
+                                                   "Please chose new WinAnmp-directory."));
+        m_settings.playerPath = QStringLiteral(".");
+        m_ini.repairPlayerPath();
+    }
+    m_playerPath->setCheckable(true);
+    m_playerPath->setChecked(m_settings.playerPath.size() >= 2);
+    m_player = makePlayer(m_settings.playerPath);
+    m_playlist = std::make_unique<PlayerPlaylist>(*m_player, m_locations.workDir);
 }
 
 void MainWindow::setLanguage(Language language)
@@ -434,6 +452,7 @@ void MainWindow::appOnActivate()
     }
     m_cycleLabel->setText(tr("INITIALIZATION"));
     loadSettings(false);
+    checkPlayerPath();
     const std::optional<WalkBack> walk = m_cycle->activate(m_lastDirectory, *m_interaction, *this);
     if (walk) {
         m_browser->setDirectory(walk->reached);
@@ -678,6 +697,15 @@ void MainWindow::processPendingEvents()
     QCoreApplication::processEvents();
 }
 
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    const QSize screen = screenSize();
+    if (width() < screen.width() || height() < screen.height()) {
+        m_lastNormalSize = size();
+    }
+    QMainWindow::resizeEvent(event);
+}
+
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::ToolTip && !m_hints->isChecked()) {
@@ -695,8 +723,11 @@ void MainWindow::closeEvent(QCloseEvent *event)
 void MainWindow::saveAtShutdown()
 {
     IniShutdownState s;
-    s.width = width();
-    s.height = height();
+    // A window that fills the screen is saved with the size it had before.
+    const QSize screen = screenSize();
+    const bool filling = width() >= screen.width() && height() >= screen.height();
+    s.width = filling ? m_lastNormalSize.width() : width();
+    s.height = filling ? m_lastNormalSize.height() : height();
     s.left = x();
     s.top = y();
     s.startAtLastPosition = m_lastPosition->isChecked();

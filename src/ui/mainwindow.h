@@ -49,6 +49,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
@@ -57,6 +58,7 @@ private:
     void saveAtShutdown();
     void writeRegistry();
     void registerShell();
+    void checkPlayerPath();
     void updateCommands();
     void updateStatus();
     void runRename(bool preview, bool holdStructureOff = false);
@@ -104,6 +106,7 @@ private:
     std::unique_ptr<FocusCycle> m_cycle;
     QString m_lastDirectory;
     QList<int> m_rememberedSelection;
+    QSize m_lastNormalSize{601, 471}; // the last size smaller than the screen
 
     QMenu *m_properties;
     QMenu *m_userDirectoriesMenu;

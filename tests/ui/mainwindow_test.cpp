@@ -181,6 +181,20 @@ TEST_F(MainWindowTest, TheFocusCycleLetsGoOfTheCollectionAndFollowsARenamedDirec
     EXPECT_EQ(list->model()->rowCount(), 0); // one level back: the music directory
 }
 
+TEST_F(MainWindowTest, AMissingPlayerProgramIsReportedAndForgotten)
+{
+    ZovIni ini(locations().configDir);
+    ASSERT_TRUE(ini.create(Language::English, QSize(1024, 768)));
+    ASSERT_TRUE(ini.replaceLines({{12, "WinAmp=" + dir.filePath("gone/audacious")}}));
+    QString shown;
+    answerNextBox(&shown);
+    MainWindow window(locations(), music());
+    EXPECT_TRUE(shown.startsWith(QString::fromUtf8("WinAmp-directory doesn´t exist anymore!")))
+        << shown.toStdString();
+    EXPECT_EQ(ini.readLines()[11], "WinAmp=.");
+    EXPECT_FALSE(find<QAction>(window, "playerPathAction")->isChecked());
+}
+
 TEST_F(MainWindowTest, TheShellEntryFollowsTheLanguage)
 {
     MainWindow window(locations(), music());
