@@ -203,6 +203,7 @@ MainWindow::MainWindow(Locations locations, QString startDirectory, QWidget *par
     qApp->installEventFilter(this); // "Show hints" switches every tool tip of the program
     updateCommands();
     updateStatus();
+    m_started = true; // from now on the focus events drive the focus cycle
 }
 
 MainWindow::~MainWindow() = default;
@@ -429,7 +430,7 @@ void MainWindow::retranslate()
 void MainWindow::appDeactivate()
 {
     const QString shown = m_browser->directory();
-    if (!m_cycle->deactivate(shown)) {
+    if (!m_started || !m_cycle->deactivate(shown)) {
         return; // busy, or inactive already
     }
     m_rememberedSelection = m_browser->selectedRows();

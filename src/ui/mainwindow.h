@@ -88,6 +88,7 @@ private:
     std::unique_ptr<Player> m_player;
     std::unique_ptr<PlayerPlaylist> m_playlist;
     bool m_busy = false;
+    bool m_started = false;
     TagInfo m_lastTag; // of the file the live view last read
     QString m_lastTagPath;
 
