@@ -501,6 +501,16 @@ Please chose new WinAnmp-directory.</source>
 
 Wählen Sie bitte das neue WinAmp-Verzeichnis.</translation>
     </message>
+    <message>
+        <source>ZOV will use / as startup directory!
+Following diretory doesn´t exist anymore!
+
+</source>
+        <translation>ZOV benutzt / als aktuellen Pfad.
+Folgendes Verzeichnis existiert nicht mehr!
+
+</translation>
+    </message>
 </context>
 <context>
     <name>zov::RenamePage</name>

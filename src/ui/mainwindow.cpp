@@ -123,12 +123,21 @@ MainWindow::MainWindow(Locations locations, QString startDirectory, QWidget *par
     m_session.undoEnabled = WorkFiles(m_locations.workDir).exists(workfile::kUndoNew);
     retranslate();
 
+    // The directory given on the command line, else the last one ("/" means not set).
+    m_startDirectory = startDirectory;
     QString directory = startDirectory;
-    if (directory.isEmpty() || !QDir(directory).exists()) {
+    if (directory.isEmpty()) {
         directory = m_settings.lastDirectory;
+        if (!directory.isEmpty() && !QDir(directory).exists()) {
+            m_interaction->inform(BoxKind::Warning,
+                                  tr("ZOV will use / as startup directory!\nFollowing diretory "
+                                     "doesn´t exist anymore!\n\n") +
+                                      directory);
+            directory = QStringLiteral("/");
+        }
     }
     if (directory.isEmpty() || !QDir(directory).exists()) {
-        directory = QDir::homePath();
+        directory = QStringLiteral("/");
     }
     m_browser->setDirectory(directory);
     m_lastDirectory = m_browser->directory();
@@ -457,8 +466,12 @@ void MainWindow::appOnActivate()
     const std::optional<WalkBack> walk = m_cycle->activate(m_lastDirectory, *m_interaction, *this);
     if (walk) {
         m_browser->setDirectory(walk->reached);
-        m_lastDirectory = m_browser->directory();
     }
+    // A process started from the shell entry shows its directory at every return.
+    if (!m_startDirectory.isEmpty() && QDir(m_startDirectory).exists()) {
+        m_browser->setDirectory(m_startDirectory);
+    }
+    m_lastDirectory = m_browser->directory();
     m_browser->selectRows(m_rememberedSelection);
     m_cycleLabel->hide();
     m_browser->show();

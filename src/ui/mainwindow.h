@@ -106,6 +106,7 @@ private:
     QLabel *m_cycleLabel; // "DEACTIVATED" / "INITIALIZATION"
     std::unique_ptr<FocusCycle> m_cycle;
     QString m_lastDirectory;
+    QString m_startDirectory; // from the command line
     QList<int> m_rememberedSelection;
     QSize m_lastNormalSize{601, 471}; // the last size smaller than the screen
 

@@ -195,6 +195,18 @@ TEST_F(MainWindowTest, AMissingPlayerProgramIsReportedAndForgotten)
     EXPECT_FALSE(find<QAction>(window, "playerPathAction")->isChecked());
 }
 
+TEST_F(MainWindowTest, AMissingLastDirectoryIsReportedAndTheRootShown)
+{
+    ZovIni ini(locations().configDir);
+    ASSERT_TRUE(ini.create(Language::English, QSize(1024, 768)));
+    ASSERT_TRUE(ini.replaceLines({{13, "LastDir=" + dir.filePath("gone")}}));
+    QString shown;
+    answerNextBox(&shown);
+    MainWindow window(locations());
+    EXPECT_TRUE(shown.startsWith("ZOV will use / as startup directory!")) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(dir.filePath("gone")));
+}
+
 TEST_F(MainWindowTest, TheShellEntryFollowsTheLanguage)
 {
     MainWindow window(locations(), music());
