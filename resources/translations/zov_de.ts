@@ -612,6 +612,13 @@ Folgendes Verzeichnis existiert nicht mehr!
     </message>
 </context>
 <context>
+    <name>zov::ScrollingStatus</name>
+    <message>
+        <source>text scrolls while moving and pressing down left mousebutton, doubleclick resets text</source>
+        <translation>Text läuft beim Bewegen mit gedrückter linker Maustaste, Doppelklick setzt ihn zurück</translation>
+    </message>
+</context>
+<context>
     <name>zov::TipsWindow</name>
     <message>
         <source>Properties</source>

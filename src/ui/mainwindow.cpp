@@ -19,6 +19,7 @@
 #include "ui/characterdialog.h"
 #include "ui/helpwindow.h"
 #include "ui/renamepage.h"
+#include "ui/scrollingstatus.h"
 #include "ui/tipswindow.h"
 #include "ui/trackpositiondialog.h"
 #include "ui/widgetinteraction.h"
@@ -64,7 +65,7 @@ MainWindow::MainWindow(Locations locations, QString startDirectory, QWidget *par
     : QMainWindow(parent), m_locations(std::move(locations)), m_ini(m_locations.configDir),
       m_interaction(std::make_unique<WidgetInteraction>(this)), m_browser(new BrowserPanel),
       m_tabs(new QTabWidget), m_renamePage(new RenamePage), m_cleanupPage(new QWidget),
-      m_fromNamePage(new QWidget), m_status(new QLabel), m_order(new QLabel),
+      m_fromNamePage(new QWidget), m_status(new ScrollingStatus), m_order(new QLabel),
       m_fileProgress(new QProgressBar), m_directoryProgress(new QProgressBar),
       m_help(new QPushButton), m_exit(new QPushButton), m_cycleLabel(new QLabel),
       m_cycle(std::make_unique<FocusCycle>(m_locations.workDir, [this] { return m_busy; }))
@@ -152,6 +153,14 @@ MainWindow::MainWindow(Locations locations, QString startDirectory, QWidget *par
     connect(m_browser, &BrowserPanel::filesChanged, this, &MainWindow::updateCommands);
     connect(m_browser, &BrowserPanel::selectionChanged, this, &MainWindow::updateStatus);
     connect(m_browser, &BrowserPanel::fileClicked, this, [this] { showLiveName(true); });
+    m_status->setScrollAllowed([this] { return m_browser->selectedCount() == 1; });
+    connect(m_status, &ScrollingStatus::doubleClicked, this, [this] {
+        if (m_browser->selectedCount() == 1) {
+            showLiveName(false);
+        } else {
+            updateStatus();
+        }
+    });
     connect(m_browser, &BrowserPanel::fileMenuRequested, this, &MainWindow::showFileMenu);
     connect(m_browser, &BrowserPanel::directoryMenuRequested, this, &MainWindow::showDirectoryMenu);
     connect(m_renamePage, &RenamePage::settingsChanged, this, [this] {
@@ -222,9 +231,11 @@ void MainWindow::createMenus()
     m_properties = menuBar()->addMenu(QString());
     m_properties->setObjectName(QStringLiteral("propertiesMenu"));
     m_sizeMenu = m_properties->addMenu(QString());
-    m_sizeIncrease =
-        namedAction(m_sizeMenu, "sizeIncrease", QKeySequence(Qt::CTRL | Qt::Key_Insert));
-    m_sizeIncrease->setVisible(false);
+    // "increase" is not shown, but its shortcut works: it belongs to the window, not the menu.
+    m_sizeIncrease = new QAction(this);
+    m_sizeIncrease->setObjectName(QStringLiteral("sizeIncrease"));
+    m_sizeIncrease->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    addAction(m_sizeIncrease);
     m_sizeStandard =
         namedAction(m_sizeMenu, "sizeStandard", QKeySequence(Qt::CTRL | Qt::Key_Delete));
     m_userDirectories = namedAction(m_properties, "userDirectoriesAction");
@@ -244,7 +255,19 @@ void MainWindow::createMenus()
     m_properties->addSeparator();
     m_exitAction = namedAction(m_properties, "exitAction");
     connect(m_exitAction, &QAction::triggered, this, &QWidget::close);
+    connect(m_sizeIncrease, &QAction::triggered, this, [this] {
+        // By a quarter, while the window stays below the height of a screen under 1250 pixels.
+        const QSize screen = screenSize();
+        const QSize larger = size() * 125 / 100;
+        if (larger.height() < screen.height() && screen.height() < 1250) {
+            QFont f = font();
+            f.setPointSizeF(f.pointSizeF() * 1.25);
+            setFont(f);
+            resize(larger);
+        }
+    });
     connect(m_sizeStandard, &QAction::triggered, this, [this] {
+        setFont(QFont());
         showNormal();
         resize(601, 471);
     });

@@ -97,7 +97,7 @@ private:
     RenamePage *m_renamePage;
     QWidget *m_cleanupPage;
     QWidget *m_fromNamePage;
-    QLabel *m_status;
+    class ScrollingStatus *m_status;
     QLabel *m_order;
     QProgressBar *m_fileProgress;
     QProgressBar *m_directoryProgress;

@@ -119,6 +119,17 @@ TEST_F(MainWindowTest, ASingleClickShowsTheLiveName)
     // A setting changes: the view follows at once.
     QTest::mouseClick(find<QCheckBox>(window, "keepNumbers"), Qt::LeftButton);
     EXPECT_EQ(status->text(), "Nordlicht - Gold - Sommer" + QString(13, ' '));
+    // Held down and moved, the text scrolls; a double click brings it back.
+    const QPoint inside(status->width() / 2, status->height() / 2);
+    QTest::mousePress(status, Qt::LeftButton, {}, inside);
+    QTest::mouseMove(status, inside - QPoint(5, 0));
+    EXPECT_EQ(status->text(), "ordlicht - Gold - Sommer" + QString(13, ' ') + "N");
+    QTest::mouseMove(status, inside);
+    QTest::mouseMove(status, inside + QPoint(5, 0));
+    EXPECT_EQ(status->text(), " Nordlicht - Gold - Sommer" + QString(12, ' '));
+    QTest::mouseRelease(status, Qt::LeftButton, {}, inside);
+    QTest::mouseDClick(status, Qt::LeftButton, {}, inside);
+    EXPECT_EQ(status->text(), "Nordlicht - Gold - Sommer" + QString(13, ' '));
     click(1);
     EXPECT_EQ(status->text(), "NoTag!");
     EXPECT_EQ(find<QLabel>(window, "selectionOrder")->text(), "Artist - Album - Title");
@@ -230,6 +241,13 @@ TEST_F(MainWindowTest, ShortcutsFollowTheLanguage)
     find<QAction>(window, "languageGerman")->trigger();
     EXPECT_EQ(userDirectories->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_B));
     EXPECT_EQ(structure->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
+    // Hidden items keep their shortcuts working.
+    for (const char *name :
+         {"sizeIncrease", "refreshAction", "selectAllAction", "invertSelectionAction"}) {
+        QAction *a = find<QAction>(window, name);
+        EXPECT_TRUE(window.actions().contains(a)) << name;
+        EXPECT_TRUE(a->isEnabled() && a->isVisible()) << name;
+    }
     for (QAction *a : window.findChildren<QAction *>()) {
         EXPECT_NE(a->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_U))
             << a->objectName().toStdString();
