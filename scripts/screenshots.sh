@@ -49,7 +49,7 @@ for lang in english german; do
   app=$!
   sleep 3
   short=${lang:0:2}; [[ $short == ge ]] && short=de
-  DISPLAY=:97 import -window root -crop 1024x660+0+0 +repage "docs/zov-$short.png" || true
+  DISPLAY=:97 import -window root -crop 900x640+0+0 +repage "docs/zov-$short.png" || true
   kill $app 2>/dev/null || true
   wait $app 2>/dev/null || true
 done

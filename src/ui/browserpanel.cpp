@@ -5,14 +5,15 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileSystemModel>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QSplitter>
 #include <QStorageInfo>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 namespace zov {
 namespace {
@@ -75,13 +76,27 @@ BrowserPanel::BrowserPanel(QWidget *parent)
         buttons->addWidget(b);
     }
     buttons->addStretch();
-    auto *layout = new QGridLayout(this);
-    layout->addWidget(m_drives, 0, 0);
-    layout->addWidget(m_tree, 1, 0);
-    layout->addLayout(buttons, 0, 1);
-    layout->addWidget(m_files, 1, 1);
-    layout->setColumnStretch(1, 2);
-    layout->setColumnStretch(0, 1);
+    // Drives and directories on the left, the files (twice as wide) on the right.
+    auto *left = new QWidget;
+    auto *leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->addWidget(m_drives);
+    leftLayout->addWidget(m_tree);
+    auto *right = new QWidget;
+    auto *rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->addLayout(buttons);
+    rightLayout->addWidget(m_files);
+    auto *splitter = new QSplitter(Qt::Horizontal);
+    splitter->addWidget(left);
+    splitter->addWidget(right);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 2);
+    m_drives->setMinimumContentsLength(8);
+    m_drives->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(splitter);
     retranslate();
 
     connect(m_drives, &QComboBox::activated, this, &BrowserPanel::driveChosen);
@@ -124,13 +139,8 @@ BrowserPanel::BrowserPanel(QWidget *parent)
             &BrowserPanel::selectionChanged);
     connect(m_model, &QAbstractItemModel::modelReset, this, &BrowserPanel::filesChanged);
     // The tree is read in the background: the directory shown is selected once it is there.
-    connect(m_directories, &QFileSystemModel::directoryLoaded, this, [this] {
-        const QModelIndex index = m_directories->index(m_model->directory());
-        if (index.isValid() && m_tree->currentIndex() != index) {
-            m_tree->setCurrentIndex(index);
-            m_tree->scrollTo(index);
-        }
-    });
+    connect(m_directories, &QFileSystemModel::directoryLoaded, this,
+            [this] { showInTree(m_model->directory()); });
 }
 
 void BrowserPanel::retranslate()
@@ -186,9 +196,7 @@ QString BrowserPanel::directory() const
 void BrowserPanel::setDirectory(const QString &directory)
 {
     const QString dir = QDir::cleanPath(QDir(directory).absolutePath());
-    const QModelIndex index = m_directories->index(dir);
-    m_tree->setCurrentIndex(index);
-    m_tree->scrollTo(index);
+    showInTree(dir);
     const QString root = QStorageInfo(dir).rootPath();
     const int drive = m_drives->findData(root);
     if (drive >= 0) {
@@ -196,6 +204,19 @@ void BrowserPanel::setDirectory(const QString &directory)
     }
     m_model->setDirectory(dir);
     emit directoryChanged(dir);
+}
+
+void BrowserPanel::showInTree(const QString &directory)
+{
+    const QModelIndex index = m_directories->index(directory);
+    if (!index.isValid() || m_tree->currentIndex() == index) {
+        return;
+    }
+    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent()) {
+        m_tree->expand(parent);
+    }
+    m_tree->setCurrentIndex(index);
+    m_tree->scrollTo(index);
 }
 
 void BrowserPanel::refresh()

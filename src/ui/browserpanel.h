@@ -56,6 +56,7 @@ private:
     void nextMask();
     void nextFilter();
     void applyCaptions();
+    void showInTree(const QString &directory); // once the tree has read that far
 
     QComboBox *m_drives;
     QTreeView *m_tree;
