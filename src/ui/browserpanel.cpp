@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStorageInfo>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -208,15 +209,33 @@ void BrowserPanel::setDirectory(const QString &directory)
 
 void BrowserPanel::showInTree(const QString &directory)
 {
+    // The tree reads a directory when it is expanded: expand the levels down to the directory
+    // as far as they are read; each level read comes back here through directoryLoaded.
+    QString prefix;
+    for (const QString &part : directory.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        const QModelIndex level =
+            m_directories->index(prefix.isEmpty() ? QStringLiteral("/") : prefix);
+        if (!level.isValid()) {
+            return;
+        }
+        m_tree->expand(level);
+        prefix += QLatin1Char('/') + part;
+    }
     const QModelIndex index = m_directories->index(directory);
-    if (!index.isValid() || m_tree->currentIndex() == index) {
+    if (!index.isValid()) {
         return;
     }
-    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent()) {
-        m_tree->expand(parent);
+    if (m_tree->currentIndex() != index) {
+        m_tree->setCurrentIndex(index);
     }
-    m_tree->setCurrentIndex(index);
     m_tree->scrollTo(index);
+}
+
+void BrowserPanel::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Scrolling needs the laid-out tree: once shown, bring the directory shown into view.
+    QTimer::singleShot(0, this, [this] { m_tree->scrollTo(m_tree->currentIndex()); });
 }
 
 void BrowserPanel::refresh()

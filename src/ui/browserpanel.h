@@ -50,6 +50,9 @@ signals:
     void fileMenuRequested(const QPoint &at); // global position
     void directoryMenuRequested(const QPoint &at);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void driveChosen(int index);
     void directoryClicked(const QModelIndex &index);

@@ -10,6 +10,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QListView>
 #include <QMessageBox>
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -229,6 +231,20 @@ TEST_F(MainWindowTest, TheShellEntryFollowsTheLanguage)
     EXPECT_TRUE(QFile::exists(applications + "/zov-open-directory-de.desktop"));
     find<QAction>(window, "shellRegistrationAction")->trigger();
     EXPECT_TRUE(QDir(applications).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(MainWindowTest, TheTreeShowsTheDirectoryShown)
+{
+    const QString deep = music() + "/a/b/c";
+    QDir().mkpath(deep);
+    MainWindow window(locations(), deep);
+    window.show();
+    auto *tree = find<QTreeView>(window, "directoryList");
+    auto *model = qobject_cast<QFileSystemModel *>(tree->model());
+    ASSERT_NE(model, nullptr);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return model->filePath(tree->currentIndex()) == deep; }, 10000))
+        << model->filePath(tree->currentIndex()).toStdString();
 }
 
 TEST_F(MainWindowTest, ShortcutsFollowTheLanguage)
