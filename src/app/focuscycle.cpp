@@ -1,6 +1,7 @@
 #include "app/focuscycle.h"
 
 #include "platform/fileops.h"
+#include "platform/textlines.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -81,26 +82,11 @@ bool subdirectories(const QString &dir, QStringList *names, Stepper *stepper = n
     return true;
 }
 
-bool writeLines(const QString &path, const QStringList &lines)
-{
-    QByteArray bytes;
-    for (const QString &line : lines) {
-        bytes += line.toUtf8();
-        bytes += '\n';
-    }
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-        file.write(bytes) == bytes.size() && file.flush()) {
-        return true;
-    }
-    file.close();
-    QFile::remove(path);
-    return false;
-}
-
 // The names DIR.ZOV holds, LF or CR LF line ends; nothing when there is no DIR.ZOV.
 std::optional<QSet<QString>> readSiblings(const QString &workDir, Stepper &stepper)
 {
+    // Read here rather than through readTextLines: the progress bar steps once per piece of the
+    // file between line ends, the empty piece after the last one included.
     QFile file(inWorkDir(workDir, kSiblingsFile));
     if (!file.open(QIODevice::ReadOnly)) {
         return std::nullopt;
@@ -139,7 +125,11 @@ bool writeSiblings(const QString &shownDirectory, const QString &workDir)
         removeFile(path);
         return false;
     }
-    return writeLines(path, names);
+    if (!writeTextLines(path, names)) {
+        removeFile(path); // no stale list of an earlier directory
+        return false;
+    }
+    return true;
 }
 
 QString walkBackFailedMessage(const QString &failedPrefix)
@@ -184,7 +174,7 @@ WalkBack walkBack(const QString &lastDirectory, const QString &workDir, Interact
                 unknown.append(name);
             }
         }
-        writeLines(inWorkDir(workDir, kUnknownFile), unknown);
+        writeTextLines(inWorkDir(workDir, kUnknownFile), unknown);
         // Without DIR.ZOV every subdirectory is unknown: a single one proves no rename.
         if (siblings && unknown.size() == 1) {
             result.followedFrom = next;

@@ -1,9 +1,10 @@
 #include "app/zovini.h"
 
+#include "platform/textlines.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -150,43 +151,12 @@ QStringList ZovIni::defaultLines(Language language, QSize screen)
 
 QStringList ZovIni::readLines(QString *error) const
 {
-    QFile f(m_path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error) {
-            *error = f.errorString() + QStringLiteral(": ") + m_path;
-        }
-        return {};
-    }
-    QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty()) {
-        lines.removeLast(); // the line end of the last line
-    }
-    for (QString &l : lines) {
-        if (l.endsWith(QLatin1Char('\r'))) {
-            l.chop(1);
-        }
-    }
-    return lines;
+    return readTextLines(m_path, error).value_or(QStringList());
 }
 
 bool ZovIni::writeLines(const QStringList &lines, QString *error) const
 {
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QSaveFile f(m_path);
-    if (f.open(QIODevice::WriteOnly)) {
-        QByteArray bytes;
-        for (const QString &l : lines) {
-            bytes += l.toUtf8() + '\n';
-        }
-        f.write(bytes);
-        if (f.commit()) {
-            return true;
-        }
-    }
-    if (error) {
-        *error = f.errorString() + QStringLiteral(": ") + m_path;
-    }
-    return false;
+    return writeTextLines(m_path, lines, error);
 }
 
 bool ZovIni::create(Language language, QSize screen, QString *error)

@@ -1,39 +1,20 @@
 #include "platform/playerplaylist.h"
 
 #include "platform/fileops.h"
+#include "platform/textlines.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace zov {
 namespace {
 
+// The entries of the copy; empty lines are none.
 QStringList readLines(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    QStringList lines;
-    for (const QByteArray &l : f.readAll().split('\n')) {
-        if (!l.isEmpty()) {
-            lines << QString::fromUtf8(l.endsWith('\r') ? l.chopped(1) : l);
-        }
-    }
+    QStringList lines = readTextLines(path).value_or(QStringList());
+    lines.removeAll(QString());
     return lines;
-}
-
-bool writeLines(const QString &path, const QStringList &lines)
-{
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    for (const QString &l : lines) {
-        f.write(l.toUtf8() + '\n');
-    }
-    return f.commit();
 }
 
 QString entry(const QString &path)
@@ -77,7 +58,7 @@ void PlayerPlaylist::play(const QStringList &files)
         lines << entry(f);
         m_player.addFile(f);
     }
-    writeLines(path(), lines);
+    writeTextLines(path(), lines);
     m_player.playFromStart();
 }
 
@@ -95,7 +76,7 @@ void PlayerPlaylist::update(const QString &oldPath, const QString &newPath)
         }
     }
     if (changed) {
-        writeLines(path(), lines); // written aside and renamed into place
+        writeTextLines(path(), lines); // written aside and renamed into place
     }
 }
 

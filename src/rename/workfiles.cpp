@@ -1,10 +1,10 @@
 #include "rename/workfiles.h"
 
 #include "platform/fileops.h"
+#include "platform/textlines.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace zov {
 
@@ -27,58 +27,21 @@ void WorkFiles::remove(const char *name) const
 
 bool WorkFiles::write(const char *name, const QStringList &lines, QString *error) const
 {
-    QDir().mkpath(m_dir);
-    QSaveFile file(path(name));
-    if (file.open(QIODevice::WriteOnly)) {
-        QByteArray bytes;
-        for (const QString &line : lines) {
-            bytes += line.toUtf8();
-            bytes += '\n';
-        }
-        file.write(bytes);
-        if (file.commit()) {
-            return true;
-        }
-    }
-    if (error) {
-        *error = file.errorString() + QStringLiteral(": ") + path(name);
-    }
-    return false;
+    return writeTextLines(path(name), lines, error);
 }
 
 QStringList WorkFiles::read(const char *name, bool *exists, QString *error) const
 {
     const QString p = path(name);
-    QFile file(p);
+    const bool there = QFile::exists(p);
     if (exists) {
-        *exists = file.exists();
+        *exists = there;
     }
-    if (!file.exists()) {
+    if (!there) {
         return {};
     }
     setAttributesNormal(p);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error) {
-            *error = file.errorString() + QStringLiteral(": ") + p;
-        }
-        return {};
-    }
-    QStringList lines;
-    const QByteArray all = file.readAll();
-    qsizetype start = 0;
-    while (start < all.size()) {
-        qsizetype end = all.indexOf('\n', start);
-        if (end < 0) {
-            end = all.size();
-        }
-        qsizetype stop = end;
-        if (stop > start && all[stop - 1] == '\r') {
-            --stop;
-        }
-        lines.append(QString::fromUtf8(all.constData() + start, stop - start));
-        start = end + 1;
-    }
-    return lines;
+    return readTextLines(p, error).value_or(QStringList());
 }
 
 bool WorkFiles::rename(const char *from, const char *to, QString *error) const

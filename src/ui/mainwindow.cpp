@@ -564,7 +564,7 @@ void MainWindow::showFileMenu(const QPoint &at)
     menu.setObjectName(QStringLiteral("fileMenu"));
     QAction *rename = menu.addAction(tr("ID3Tag -> filename"), this, [this] {
         m_tabs->setCurrentIndex(0);
-        runRename(false, true);
+        runRename(false); // "create" is to be held off here once the structure step exists
     });
     QAction *cleanup =
         menu.addAction(tr("Cleanup filenames"), this, [this] { m_tabs->setCurrentIndex(1); });
@@ -624,9 +624,8 @@ void MainWindow::showDirectoryMenu(const QPoint &at)
     menu.exec(at);
 }
 
-void MainWindow::runRename(bool preview, bool holdStructureOff)
+void MainWindow::runRename(bool preview)
 {
-    Q_UNUSED(holdStructureOff); // "create" is held off for this run once the structure step exists
     RenameInputs in;
     in.directory = m_browser->directory();
     in.selection = m_browser->selectedFiles();
@@ -634,16 +633,11 @@ void MainWindow::runRename(bool preview, bool holdStructureOff)
     in.settings = m_renamePage->settings(m_rename);
     in.preview = preview;
     in.workDir = m_locations.workDir;
-    m_busy = true;
-    for (int i = 0; i < 4; ++i) {
-        if (m_priority[i]->isChecked()) {
-            setThreadPriority(Priority(i));
-        }
-    }
-    RenameRun run(in, m_session, *m_interaction, *this, *this, *m_player, m_playlist.get());
-    const RenameRunResult result = run.run();
-    setThreadPriority(Priority::Normal);
-    m_busy = false;
+    RenameRunResult result;
+    runBatch([&] {
+        RenameRun run(in, m_session, *m_interaction, *this, *this, *m_player, m_playlist.get());
+        result = run.run();
+    });
     if (preview) {
         // The preview dialog comes with the tag editor; until then the count is shown.
         const PreviewTable table(result.rows, result.notRenamedCount);
@@ -656,12 +650,27 @@ void MainWindow::runRename(bool preview, bool holdStructureOff)
 
 void MainWindow::runUndo()
 {
-    m_busy = true;
-    UndoRun undo(m_locations.workDir, m_session, *m_interaction, *this, *this, *m_player,
-                 m_playlist.get());
-    undo.run();
-    m_busy = false;
+    runBatch([this] {
+        UndoRun undo(m_locations.workDir, m_session, *m_interaction, *this, *this, *m_player,
+                     m_playlist.get());
+        undo.run();
+    });
     updateCommands();
+}
+
+void MainWindow::runBatch(const std::function<void()> &operation)
+{
+    // A batch operation: the focus cycle keeps still, and the thread runs at the chosen
+    // priority until the operation ends.
+    m_busy = true;
+    for (int i = 0; i < 4; ++i) {
+        if (m_priority[i]->isChecked()) {
+            setThreadPriority(Priority(i));
+        }
+    }
+    operation();
+    setThreadPriority(Priority::Normal);
+    m_busy = false;
 }
 
 void MainWindow::lockCommands(bool onlyGoButton)

@@ -10,6 +10,7 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -61,8 +62,9 @@ private:
     void checkPlayerPath();
     void updateCommands();
     void updateStatus();
-    void runRename(bool preview, bool holdStructureOff = false);
+    void runRename(bool preview);
     void runUndo();
+    void runBatch(const std::function<void()> &operation);
     void showLiveName(bool readTag);
     void showFileMenu(const QPoint &at);
     void showDirectoryMenu(const QPoint &at);

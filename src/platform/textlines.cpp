@@ -1,0 +1,55 @@
+#include "platform/textlines.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace zov {
+
+std::optional<QStringList> readTextLines(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error) {
+            *error = file.errorString() + QStringLiteral(": ") + path;
+        }
+        return std::nullopt;
+    }
+    const QByteArray all = file.readAll();
+    QStringList lines;
+    qsizetype start = 0;
+    while (start < all.size()) {
+        qsizetype end = all.indexOf('\n', start);
+        if (end < 0) {
+            end = all.size();
+        }
+        const qsizetype stop = end > start && all[end - 1] == '\r' ? end - 1 : end;
+        lines.append(QString::fromUtf8(all.constData() + start, stop - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool writeTextLines(const QString &path, const QStringList &lines, QString *error)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        QByteArray bytes;
+        for (const QString &line : lines) {
+            bytes += line.toUtf8();
+            bytes += '\n';
+        }
+        file.write(bytes);
+        if (file.commit()) {
+            return true;
+        }
+    }
+    if (error) {
+        *error = file.errorString() + QStringLiteral(": ") + path;
+    }
+    return false;
+}
+
+} // namespace zov
