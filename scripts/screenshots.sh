@@ -21,9 +21,18 @@ Xvfb :97 -screen 0 1024x768x24 >/dev/null 2>&1 &
 xvfb=$!
 sleep 1
 
-# A small collection to show.
+# A small collection to show, among enough other albums that the tree, which centres the
+# directory shown, shows nothing else.
 music="$work/Music/Nordlicht - Gold"
 mkdir -p "$music"
+for other in "ABBA - Arrival" "Ace of Base - Happy Nation" "Alphaville - Forever Young" \
+  "Beatles - Abbey Road" "Blondie - Parallel Lines" "Cher - Believe" "Dire Straits - Brothers in Arms" \
+  "Eurythmics - Touch" "Falco - Einzelhaft" "Genesis - Duke" "Kraftwerk - Computerwelt" \
+  "Madonna - True Blue" "Nena - 99 Luftballons" "Pet Shop Boys - Actually" "Queen - Innuendo" \
+  "Roxette - Joyride" "Sade - Diamond Life" "Toto - IV" "U2 - The Joshua Tree" "Yello - Stella" \
+  "Yazoo - Upstairs at Eric´s" "Zucchero - Oro" "ZZ Top - Eliminator"; do
+  mkdir -p "$work/Music/$other"
+done
 python3 - "$music" <<'PY'
 import sys
 d = sys.argv[1]

@@ -74,11 +74,11 @@ ZOV bitte auf HD installieren.</translation>
         <source> files are not renamed !
 
 ID3-Tag contents are missing.
-Files are stored with old name and prefix " ! "</source>
+Files are stored with old name and prefix &quot; ! &quot;</source>
         <translation> Dateie(n) wurde(n) nicht umbenannt!
 
 ID3Tag-Einträge fehlen.
-Die Dateien wurden mit dem alten Namen und vorangestelltem " ! " gespeichert.</translation>
+Die Dateien wurden mit dem alten Namen und vorangestelltem &quot; ! &quot; gespeichert.</translation>
     </message>
     <message>
         <source>calculating preview</source>
@@ -266,6 +266,120 @@ ZOV bitte neu konfigurieren.</translation>
     <message>
         <source>&amp;Cancel</source>
         <translation>&amp;Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>zov::CleanupPage</name>
+    <message>
+        <source>replace characters</source>
+        <translation>Zeichen tauschen</translation>
+    </message>
+    <message>
+        <source>replacement options</source>
+        <translation>Tausch-Einstellungen</translation>
+    </message>
+    <message>
+        <source>capitalize first character</source>
+        <translation>erstes Zeichen groß</translation>
+    </message>
+    <message>
+        <source>from position</source>
+        <translation>ab Position</translation>
+    </message>
+    <message>
+        <source>after first &apos;x&apos; words</source>
+        <translation>ab &apos;x&apos; erste Wörter</translation>
+    </message>
+    <message>
+        <source>before last &apos;x&apos; words</source>
+        <translation>bis &apos;x&apos; letzte Wörter</translation>
+    </message>
+    <message>
+        <source>&amp;Go!</source>
+        <translation>&amp;Start!</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Rückg.</translation>
+    </message>
+</context>
+<context>
+    <name>zov::FromNamePage</name>
+    <message>
+        <source>title</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>artist</source>
+        <translation>Interpret</translation>
+    </message>
+    <message>
+        <source>album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>comment</source>
+        <translation>Kommentar</translation>
+    </message>
+    <message>
+        <source>year</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>title - </source>
+        <translation>Titel - </translation>
+    </message>
+    <message>
+        <source>artist - </source>
+        <translation>Interpret - </translation>
+    </message>
+    <message>
+        <source>album - </source>
+        <translation>Album - </translation>
+    </message>
+    <message>
+        <source>comment - </source>
+        <translation>Kommentar - </translation>
+    </message>
+    <message>
+        <source>extraction setting (low priority)</source>
+        <translation>Erkennungsoptionen (niedrige Priorität)</translation>
+    </message>
+    <message>
+        <source>use as generally infos (normal priority)</source>
+        <translation>Vordefinierte Tag-Infos (normale Priorität)</translation>
+    </message>
+    <message>
+        <source>syncronization (highest priority)</source>
+        <translation>Syncronisation (höchste Priorität)</translation>
+    </message>
+    <message>
+        <source>title - artist - album - comment</source>
+        <translation>Titel - Interpret - Album - Kommentar</translation>
+    </message>
+    <message>
+        <source>&quot;_&quot; -&gt; Space</source>
+        <translation>&quot;_&quot; -&gt; Leerzeichen</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>system</source>
+        <translation>System</translation>
+    </message>
+    <message>
+        <source>if ID3Tag exists already</source>
+        <translation>wenn ID3Tag bereits vorhanden</translation>
+    </message>
+    <message>
+        <source>Get artist &amp;&amp; album tag from directorynames</source>
+        <translation>Hole Interperet &amp;&amp; Album von Verzeichnisnamen</translation>
+    </message>
+    <message>
+        <source>&amp;Go!</source>
+        <translation>&amp;Los!</translation>
     </message>
 </context>
 <context>
@@ -729,16 +843,16 @@ Folgendes Verzeichnis existiert nicht mehr!
         <translation>ID3Tag/Dateiname bearbeiten</translation>
     </message>
     <message>
-        <source>- rightclick on "Insert tags from internal clipboard" will show</source>
-        <translation>- Rechtsklick auf "Tags aus interner Zwischenablage einfügen" zeigt</translation>
+        <source>- rightclick on &quot;Insert tags from internal clipboard&quot; will show</source>
+        <translation>- Rechtsklick auf &quot;Tags aus interner Zwischenablage einfügen&quot; zeigt</translation>
     </message>
     <message>
         <source>a pop-up-menu where you can select the entries to be inserted*</source>
         <translation>ein Pop-up-Menü, in dem die einzufügenden Einträge ausgewählt werden können*</translation>
     </message>
     <message>
-        <source>- rightclick on "Get album &amp;&amp; artist tag..." will show a pop-up-menu</source>
-        <translation>- Rechtsklick auf "Album- &amp;&amp; Interpret-Tag holen..." zeigt ein Pop-up-Menü</translation>
+        <source>- rightclick on &quot;Get album &amp;&amp; artist tag...&quot; will show a pop-up-menu</source>
+        <translation>- Rechtsklick auf &quot;Album- &amp;&amp; Interpret-Tag holen...&quot; zeigt ein Pop-up-Menü</translation>
     </message>
     <message>
         <source>with retrieving options*</source>

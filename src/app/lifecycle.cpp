@@ -61,7 +61,7 @@ QString notWritableMessage()
     return Texts::tr("ZOV will only run from HD!\n\nPlease install ZOV on HD.");
 }
 
-QString directoryFromArguments(const QStringList &arguments)
+QString pathFromArguments(const QStringList &arguments)
 {
     // Only the number of arguments and the second one count.
     if (arguments.size() != 2) {

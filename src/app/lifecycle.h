@@ -32,9 +32,9 @@ QString runtimeDirectory();
 bool workDirWritable(const QString &workDir);
 QString notWritableMessage();
 
-// The directory given on the command line as the shell entry passes it ("-open DIR"), or
-// empty.
-QString directoryFromArguments(const QStringList &arguments);
+// The path given on the command line as the shell entry passes it ("-open PATH"), absolute
+// and clean, or empty. It names a directory to show, or a file to show and select.
+QString pathFromArguments(const QStringList &arguments);
 
 // The files a start leaves behind of an earlier run, and those a shutdown deletes.
 void removeStartLeftovers(const QString &workDir);

@@ -235,13 +235,13 @@ std::optional<IniValues> ZovIni::load(Language language, QSize screen, Interacti
     v.playerPath = valueOf(lines[11]);
     v.lastDirectory = valueOf(lines[12]);
     v.fontSize = intOf(lines[13], 8);
-    v.clean1 = isTrue(lines[16]);
-    v.clean2a = isTrue(lines[17]);
-    v.clean2b = intOf(lines[18], 1);
-    v.clean3a = isTrue(lines[19]);
-    v.clean3b = intOf(lines[20], 1);
-    v.clean4a = isTrue(lines[21]);
-    v.clean4b = intOf(lines[22], 1);
+    v.cleanup.capitalize = isTrue(lines[16]);
+    v.cleanup.fromPosition = isTrue(lines[17]);
+    v.cleanup.fromPositionCount = intOf(lines[18], 1);
+    v.cleanup.afterFirstWords = isTrue(lines[19]);
+    v.cleanup.afterFirstWordsCount = intOf(lines[20], 1);
+    v.cleanup.beforeLastWords = isTrue(lines[21]);
+    v.cleanup.beforeLastWordsCount = intOf(lines[22], 1);
     v.numberFixedPosition = intOf(lines[23], 0);
     v.numberRelativePosition = intOf(lines[24], -1);
     v.numberBrackets = intOf(lines[25], 0);
@@ -296,6 +296,7 @@ bool ZovIni::saveAtShutdown(const IniShutdownState &s, QString *error) const
 {
     QStringList old = readLines(error);
     const RenameSettings &r = s.rename;
+    const CleanupOptions &c = s.cleanup;
     QStringList lines{
         kVersion,
         QString(),
@@ -316,13 +317,13 @@ bool ZovIni::saveAtShutdown(const IniShutdownState &s, QString *error) const
         QStringLiteral("Fontsize=%1").arg(s.fontSize),
         QStringLiteral("Mask2=%1").arg(s.filterState),
         QStringLiteral("Mask3=") + boolText(s.sortIgnoringNonCharacters),
-        QStringLiteral("Clean1=") + boolText(s.clean1),
-        QStringLiteral("Clean2a=") + boolText(s.clean2a),
-        QStringLiteral("Clean2b=%1").arg(s.clean2b),
-        QStringLiteral("Clean3a=") + boolText(s.clean3a),
-        QStringLiteral("Clean3b=%1").arg(s.clean3b),
-        QStringLiteral("Clean4a=") + boolText(s.clean4a),
-        QStringLiteral("Clean4b=%1").arg(s.clean4b),
+        QStringLiteral("Clean1=") + boolText(c.capitalize),
+        QStringLiteral("Clean2a=") + boolText(c.fromPosition),
+        QStringLiteral("Clean2b=%1").arg(c.fromPositionCount),
+        QStringLiteral("Clean3a=") + boolText(c.afterFirstWords),
+        QStringLiteral("Clean3b=%1").arg(c.afterFirstWordsCount),
+        QStringLiteral("Clean4a=") + boolText(c.beforeLastWords),
+        QStringLiteral("Clean4b=%1").arg(c.beforeLastWordsCount),
         QStringLiteral("nummern1=%1").arg(r.numberFixedPosition),
         QStringLiteral("nummern2=%1").arg(r.numberRelativePosition),
         QStringLiteral("brackets=%1").arg(r.numberBrackets),

@@ -13,6 +13,17 @@
 
 namespace zov {
 
+// The four options of the cleanup page (lines 17 to 23) and their counts.
+struct CleanupOptions {
+    bool capitalize = true;
+    bool fromPosition = false;
+    int fromPositionCount = 1;
+    bool afterFirstWords = false;
+    int afterFirstWordsCount = 1;
+    bool beforeLastWords = false;
+    int beforeLastWordsCount = 1;
+};
+
 // ZOV.INI as read: the values of the positional lines and of the lists after them. What a
 // window does with them (menus, boxes, position) is the window's business.
 struct IniValues {
@@ -26,8 +37,7 @@ struct IniValues {
     QString playerPath;         // line 12: "." when none is chosen
     QString lastDirectory;      // line 13
     int fontSize = 8;           // line 14
-    bool clean1 = true, clean2a = false, clean3a = false, clean4a = false; // lines 17..23
-    int clean2b = 1, clean3b = 1, clean4b = 1;
+    CleanupOptions cleanup;     // lines 17 to 23
     int numberFixedPosition = 0, numberRelativePosition = -1, numberBrackets = 0; // 24..26
     QString characters; // line 27: entry i replaces replacement character i
     QString delimiter;  // line 28, at most 3 characters
@@ -56,8 +66,7 @@ struct IniShutdownState {
     int fontSize = 8;
     int filterState = 0;
     bool sortIgnoringNonCharacters = false;
-    bool clean1 = true, clean2a = false, clean3a = false, clean4a = false;
-    int clean2b = 1, clean3b = 1, clean4b = 1;
+    CleanupOptions cleanup;
 };
 
 // The line-positional settings file ZOV.INI in the config directory. Every writer replaces

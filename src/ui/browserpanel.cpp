@@ -4,12 +4,14 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStorageInfo>
 #include <QTimer>
@@ -36,7 +38,7 @@ BrowserPanel::BrowserPanel(QWidget *parent)
       m_directories(new QFileSystemModel(this)), m_files(new QListView),
       m_model(new FileListModel(this)), m_mask(new QPushButton), m_filterButton(new QPushButton),
       m_sort(new QPushButton), m_larger(new QPushButton(QStringLiteral("A+"))),
-      m_smaller(new QPushButton(QStringLiteral("A-")))
+      m_smaller(new QPushButton(QStringLiteral("A-"))), m_reveal(new QTimer(this))
 {
     setObjectName(QStringLiteral("browserPanel"));
     m_drives->setObjectName(QStringLiteral("driveList"));
@@ -139,9 +141,34 @@ BrowserPanel::BrowserPanel(QWidget *parent)
     connect(m_files->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &BrowserPanel::selectionChanged);
     connect(m_model, &QAbstractItemModel::modelReset, this, &BrowserPanel::filesChanged);
-    // The tree is read in the background: the directory shown is selected once it is there.
+    // The tree is read in the background: the directory shown is selected once it is there,
+    // and kept in view while rows come in above it, until the user moves the tree.
+    m_reveal->setSingleShot(true);
+    m_reveal->setInterval(50);
+    connect(m_reveal, &QTimer::timeout, this, [this] {
+        m_tree->scrollTo(m_tree->currentIndex(), QAbstractItemView::PositionAtCenter);
+    });
     connect(m_directories, &QFileSystemModel::directoryLoaded, this,
             [this] { showInTree(m_model->directory()); });
+    const auto keepInView = [this] {
+        if (m_revealPending) {
+            m_reveal->start();
+        }
+    };
+    connect(m_directories, &QAbstractItemModel::rowsInserted, this, keepInView);
+    connect(m_directories, &QAbstractItemModel::layoutChanged, this, keepInView);
+    connect(m_tree->verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
+            [this] { m_revealPending = false; });
+    m_tree->viewport()->installEventFilter(this);
+}
+
+bool BrowserPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_tree->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel)) {
+        m_revealPending = false;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void BrowserPanel::retranslate()
@@ -197,6 +224,7 @@ QString BrowserPanel::directory() const
 void BrowserPanel::setDirectory(const QString &directory)
 {
     const QString dir = QDir::cleanPath(QDir(directory).absolutePath());
+    m_revealPending = true;
     showInTree(dir);
     const QString root = QStorageInfo(dir).rootPath();
     const int drive = m_drives->findData(root);
@@ -228,14 +256,13 @@ void BrowserPanel::showInTree(const QString &directory)
     if (m_tree->currentIndex() != index) {
         m_tree->setCurrentIndex(index);
     }
-    m_tree->scrollTo(index);
+    m_reveal->start();
 }
 
 void BrowserPanel::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // Scrolling needs the laid-out tree: once shown, bring the directory shown into view.
-    QTimer::singleShot(0, this, [this] { m_tree->scrollTo(m_tree->currentIndex()); });
+    m_reveal->start(); // scrolling needs the laid-out tree
 }
 
 void BrowserPanel::refresh()
@@ -307,6 +334,16 @@ void BrowserPanel::selectRows(const QList<int> &rows)
     for (const int row : rows) {
         if (row < m_model->rowCount()) {
             m_files->selectionModel()->select(m_model->index(row), QItemSelectionModel::Select);
+        }
+    }
+}
+
+void BrowserPanel::selectFile(const QString &fileName)
+{
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (m_model->fileName(row) == fileName) {
+            m_files->selectionModel()->select(m_model->index(row), QItemSelectionModel::Select);
+            m_files->scrollTo(m_model->index(row));
         }
     }
 }

@@ -7,6 +7,7 @@ class QFileSystemModel;
 class QListView;
 class QModelIndex;
 class QPushButton;
+class QTimer;
 class QTreeView;
 
 namespace zov {
@@ -33,6 +34,7 @@ public:
     void setFontSize(int points);
     QList<int> selectedRows() const;
     void selectRows(const QList<int> &rows);
+    void selectFile(const QString &fileName); // every entry of that name
     void selectAll();
     void deselectAll();
     void invertSelection();
@@ -52,6 +54,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void driveChosen(int index);
@@ -71,6 +74,8 @@ private:
     QPushButton *m_sort;
     QPushButton *m_larger;
     QPushButton *m_smaller;
+    QTimer *m_reveal;            // brings the directory shown into view
+    bool m_revealPending = true; // until the user moves the tree
     int m_maskState = 0;
     int m_filter = 0;
     int m_fontSize = 8;

@@ -3,6 +3,7 @@
 #include "app/zovini.h"
 #include "platform/interaction.h"
 #include "rename/renamesettings.h"
+#include "ui/widgethelpers.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -21,12 +22,6 @@ constexpr int kCharacters = 9;
 constexpr int kDelimiterLength = 3;
 const QString kCharacterKey = QStringLiteral("Character=");
 const QString kDelimiterKey = QStringLiteral("Delimiter=");
-
-template <typename T> T *named(T *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
 
 // The value of a line of ZOV.INI: everything after its key, or nothing when the line is not
 // there.

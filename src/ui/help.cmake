@@ -1,5 +1,6 @@
-# The help window, the shortcuts & tips window and the about box, with the help document built
-# into the library as a resource (qrc:/help/zov.html).
+# The help window, the shortcuts & tips window and the about box, with the help documents built
+# into the library as resources: qrc:/help/zov.html, German qrc:/help/zov_de.html, and the style
+# sheet they share, zov.css.
 target_sources(zov_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/aboutbox.cpp
     ${CMAKE_CURRENT_LIST_DIR}/helpwindow.cpp
@@ -7,4 +8,6 @@ target_sources(zov_ui PRIVATE
 qt_add_resources(zov_ui "help"
     PREFIX "/help"
     BASE ${PROJECT_SOURCE_DIR}/resources/help
-    FILES ${PROJECT_SOURCE_DIR}/resources/help/zov.html)
+    FILES ${PROJECT_SOURCE_DIR}/resources/help/zov.html
+          ${PROJECT_SOURCE_DIR}/resources/help/zov_de.html
+          ${PROJECT_SOURCE_DIR}/resources/help/zov.css)

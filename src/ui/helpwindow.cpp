@@ -1,5 +1,7 @@
 #include "ui/helpwindow.h"
 
+#include "platform/language.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPointer>
@@ -66,7 +68,8 @@ QUrl HelpWindow::contextUrl(int context)
     if (std::find(kContexts.begin(), kContexts.end(), context) == kContexts.end()) {
         context = 0;
     }
-    QUrl url(QStringLiteral("qrc:/help/zov.html"));
+    QUrl url(currentLanguage() == Language::German ? QStringLiteral("qrc:/help/zov_de.html")
+                                                   : QStringLiteral("qrc:/help/zov.html"));
     url.setFragment(QStringLiteral("ctx-%1").arg(context));
     return url;
 }

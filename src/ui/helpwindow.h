@@ -8,8 +8,8 @@ class QUrl;
 
 namespace zov {
 
-// The help window: the help document (qrc:/help/zov.html) in a browser, with buttons to go back,
-// forward and to the contents. There is one of it at a time; showHelp opens or raises it.
+// The help window: the help document of the interface language in a browser, with buttons to go
+// back, forward and to the contents. There is one of it at a time; showHelp opens or raises it.
 class HelpWindow : public QWidget {
     Q_OBJECT
 public:
@@ -18,7 +18,8 @@ public:
     // Shows the section of a help context; an unknown context shows the contents.
     void showContext(int context);
 
-    // The address of a context's section: qrc:/help/zov.html#ctx-N.
+    // The address of a context's section in the document of the interface language:
+    // qrc:/help/zov.html#ctx-N, or zov_de.html in German.
     static QUrl contextUrl(int context);
 
     void retranslate();

@@ -35,7 +35,7 @@ int main(int argc, char **argv)
     }
     removeStartLeftovers(locations.workDir);
 
-    MainWindow window(locations, directoryFromArguments(arguments));
+    MainWindow window(locations, pathFromArguments(arguments));
     window.show();
     return QApplication::exec();
 }

@@ -17,6 +17,8 @@
 #include "ui/aboutbox.h"
 #include "ui/browserpanel.h"
 #include "ui/characterdialog.h"
+#include "ui/cleanuppage.h"
+#include "ui/fromnamepage.h"
 #include "ui/helpwindow.h"
 #include "ui/renamepage.h"
 #include "ui/scrollingstatus.h"
@@ -61,19 +63,17 @@ QSize screenSize()
 
 } // namespace
 
-MainWindow::MainWindow(Locations locations, QString startDirectory, QWidget *parent)
+MainWindow::MainWindow(Locations locations, const QString &startPath, QWidget *parent)
     : QMainWindow(parent), m_locations(std::move(locations)), m_ini(m_locations.configDir),
       m_interaction(std::make_unique<WidgetInteraction>(this)), m_browser(new BrowserPanel),
-      m_tabs(new QTabWidget), m_renamePage(new RenamePage), m_cleanupPage(new QWidget),
-      m_fromNamePage(new QWidget), m_status(new ScrollingStatus), m_order(new QLabel),
+      m_tabs(new QTabWidget), m_renamePage(new RenamePage), m_cleanupPage(new CleanupPage),
+      m_fromNamePage(new FromNamePage), m_status(new ScrollingStatus), m_order(new QLabel),
       m_fileProgress(new QProgressBar), m_directoryProgress(new QProgressBar),
       m_help(new QPushButton), m_exit(new QPushButton), m_cycleLabel(new QLabel),
       m_cycle(std::make_unique<FocusCycle>(m_locations.workDir, [this] { return m_busy; }))
 {
     setObjectName(QStringLiteral("mainWindow"));
     m_tabs->setObjectName(QStringLiteral("pages"));
-    m_cleanupPage->setObjectName(QStringLiteral("cleanupPage"));
-    m_fromNamePage->setObjectName(QStringLiteral("fromNamePage"));
     m_status->setObjectName(QStringLiteral("statusText"));
     m_order->setObjectName(QStringLiteral("selectionOrder"));
     m_fileProgress->setObjectName(QStringLiteral("fileProgress"));
@@ -85,15 +85,21 @@ MainWindow::MainWindow(Locations locations, QString startDirectory, QWidget *par
     m_tabs->addTab(m_cleanupPage, QString());
     m_tabs->addTab(m_fromNamePage, QString());
 
+    // Progress bars above the status bars, "Help" and "Exit" beside them.
     auto *bars = new QGridLayout;
+    bars->setVerticalSpacing(2);
     bars->addWidget(m_fileProgress, 0, 0);
     bars->addWidget(m_directoryProgress, 0, 1);
     bars->addWidget(m_status, 1, 0);
     bars->addWidget(m_order, 1, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_help);
-    buttons->addWidget(m_exit);
+    bars->addWidget(m_help, 0, 2, 2, 1, Qt::AlignBottom);
+    bars->addWidget(m_exit, 0, 3, 2, 1, Qt::AlignBottom);
+    bars->setColumnStretch(0, 1);
+    bars->setColumnStretch(1, 1);
+    for (QProgressBar *bar : {m_fileProgress, m_directoryProgress}) {
+        bar->setTextVisible(false);
+        bar->setMaximumHeight(8);
+    }
 
     m_cycleLabel->setObjectName(QStringLiteral("cycleLabel"));
     m_cycleLabel->setAlignment(Qt::AlignCenter);
@@ -105,11 +111,12 @@ MainWindow::MainWindow(Locations locations, QString startDirectory, QWidget *par
 
     auto *central = new QWidget;
     auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(4, 2, 4, 4);
+    layout->setSpacing(3);
     layout->addWidget(m_cycleLabel, 3);
     layout->addWidget(m_browser, 3);
-    layout->addWidget(m_tabs, 2);
+    layout->addWidget(m_tabs, 0);
     layout->addLayout(bars);
-    layout->addLayout(buttons);
     setCentralWidget(central);
     createMenus();
 
@@ -125,8 +132,10 @@ MainWindow::MainWindow(Locations locations, QString startDirectory, QWidget *par
     retranslate();
 
     // The directory given on the command line, else the last one ("/" means not set).
-    m_startDirectory = startDirectory;
-    QString directory = startDirectory;
+    const QFileInfo start(startPath);
+    const bool startFile = !startPath.isEmpty() && start.isFile();
+    m_startDirectory = startFile ? start.absolutePath() : startPath;
+    QString directory = m_startDirectory;
     if (directory.isEmpty()) {
         directory = m_settings.lastDirectory;
         if (!directory.isEmpty() && !QDir(directory).exists()) {
@@ -151,7 +160,14 @@ MainWindow::MainWindow(Locations locations, QString startDirectory, QWidget *par
     });
 
     connect(m_browser, &BrowserPanel::filesChanged, this, &MainWindow::updateCommands);
-    connect(m_browser, &BrowserPanel::selectionChanged, this, &MainWindow::updateStatus);
+    connect(m_browser, &BrowserPanel::selectionChanged, this, [this] {
+        updateStatus();
+        QStringList names;
+        for (const QString &path : m_browser->selectedFiles()) {
+            names += QFileInfo(path).fileName();
+        }
+        m_cleanupPage->setSamples(names);
+    });
     connect(m_browser, &BrowserPanel::fileClicked, this, [this] { showLiveName(true); });
     m_status->setScrollAllowed([this] { return m_browser->selectedCount() == 1; });
     connect(m_status, &ScrollingStatus::doubleClicked, this, [this] {
@@ -221,6 +237,9 @@ MainWindow::MainWindow(Locations locations, QString startDirectory, QWidget *par
     qApp->installEventFilter(this); // "Show hints" switches every tool tip of the program
     updateCommands();
     updateStatus();
+    if (startFile) {
+        m_browser->selectFile(start.fileName());
+    }
     m_started = true; // from now on the focus events drive the focus cycle
 }
 
@@ -339,6 +358,7 @@ void MainWindow::loadSettings(bool atStart)
     }
     m_settings = *values;
     m_settings.applyTo(m_rename, atStart);
+    m_cleanupPage->showOptions(m_settings.cleanup);
     if (atStart) {
         m_renamePage->showSettings(m_rename);
         const bool ok = m_settings.width.toInt() > 0 && m_settings.height.toInt() > 0;
@@ -455,6 +475,8 @@ void MainWindow::retranslate()
     m_directoryProgress->setToolTip(tr("directory-operation progress-bar"));
     m_order->setToolTip(tr("order of selections are shown here"));
     m_renamePage->retranslate();
+    m_cleanupPage->retranslate();
+    m_fromNamePage->retranslate();
     m_browser->retranslate();
     updateStatus();
 }
@@ -705,14 +727,6 @@ void MainWindow::showDirectory(const QString &directory)
     if (QDir(directory).exists()) {
         m_browser->setDirectory(directory);
         m_lastDirectory = m_browser->directory();
-        connect(qApp, &QGuiApplication::applicationStateChanged, this,
-                [this](Qt::ApplicationState st) {
-                    if (st == Qt::ApplicationActive) {
-                        appOnActivate();
-                    } else {
-                        appDeactivate();
-                    }
-                });
     }
 }
 
@@ -785,13 +799,7 @@ void MainWindow::saveAtShutdown()
     s.fontSize = m_browser->fontSize();
     s.filterState = m_browser->filterState();
     s.sortIgnoringNonCharacters = m_browser->sortIgnoringNonCharacters();
-    s.clean1 = m_settings.clean1;
-    s.clean2a = m_settings.clean2a;
-    s.clean2b = m_settings.clean2b;
-    s.clean3a = m_settings.clean3a;
-    s.clean3b = m_settings.clean3b;
-    s.clean4a = m_settings.clean4a;
-    s.clean4b = m_settings.clean4b;
+    s.cleanup = m_cleanupPage->options();
     m_ini.saveAtShutdown(s);
     removeShutdownFiles(m_locations.workDir);
     registerShell();

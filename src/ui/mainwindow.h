@@ -24,7 +24,9 @@ class QTabWidget;
 namespace zov {
 
 class BrowserPanel;
+class CleanupPage;
 class FocusCycle;
+class FromNamePage;
 class Player;
 class PlayerPlaylist;
 class RenamePage;
@@ -35,8 +37,10 @@ class WidgetInteraction;
 class MainWindow : public QMainWindow, private Host, private Progress {
     Q_OBJECT
 public:
-    // `startDirectory`: the directory given on the command line, or empty.
-    MainWindow(Locations locations, QString startDirectory = {}, QWidget *parent = nullptr);
+    // `startPath`: the directory or file given on the command line, or empty. A directory is
+    // shown at every return to the window; a file's directory is, and the file is selected
+    // once, at start.
+    MainWindow(Locations locations, const QString &startPath = {}, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     void setLanguage(Language language);
@@ -97,8 +101,8 @@ private:
     BrowserPanel *m_browser;
     QTabWidget *m_tabs;
     RenamePage *m_renamePage;
-    QWidget *m_cleanupPage;
-    QWidget *m_fromNamePage;
+    CleanupPage *m_cleanupPage;
+    FromNamePage *m_fromNamePage;
     class ScrollingStatus *m_status;
     QLabel *m_order;
     QProgressBar *m_fileProgress;

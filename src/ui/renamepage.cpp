@@ -1,6 +1,7 @@
 #include "ui/renamepage.h"
 
 #include "rename/selectionboxes.h"
+#include "ui/widgethelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,16 +14,6 @@
 #include <QVBoxLayout>
 
 namespace zov {
-namespace {
-
-template <typename T> T *named(T *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-} // namespace
-
 RenamePage::RenamePage(QWidget *parent)
     : QWidget(parent), m_first(named(new QComboBox, "firstSelection")),
       m_second(named(new QComboBox, "secondSelection")),
@@ -43,6 +34,7 @@ RenamePage::RenamePage(QWidget *parent)
 {
     setObjectName(QStringLiteral("renamePage"));
     auto *selections = new QGridLayout;
+    selections->setVerticalSpacing(0);
     selections->addWidget(m_firstLabel, 0, 0);
     selections->addWidget(m_first, 1, 0);
     selections->addWidget(m_secondLabel, 0, 1);
@@ -50,23 +42,24 @@ RenamePage::RenamePage(QWidget *parent)
     selections->addWidget(m_autoLabel, 0, 2);
     selections->addWidget(m_auto, 1, 2);
 
-    auto *addOn = new QVBoxLayout(m_addOn);
-    auto *numbers = new QHBoxLayout;
-    numbers->addWidget(m_keepNumbers);
-    numbers->addWidget(m_numbers);
-    addOn->addLayout(numbers);
-    addOn->addWidget(m_appendComment);
-    addOn->addWidget(m_userDefined);
-    addOn->addWidget(m_userText);
+    auto *addOn = new QGridLayout(m_addOn);
+    addOn->addWidget(m_keepNumbers, 0, 0);
+    addOn->addWidget(m_numbers, 0, 1);
+    addOn->addWidget(m_appendComment, 1, 0, 1, 2);
+    addOn->addWidget(m_userDefined, 2, 0, 1, 2);
+    addOn->addWidget(m_userText, 3, 0, 1, 2);
 
     auto *useful = new QVBoxLayout(m_useful);
     useful->addWidget(m_joliet);
     useful->addWidget(m_subdirectories);
     useful->addWidget(m_create);
     useful->addWidget(m_reorganize);
+    for (QLayout *l : {static_cast<QLayout *>(addOn), static_cast<QLayout *>(useful)}) {
+        tighten(l);
+    }
 
     auto *groups = new QHBoxLayout;
-    groups->addWidget(m_addOn);
+    groups->addWidget(m_addOn, 1);
     groups->addWidget(m_useful);
 
     auto *buttons = new QHBoxLayout;
@@ -76,9 +69,11 @@ RenamePage::RenamePage(QWidget *parent)
     buttons->addStretch();
 
     auto *layout = new QVBoxLayout(this);
+    tighten(layout);
     layout->addLayout(selections);
     layout->addLayout(groups);
     layout->addLayout(buttons);
+    layout->addStretch();
 
     for (QComboBox *box : {m_first, m_second, m_auto}) {
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -188,8 +183,9 @@ void RenamePage::jolietToggled(bool on)
 
 void RenamePage::userDefinedToggled(bool on)
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{m_first, m_second, m_appendComment, m_joliet,
-                                                       m_create, m_reorganize}) {
+    // "create" and "reorganize" stay disabled either way until the structure step exists.
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{m_first, m_second, m_appendComment, m_joliet}) {
         w->setEnabled(!on);
     }
     m_auto->setEnabled(!on && !m_joliet->isChecked());

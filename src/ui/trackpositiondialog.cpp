@@ -1,6 +1,7 @@
 #include "ui/trackpositiondialog.h"
 
 #include "app/zovini.h"
+#include "ui/widgethelpers.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -19,12 +20,6 @@ namespace {
 constexpr int kFixedPositions = 5;
 constexpr int kRelativePositions = 4;
 constexpr int kBracketKinds = 4;
-
-template <typename T> T *named(T *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
 
 // Unchecks every button of an exclusive group.
 void clear(QButtonGroup *group)

@@ -57,7 +57,7 @@ TEST_F(ZovIniTest, PositionalLinesAreReadByPosition)
         {12, "WinAmp=/usr/bin/audacious",
          [](const IniValues &v) { EXPECT_EQ(v.playerPath, "/usr/bin/audacious"); }},
         {25, "nummern2=2", [](const IniValues &v) { EXPECT_EQ(v.numberRelativePosition, 2); }},
-        {17, "Clean1=false", [](const IniValues &v) { EXPECT_FALSE(v.clean1); }},
+        {17, "Clean1=false", [](const IniValues &v) { EXPECT_FALSE(v.cleanup.capitalize); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);

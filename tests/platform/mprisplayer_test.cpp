@@ -12,6 +12,7 @@
 #include <QDBusObjectPath>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -92,6 +93,18 @@ private:
     QProcess m_process;
     bool m_ready = false;
 };
+
+// The state letter of a process as the kernel shows it (R, S, T …), for the failure messages.
+std::string processState(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) {
+        return "gone";
+    }
+    const QByteArray line = stat.readAll();
+    const qsizetype end = line.lastIndexOf(')'); // the name in brackets may hold anything
+    return end < 0 ? "unknown" : "state " + line.mid(end + 2, 1).toStdString();
+}
 
 // What a player shows, for the failure messages.
 std::string shown(Player &player)
@@ -394,7 +407,10 @@ TEST_F(MprisPlayerTest, PlayerThatDoesNotAnswer)
     EXPECT_FALSE(p.isRunning());
     EXPECT_EQ(p.currentFile(), QString());
     ASSERT_EQ(::kill(pid_t(fake->pid()), SIGCONT), 0);
-    EXPECT_TRUE(eventually([&] { return p.isRunning(); }));
+    EXPECT_TRUE(eventually([&] { return p.isRunning(); }))
+        << "fake player: " << processState(fake->pid()) << ", its name "
+        << (bus.connection().interface()->isServiceRegistered(p.serviceName()) ? "owned"
+                                                                                 : "not owned");
 }
 
 // makePlayer: no player for an empty path or ".", else the program's player on the session bus

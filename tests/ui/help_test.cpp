@@ -1,3 +1,4 @@
+#include "platform/language.h"
 #include "ui/aboutbox.h"
 #include "ui/helpwindow.h"
 #include "ui/tipswindow.h"
@@ -79,6 +80,16 @@ template <typename T> T *child(const QWidget &w, const char *name)
     return found;
 }
 
+void checkLinks(QTextBrowser *browser);
+
+// The help documents, one per interface language.
+struct HelpDocument {
+    Language language;
+    const char *path;
+};
+const HelpDocument kDocuments[] = {{Language::English, "/help/zov.html"},
+                                   {Language::German, "/help/zov_de.html"}};
+
 TEST(HelpWindowTest, EveryContextOpensItsSectionInTheOneWindow)
 {
     showHelp(0);
@@ -91,20 +102,29 @@ TEST(HelpWindowTest, EveryContextOpensItsSectionInTheOneWindow)
     ASSERT_NE(browser, nullptr);
     EXPECT_FALSE(browser->documentTitle().isEmpty());
 
-    for (const int context : kContexts) {
-        SCOPED_TRACE(context);
-        showHelp(context);
-        EXPECT_EQ(helpWindows(), QList<QWidget *>{window});
-        const QString anchor = QString("ctx-%1").arg(context);
-        EXPECT_EQ(browser->source().scheme(), "qrc");
-        EXPECT_EQ(browser->source().path(), "/help/zov.html");
-        EXPECT_EQ(browser->source().fragment(), anchor);
-        const qreal top = anchorTop(*browser->document(), anchor);
-        ASSERT_GE(top, 0) << "no section " << anchor.toStdString();
-        const int shown = browser->verticalScrollBar()->value();
-        EXPECT_GE(top + 1, shown);
-        EXPECT_LT(top, shown + browser->viewport()->height());
+    // Each language has its own document with a section for every context.
+    for (const HelpDocument &d : kDocuments) {
+        setLanguage(d.language);
+        for (const int context : kContexts) {
+            SCOPED_TRACE(testing::Message() << d.path << " " << context);
+            showHelp(context);
+            EXPECT_EQ(helpWindows(), QList<QWidget *>{window});
+            const QString anchor = QString("ctx-%1").arg(context);
+            EXPECT_EQ(browser->source().scheme(), "qrc");
+            EXPECT_EQ(browser->source().path(), d.path);
+            EXPECT_EQ(browser->source().fragment(), anchor);
+            const qreal top = anchorTop(*browser->document(), anchor);
+            ASSERT_GE(top, 0) << "no section " << anchor.toStdString();
+            const int shown = browser->verticalScrollBar()->value();
+            EXPECT_GE(top + 1, shown);
+            EXPECT_LT(top, shown + browser->viewport()->height());
+        }
+        // The shared style sheet is found: headings carry its colour.
+        const QTextBlock heading = browser->document()->findBlock(0);
+        EXPECT_EQ(heading.charFormat().foreground().color(), QColor(0x1f, 0x3d, 0x7a));
     }
+    EXPECT_EQ(browser->documentTitle(), "ZOV-Hilfe");
+    setLanguage(Language::English);
     // A section far enough from the end of the document comes to the top of the view.
     const QTextDocument &document = *browser->document();
     showHelp(1);
@@ -129,10 +149,20 @@ TEST(HelpWindowTest, EveryContextOpensItsSectionInTheOneWindow)
     closeHelp();
 }
 
-TEST(HelpWindowTest, EveryLinkOfTheDocumentLeadsToASection)
+TEST(HelpWindowTest, EveryLinkOfTheDocumentsLeadsToASection)
 {
-    showHelp(0);
-    QTextBrowser *browser = helpBrowser();
+    for (const HelpDocument &d : kDocuments) {
+        SCOPED_TRACE(d.path);
+        setLanguage(d.language);
+        showHelp(0);
+        checkLinks(helpBrowser());
+        closeHelp();
+    }
+    setLanguage(Language::English);
+}
+
+void checkLinks(QTextBrowser *browser)
+{
     ASSERT_NE(browser, nullptr);
     QSet<QString> anchors;
     QStringList links;
@@ -154,7 +184,6 @@ TEST(HelpWindowTest, EveryLinkOfTheDocumentLeadsToASection)
     for (const QString &link : links) {
         EXPECT_TRUE(anchors.contains(link)) << link.toStdString();
     }
-    closeHelp();
 }
 
 TEST(TipsWindowTest, ShowsTheShortcutsAndTheTips)

@@ -12,11 +12,14 @@
 #include <QFile>
 #include <QFileSystemModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -245,6 +248,102 @@ TEST_F(MainWindowTest, TheTreeShowsTheDirectoryShown)
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return model->filePath(tree->currentIndex()) == deep; }, 10000))
         << model->filePath(tree->currentIndex()).toStdString();
+    // ... and scrolls it into view, however far down the tree it lies.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return tree->viewport()->rect().contains(tree->visualRect(tree->currentIndex())); },
+        5000));
+}
+
+TEST_F(MainWindowTest, AFileOnTheCommandLineIsShownSelected)
+{
+    for (const char *name : {"a.mp3", "b.mp3", "c.mp3"}) {
+        test::writeFile(music() + "/" + name, song(name));
+    }
+    MainWindow window(locations(), music() + "/b.mp3");
+    auto *list = find<QListView>(window, "fileList");
+    const QModelIndexList selected = list->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected[0].data().toString(), "b.mp3");
+    EXPECT_EQ(find<QLineEdit>(window, "cleanupSample")->text(), "b");
+}
+
+TEST_F(MainWindowTest, TheCleanupOptionsComeFromTheSettingsFileAndGoBackToIt)
+{
+    ZovIni ini(locations().configDir);
+    ASSERT_TRUE(ini.create(Language::English, QSize(1024, 768)));
+    ASSERT_TRUE(ini.replaceLines({{18, "clean2a=true"}, {19, "clean2b=7"}, {23, "clean4b=3"}}));
+    {
+        MainWindow window(locations(), music());
+        auto *capitalize = find<QCheckBox>(window, "capitalizeFirst");
+        auto *from = find<QCheckBox>(window, "fromPosition");
+        EXPECT_TRUE(capitalize->isChecked());
+        EXPECT_TRUE(from->isChecked());
+        EXPECT_EQ(find<QSpinBox>(window, "fromPositionCount")->value(), 7);
+        EXPECT_EQ(find<QSpinBox>(window, "beforeLastWordsCount")->value(), 3);
+        // A return to the window reloads the file: a change not saved yet goes.
+        from->setChecked(false);
+        window.appDeactivate();
+        window.appOnActivate();
+        EXPECT_TRUE(from->isChecked());
+        // What the page shows at the end is saved.
+        capitalize->setChecked(false);
+        find<QSpinBox>(window, "afterFirstWordsCount")->setValue(12);
+        window.close();
+    }
+    const QStringList lines = ini.readLines();
+    EXPECT_EQ(lines.mid(16, 7),
+              (QStringList{"Clean1=false", "Clean2a=true", "Clean2b=7", "Clean3a=false",
+                           "Clean3b=12", "Clean4a=false", "Clean4b=3"}));
+}
+
+TEST_F(MainWindowTest, ThePatternAndThePlaceholdersOfPage2FollowTheLanguage)
+{
+    MainWindow window(locations(), music());
+    auto *pattern = find<QLineEdit>(window, "extractionPattern");
+    auto *title = find<QLineEdit>(window, "fixedTitle");
+    auto *artist = find<QLineEdit>(window, "fixedArtist");
+    auto *year = find<QLineEdit>(window, "fixedYear");
+    auto *tokenTitle = find<QPushButton>(window, "tokenTitle");
+    EXPECT_EQ(title->text(), "title");
+    EXPECT_EQ(year->text(), "year");
+    EXPECT_TRUE(pattern->text().isEmpty());
+
+    // Each token button adds its token, and takes it out again on the next press.
+    QTest::mouseClick(tokenTitle, Qt::LeftButton);
+    QTest::mouseClick(find<QPushButton>(window, "tokenArtist"), Qt::LeftButton);
+    EXPECT_EQ(pattern->text(), "title - artist - ");
+    QTest::mouseClick(tokenTitle, Qt::LeftButton);
+    EXPECT_EQ(pattern->text(), "artist - ");
+
+    // A field enabled and typed into keeps its text; placeholders change language.
+    EXPECT_FALSE(artist->isEnabled());
+    find<QCheckBox>(window, "fixedArtistOn")->setChecked(true);
+    EXPECT_TRUE(artist->isEnabled());
+    artist->setText("Heino");
+    find<QAction>(window, "languageGerman")->trigger();
+    EXPECT_EQ(title->text(), "Titel");
+    EXPECT_EQ(year->text(), "Jahr");
+    EXPECT_EQ(artist->text(), "Heino");
+    EXPECT_TRUE(pattern->text().isEmpty()); // the pattern starts again, its buttons too
+    QTest::mouseClick(tokenTitle, Qt::LeftButton);
+    EXPECT_EQ(pattern->text(), "Titel - ");
+    find<QAction>(window, "languageEnglish")->trigger();
+    EXPECT_EQ(title->text(), "title");
+    EXPECT_EQ(artist->text(), "Heino");
+
+    // "file" and "system" exclude each other and clear the year; typing one clears both.
+    auto *file = find<QRadioButton>(window, "yearFromFile");
+    auto *system = find<QRadioButton>(window, "yearFromSystem");
+    EXPECT_TRUE(file->isChecked());
+    find<QCheckBox>(window, "fixedYearOn")->setChecked(true);
+    system->click();
+    EXPECT_TRUE(system->isChecked());
+    EXPECT_FALSE(file->isChecked());
+    EXPECT_TRUE(year->text().isEmpty());
+    QTest::keyClicks(year, "1999");
+    EXPECT_FALSE(system->isChecked());
+    EXPECT_FALSE(file->isChecked());
+    EXPECT_EQ(year->text(), "1999");
 }
 
 TEST_F(MainWindowTest, ShortcutsFollowTheLanguage)

@@ -1,0 +1,227 @@
+#include "ui/fromnamepage.h"
+
+#include "tag/genres.h"
+#include "ui/widgethelpers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace zov {
+namespace {
+
+const char *const kFixedNames[] = {"Title", "Artist", "Album", "Comment", "Year"};
+
+} // namespace
+
+FromNamePage::FromNamePage(QWidget *parent)
+    : QWidget(parent), m_extraction(named(new QGroupBox, QStringLiteral("extractionGroup"))),
+      m_general(named(new QGroupBox, QStringLiteral("generalInfoGroup"))),
+      m_synchronization(named(new QGroupBox, QStringLiteral("synchronizationGroup"))),
+      m_pattern(named(new QLineEdit, QStringLiteral("extractionPattern"))),
+      m_clear(named(new QPushButton, QStringLiteral("clearPattern"))),
+      m_underscore(named(new QCheckBox, QStringLiteral("underscoreToSpace"))),
+      m_yearFile(named(new QRadioButton, QStringLiteral("yearFromFile"))),
+      m_yearSystem(named(new QRadioButton, QStringLiteral("yearFromSystem"))),
+      m_genreOn(named(new QCheckBox, QStringLiteral("fixedGenreOn"))),
+      m_genre(named(new QComboBox, QStringLiteral("fixedGenre"))),
+      m_existingTag(named(new QCheckBox, QStringLiteral("existingTagFirst"))),
+      m_fromDirectories(named(new QPushButton, QStringLiteral("tagsFromDirectoryNames"))),
+      m_go(named(new QPushButton, QStringLiteral("fromNameGo"))),
+      m_fieldName(named(new QLabel(this), QStringLiteral("fixedFieldName")))
+{
+    setObjectName(QStringLiteral("fromNamePage"));
+    static const char *const tokenNames[] = {"tokenTitle", "tokenArtist", "tokenAlbum",
+                                             "tokenComment"};
+    for (int i = 0; i < 4; ++i) {
+        m_tokens[i] = named(new QPushButton, QLatin1String(tokenNames[i]));
+        connect(m_tokens[i], &QPushButton::clicked, this, [this, i] { tokenClicked(i); });
+    }
+    for (int i = 0; i < FixedCount; ++i) {
+        const QString name = QLatin1String(kFixedNames[i]);
+        m_fixedOn[i] = named(new QCheckBox, QStringLiteral("fixed%1On").arg(name));
+        m_fixed[i] = named(new QLineEdit, QStringLiteral("fixed%1").arg(name));
+        m_fixed[i]->setEnabled(false);
+        m_fixed[i]->installEventFilter(this);
+        QLineEdit *field = m_fixed[i];
+        connect(m_fixedOn[i], &QCheckBox::toggled, this, [field](bool on) {
+            field->setEnabled(on);
+            if (on) {
+                field->setFocus();
+            }
+        });
+    }
+    m_fixed[Comment]->setMaxLength(30);
+    m_fixed[Year]->setMaxLength(4);
+    m_pattern->setReadOnly(true);
+    m_clear->setText(QStringLiteral("C"));
+    m_underscore->setChecked(true);
+    m_existingTag->setChecked(true);
+    m_yearFile->setChecked(true);
+    // "file" and "system" exclude each other, and both may be off: typing a year clears them.
+    for (QRadioButton *b : {m_yearFile, m_yearSystem}) {
+        b->setAutoExclusive(false);
+        connect(b, &QRadioButton::clicked, this, [this, b] {
+            QRadioButton *other = b == m_yearFile ? m_yearSystem : m_yearFile;
+            b->setChecked(true);
+            other->setChecked(false);
+            m_fixed[Year]->clear();
+        });
+    }
+    connect(m_fixed[Year], &QLineEdit::textEdited, this, [this] {
+        m_yearFile->setChecked(false);
+        m_yearSystem->setChecked(false);
+    });
+    for (quint8 index : genresSorted()) {
+        m_genre->addItem(genreName(index), int(index));
+    }
+    m_genre->setEnabled(false);
+    connect(m_genreOn, &QCheckBox::toggled, this, [this](bool on) {
+        m_genre->setEnabled(on);
+        if (on) {
+            m_genre->showPopup();
+        }
+    });
+    connect(m_clear, &QPushButton::clicked, this, &FromNamePage::clearPattern);
+    // The extraction and the names of the directories come with their own change.
+    m_go->setEnabled(false);
+    m_fromDirectories->setEnabled(false);
+    m_fieldName->hide();
+
+    auto *extraction = new QGridLayout(m_extraction);
+    extraction->addWidget(m_pattern, 0, 0, 1, 4);
+    extraction->addWidget(m_clear, 0, 4);
+    for (int i = 0; i < 4; ++i) {
+        extraction->addWidget(m_tokens[i], 1, i);
+    }
+    extraction->addWidget(m_underscore, 1, 4);
+
+    // Three fixed values a row: title, artist, album; comment, year and its source; genre.
+    auto *general = new QGridLayout(m_general);
+    for (int i = 0; i < FixedCount; ++i) {
+        general->addWidget(m_fixedOn[i], i / 3, (i % 3) * 2);
+        general->addWidget(m_fixed[i], i / 3, (i % 3) * 2 + 1);
+    }
+    auto *year = new QHBoxLayout;
+    year->addWidget(m_yearFile);
+    year->addWidget(m_yearSystem);
+    general->addLayout(year, 1, 4, 1, 2);
+    general->addWidget(m_genreOn, 2, 0);
+    general->addWidget(m_genre, 2, 1);
+    general->addWidget(m_fromDirectories, 2, 2, 1, 4);
+
+    auto *sync = new QHBoxLayout(m_synchronization);
+    sync->addWidget(m_existingTag);
+    for (QLayout *l : {static_cast<QLayout *>(extraction), static_cast<QLayout *>(general),
+                       static_cast<QLayout *>(sync)}) {
+        tighten(l);
+    }
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(m_synchronization, 1);
+    bottom->addWidget(m_go, 0, Qt::AlignBottom);
+
+    auto *layout = new QVBoxLayout(this);
+    tighten(layout);
+    layout->addWidget(m_extraction);
+    layout->addWidget(m_general);
+    layout->addLayout(bottom);
+    layout->addStretch();
+    retranslate();
+}
+
+QString FromNamePage::placeholder(int field)
+{
+    switch (field) {
+    case Title:
+        return tr("title");
+    case Artist:
+        return tr("artist");
+    case Album:
+        return tr("album");
+    case Comment:
+        return tr("comment");
+    default:
+        return tr("year");
+    }
+}
+
+QString FromNamePage::pattern() const
+{
+    return m_pattern->text();
+}
+
+void FromNamePage::tokenClicked(int token)
+{
+    static const char *const texts[] = {QT_TR_NOOP("title - "), QT_TR_NOOP("artist - "),
+                                        QT_TR_NOOP("album - "), QT_TR_NOOP("comment - ")};
+    const QString text = tr(texts[token]);
+    QString pattern = m_pattern->text();
+    if (m_tokenOn[token]) {
+        pattern.remove(text);
+    } else {
+        pattern += text;
+    }
+    m_tokenOn[token] = !m_tokenOn[token];
+    m_pattern->setText(pattern);
+}
+
+void FromNamePage::clearPattern()
+{
+    m_pattern->clear();
+    m_tokenOn.fill(false);
+}
+
+void FromNamePage::retranslate()
+{
+    clearPattern();
+    for (int i = 0; i < FixedCount; ++i) {
+        if (m_placeholders[i].isNull() || m_fixed[i]->text() == m_placeholders[i]) {
+            m_placeholders[i] = placeholder(i);
+            m_fixed[i]->setText(m_placeholders[i]);
+        }
+    }
+    m_extraction->setTitle(tr("extraction setting (low priority)"));
+    m_general->setTitle(tr("use as generally infos (normal priority)"));
+    m_synchronization->setTitle(tr("syncronization (highest priority)"));
+    m_pattern->setPlaceholderText(tr("title - artist - album - comment"));
+    for (int i = 0; i < 4; ++i) {
+        m_tokens[i]->setText(placeholder(i));
+    }
+    m_underscore->setText(tr("\"_\" -> Space"));
+    m_yearFile->setText(tr("file"));
+    m_yearSystem->setText(tr("system"));
+    m_existingTag->setText(tr("if ID3Tag exists already"));
+    m_fromDirectories->setText(tr("Get artist && album tag from directorynames"));
+    m_go->setText(tr("&Go!"));
+}
+
+bool FromNamePage::eventFilter(QObject *watched, QEvent *event)
+{
+    // The name of a fixed field shows above it while it is being edited.
+    const auto *field = qobject_cast<QLineEdit *>(watched);
+    const auto it = std::find(m_fixed.begin(), m_fixed.end(), field);
+    if (field && it != m_fixed.end() && it - m_fixed.begin() < Year) {
+        if (event->type() == QEvent::FocusIn) {
+            m_fieldName->setText(placeholder(int(it - m_fixed.begin())));
+            m_fieldName->adjustSize();
+            const QPoint at = field->mapTo(this, QPoint(0, 0));
+            m_fieldName->move(at.x(), std::max(0, at.y() - m_fieldName->height()));
+            m_fieldName->raise();
+            m_fieldName->show();
+        } else if (event->type() == QEvent::FocusOut) {
+            m_fieldName->hide();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace zov

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace zov {
+
+// Page "2", "Filename -> ID3Tag": the extraction pattern with its four token buttons, the
+// fixed values with their enabling boxes, and the synchronisation with existing tags. The
+// page's commands are enabled once the extraction is in place.
+class FromNamePage : public QWidget {
+    Q_OBJECT
+public:
+    explicit FromNamePage(QWidget *parent = nullptr);
+
+    QString pattern() const;
+    // The page's part of the window's language routine: the pattern is cleared and its token
+    // buttons start again; a fixed field still holding its placeholder gets the placeholder of
+    // the language now in force, a field the user typed into keeps its text.
+    void retranslate();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    enum Fixed { Title, Artist, Album, Comment, Year, FixedCount };
+    void tokenClicked(int token);
+    void clearPattern();
+    static QString placeholder(int field);
+
+    QGroupBox *m_extraction;
+    QGroupBox *m_general;
+    QGroupBox *m_synchronization;
+    QLineEdit *m_pattern;
+    std::array<QPushButton *, 4> m_tokens{};
+    std::array<bool, 4> m_tokenOn{};
+    QPushButton *m_clear;
+    QCheckBox *m_underscore;
+    std::array<QCheckBox *, FixedCount> m_fixedOn{};
+    std::array<QLineEdit *, FixedCount> m_fixed{};
+    std::array<QString, FixedCount> m_placeholders; // what each field was last given
+    QRadioButton *m_yearFile;
+    QRadioButton *m_yearSystem;
+    QCheckBox *m_genreOn;
+    QComboBox *m_genre;
+    QCheckBox *m_existingTag;
+    QPushButton *m_fromDirectories;
+    QPushButton *m_go;
+    QLabel *m_fieldName; // above the fixed field being edited
+};
+
+} // namespace zov
