@@ -240,6 +240,14 @@ ZOV bitte neu konfigurieren.</translation>
         <source>untagged</source>
         <translation>ohne Tag</translation>
     </message>
+    <message>
+        <source>&amp;ID3Tag</source>
+        <translation>&amp;ID3Tag</translation>
+    </message>
+    <message>
+        <source>edit ID3Tag/filename</source>
+        <translation>ID3Tag/Dateinamen ändern</translation>
+    </message>
 </context>
 <context>
     <name>zov::CharacterDialog</name>
@@ -624,6 +632,10 @@ Following diretory doesn´t exist anymore!
 Folgendes Verzeichnis existiert nicht mehr!
 
 </translation>
+    </message>
+    <message>
+        <source>Change mask</source>
+        <translation>Dateifilter ändern</translation>
     </message>
 </context>
 <context>

@@ -10,11 +10,11 @@
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QMenu>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStorageInfo>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -36,9 +36,10 @@ bool isPseudoFileSystem(const QByteArray &type)
 BrowserPanel::BrowserPanel(QWidget *parent)
     : QWidget(parent), m_drives(new QComboBox), m_tree(new QTreeView),
       m_directories(new QFileSystemModel(this)), m_files(new QListView),
-      m_model(new FileListModel(this)), m_mask(new QPushButton), m_filterButton(new QPushButton),
-      m_sort(new QPushButton), m_larger(new QPushButton(QStringLiteral("A+"))),
-      m_smaller(new QPushButton(QStringLiteral("A-"))), m_reveal(new QTimer(this))
+      m_model(new FileListModel(this)), m_mask(new QToolButton), m_filterButton(new QToolButton),
+      m_sort(new QToolButton), m_larger(new QToolButton), m_smaller(new QToolButton),
+      m_editTag(new QToolButton), m_play(new QToolButton), m_pause(new QToolButton),
+      m_resume(new QToolButton), m_stop(new QToolButton), m_reveal(new QTimer(this))
 {
     setObjectName(QStringLiteral("browserPanel"));
     m_drives->setObjectName(QStringLiteral("driveList"));
@@ -49,7 +50,20 @@ BrowserPanel::BrowserPanel(QWidget *parent)
     m_sort->setObjectName(QStringLiteral("sortButton"));
     m_larger->setObjectName(QStringLiteral("fontLarger"));
     m_smaller->setObjectName(QStringLiteral("fontSmaller"));
+    m_editTag->setObjectName(QStringLiteral("editTagButton"));
+    m_play->setObjectName(QStringLiteral("playButton"));
+    m_pause->setObjectName(QStringLiteral("pauseButton"));
+    m_resume->setObjectName(QStringLiteral("resumeButton"));
+    m_stop->setObjectName(QStringLiteral("stopButton"));
+    // Media glyphs, the same in both languages.
+    m_play->setText(QStringLiteral("\u25B6"));
+    m_pause->setText(QStringLiteral("\u2759\u2759"));
+    m_resume->setText(QStringLiteral("\u25B6\u2759"));
+    m_stop->setText(QStringLiteral("\u25A0"));
 
+    // Set before the items go in: the combo box keeps the minimum width it computed first.
+    m_drives->setMinimumContentsLength(8);
+    m_drives->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
         if (volume.isValid() && volume.isReady() && !isPseudoFileSystem(volume.fileSystemType())) {
             m_drives->addItem(volume.rootPath() + QStringLiteral("  ") + volume.displayName(),
@@ -72,31 +86,51 @@ BrowserPanel::BrowserPanel(QWidget *parent)
     fixed.setStyleHint(QFont::TypeWriter);
     m_files->setFont(fixed);
     m_sort->setCheckable(true);
+    m_larger->setText(QStringLiteral("A+"));
+    m_smaller->setText(QStringLiteral("A-"));
     m_smaller->setEnabled(false);
 
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {m_mask, m_filterButton, m_sort, m_larger, m_smaller}) {
-        buttons->addWidget(b);
+    // The tag editor and the player's buttons come with their own changes: shown, disabled.
+    m_resume->hide(); // pause and resume share a place, one shown at a time
+    for (QToolButton *b : {m_editTag, m_play, m_pause, m_resume, m_stop}) {
+        b->setEnabled(false);
     }
-    buttons->addStretch();
-    // Drives and directories on the left, the files (twice as wide) on the right.
+    // The buttons are tool buttons: compact enough for the smallest window.
+    for (QToolButton *b : {m_mask, m_filterButton, m_sort, m_larger, m_smaller, m_editTag, m_play,
+                           m_pause, m_resume, m_stop}) {
+        b->setMinimumWidth(28);
+    }
+    m_mask->setMinimumWidth(56);
+    m_filterButton->setMinimumWidth(56);
+    // Drives and the player's buttons over the directories on the left; the file controls
+    // over the files on the right.
+    auto *driveRow = new QHBoxLayout;
+    driveRow->addWidget(m_drives, 1);
+    for (QToolButton *b : {m_play, m_pause, m_resume, m_stop}) {
+        driveRow->addWidget(b);
+    }
+    auto *fileRow = new QHBoxLayout;
+    for (QToolButton *b : {m_mask, m_filterButton, m_sort, m_larger, m_smaller}) {
+        fileRow->addWidget(b);
+    }
+    fileRow->addStretch();
+    fileRow->addWidget(m_editTag);
     auto *left = new QWidget;
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
-    leftLayout->addWidget(m_drives);
+    leftLayout->addLayout(driveRow);
     leftLayout->addWidget(m_tree);
     auto *right = new QWidget;
     auto *rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
-    rightLayout->addLayout(buttons);
+    rightLayout->addLayout(fileRow);
     rightLayout->addWidget(m_files);
     auto *splitter = new QSplitter(Qt::Horizontal);
     splitter->addWidget(left);
     splitter->addWidget(right);
-    splitter->setStretchFactor(0, 1);
-    splitter->setStretchFactor(1, 2);
-    m_drives->setMinimumContentsLength(8);
-    m_drives->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    splitter->setStretchFactor(0, 2);
+    splitter->setStretchFactor(1, 3);
+    m_splitter = splitter;
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter);
@@ -104,14 +138,14 @@ BrowserPanel::BrowserPanel(QWidget *parent)
 
     connect(m_drives, &QComboBox::activated, this, &BrowserPanel::driveChosen);
     connect(m_tree, &QTreeView::clicked, this, &BrowserPanel::directoryClicked);
-    connect(m_mask, &QPushButton::clicked, this, &BrowserPanel::nextMask);
-    connect(m_filterButton, &QPushButton::clicked, this, &BrowserPanel::nextFilter);
-    connect(m_sort, &QPushButton::toggled, this, [this](bool on) {
+    connect(m_mask, &QToolButton::clicked, this, &BrowserPanel::nextMask);
+    connect(m_filterButton, &QToolButton::clicked, this, &BrowserPanel::nextFilter);
+    connect(m_sort, &QToolButton::toggled, this, [this](bool on) {
         m_model->setSortIgnoringNonCharacters(on);
         emit filesChanged();
     });
-    connect(m_larger, &QPushButton::clicked, this, [this] { setFontSize(m_fontSize + 2); });
-    connect(m_smaller, &QPushButton::clicked, this, [this] { setFontSize(m_fontSize - 2); });
+    connect(m_larger, &QToolButton::clicked, this, [this] { setFontSize(m_fontSize + 2); });
+    connect(m_smaller, &QToolButton::clicked, this, [this] { setFontSize(m_fontSize - 2); });
     connect(m_files, &QListView::clicked, this, &BrowserPanel::fileClicked);
     m_files->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_files, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
@@ -126,16 +160,7 @@ BrowserPanel::BrowserPanel(QWidget *parent)
     m_mask->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_mask, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
         QMenu menu;
-        static const char *const masks[] = {"*.mp3", "inv (*.mp3)", "*.*"};
-        for (int i = 0; i < 3; ++i) {
-            menu.addAction(QLatin1String(masks[i]), this, [this, i] { setMaskState(i); });
-        }
-        menu.addSeparator();
-        const QString filters[] = {tr("all"), tr("tagged"), tr("untagged")};
-        for (int i = 0; i < 3; ++i) {
-            QAction *a = menu.addAction(filters[i], this, [this, i] { setFilterState(i); });
-            a->setEnabled(m_maskState == 0);
-        }
+        addMaskItems(&menu);
         menu.exec(m_mask->mapToGlobal(p));
     });
     connect(m_files->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -171,6 +196,27 @@ bool BrowserPanel::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+void BrowserPanel::addMaskItems(QMenu *menu)
+{
+    static const char *const masks[] = {"*.mp3", "inv (*.mp3)", "*.*"};
+    for (int i = 0; i < 3; ++i) {
+        menu->addAction(QLatin1String(masks[i]), this, [this, i] { setMaskState(i); });
+    }
+    menu->addSeparator();
+    const QString filters[] = {tr("all"), tr("tagged"), tr("untagged")};
+    for (int i = 0; i < 3; ++i) {
+        QAction *a = menu->addAction(filters[i], this, [this, i] { setFilterState(i); });
+        a->setEnabled(m_maskState == 0); // the filter works on MP3 files only
+    }
+}
+
+void BrowserPanel::setPlayerConfigured(bool configured)
+{
+    for (QToolButton *b : {m_play, m_pause, m_stop}) {
+        b->setVisible(configured);
+    }
+}
+
 void BrowserPanel::retranslate()
 {
     m_drives->setToolTip(tr("select drive"));
@@ -178,6 +224,8 @@ void BrowserPanel::retranslate()
     m_files->setToolTip(tr("double-click shows ID3Tag / right-click shows menu"));
     m_mask->setToolTip(tr("filemask: *.mp3, inv(*.mp3), *.*"));
     m_filterButton->setToolTip(tr("only active with *.mp3-files: tagged, untagged, all"));
+    m_editTag->setText(tr("&ID3Tag"));
+    m_editTag->setToolTip(tr("edit ID3Tag/filename"));
     m_sort->setText(tr("A..Z"));
     m_sort->setToolTip(tr("sorting of files ignoring all non-characters at the beginning "));
     applyCaptions();
@@ -262,6 +310,11 @@ void BrowserPanel::showInTree(const QString &directory)
 void BrowserPanel::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    if (!m_splitInitially) {
+        // Two fifths for the directories, three for the files, once the panel has its width.
+        m_splitInitially = true;
+        m_splitter->setSizes({width() * 2 / 5, width() - width() * 2 / 5});
+    }
     m_reveal->start(); // scrolling needs the laid-out tree
 }
 

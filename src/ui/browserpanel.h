@@ -5,9 +5,11 @@
 class QComboBox;
 class QFileSystemModel;
 class QListView;
+class QMenu;
 class QModelIndex;
-class QPushButton;
+class QSplitter;
 class QTimer;
+class QToolButton;
 class QTreeView;
 
 namespace zov {
@@ -39,6 +41,10 @@ public:
     void deselectAll();
     void invertSelection();
     void retranslate();
+    // The mask and filter items of the mask button's menu, into another menu.
+    void addMaskItems(QMenu *menu);
+    // The player's buttons are shown when a player is configured.
+    void setPlayerConfigured(bool configured);
 
     int maskState() const { return m_maskState; }
     void setMaskState(int state);
@@ -69,11 +75,18 @@ private:
     QFileSystemModel *m_directories;
     QListView *m_files;
     FileListModel *m_model;
-    QPushButton *m_mask;
-    QPushButton *m_filterButton;
-    QPushButton *m_sort;
-    QPushButton *m_larger;
-    QPushButton *m_smaller;
+    QToolButton *m_mask;
+    QToolButton *m_filterButton;
+    QToolButton *m_sort;
+    QToolButton *m_larger;
+    QToolButton *m_smaller;
+    QToolButton *m_editTag; // "&ID3Tag"
+    QToolButton *m_play;
+    QToolButton *m_pause;
+    QToolButton *m_resume;
+    QToolButton *m_stop;
+    QSplitter *m_splitter = nullptr;
+    bool m_splitInitially = false;
     QTimer *m_reveal;            // brings the directory shown into view
     bool m_revealPending = true; // until the user moves the tree
     int m_maskState = 0;

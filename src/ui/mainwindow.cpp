@@ -388,9 +388,15 @@ void MainWindow::checkPlayerPath()
         m_ini.repairPlayerPath();
     }
     m_playerPath->setCheckable(true);
-    m_playerPath->setChecked(m_settings.playerPath.size() >= 2);
+    m_playerPath->setChecked(isPlayerConfigured());
+    m_browser->setPlayerConfigured(isPlayerConfigured());
     m_player = makePlayer(m_settings.playerPath);
     m_playlist = std::make_unique<PlayerPlaylist>(*m_player, m_locations.workDir);
+}
+
+bool MainWindow::isPlayerConfigured() const
+{
+    return m_settings.playerPath.size() >= 2; // "." is none
 }
 
 void MainWindow::setLanguage(Language language)
@@ -598,6 +604,9 @@ void MainWindow::showFileMenu(const QPoint &at)
     QAction *all = menu.addAction(tr("Select all"), m_browser, &BrowserPanel::selectAll);
     QAction *none = menu.addAction(tr("Deselect all"), m_browser, &BrowserPanel::deselectAll);
     menu.addSeparator();
+    QMenu *mask = menu.addMenu(tr("Change mask"));
+    mask->setObjectName(QStringLiteral("changeMaskMenu"));
+    m_browser->addMaskItems(mask);
     QAction *sendTo = menu.addAction(tr("Copy/move/delete files"));
     menu.addSeparator();
     QAction *play = menu.addAction(tr("Play files with WinAmp"), this,
@@ -608,8 +617,7 @@ void MainWindow::showFileMenu(const QPoint &at)
         m_player->stop();
         m_playlist->remove();
     });
-    const bool playerConfigured =
-        m_settings.playerPath != QLatin1String(".") && !m_settings.playerPath.isEmpty();
+    const bool playerConfigured = isPlayerConfigured();
     invert->setEnabled(any || !mp3);
     all->setEnabled(any || !mp3);
     rename->setEnabled(mp3 && any);

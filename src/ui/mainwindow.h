@@ -64,6 +64,7 @@ private:
     void writeRegistry();
     void registerShell();
     void checkPlayerPath();
+    bool isPlayerConfigured() const;
     void updateCommands();
     void updateStatus();
     void runRename(bool preview);

@@ -410,7 +410,7 @@ TEST_F(MprisPlayerTest, PlayerThatDoesNotAnswer)
     EXPECT_TRUE(eventually([&] { return p.isRunning(); }))
         << "fake player: " << processState(fake->pid()) << ", its name "
         << (bus.connection().interface()->isServiceRegistered(p.serviceName()) ? "owned"
-                                                                                 : "not owned");
+                                                                               : "not owned");
 }
 
 // makePlayer: no player for an empty path or ".", else the program's player on the session bus

@@ -1,6 +1,41 @@
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+namespace {
+
+// A message box that no test answers would wait for a click for ever: after a while it is
+// closed and counted as a failure of the test that opened it.
+void watchForUnansweredBoxes(QObject *owner)
+{
+    constexpr int kGraceMs = 10000;
+    auto *timer = new QTimer(owner);
+    auto box = std::make_shared<QPointer<QMessageBox>>();
+    auto since = std::make_shared<QDeadlineTimer>();
+    QObject::connect(timer, &QTimer::timeout, owner, [box, since] {
+        QMessageBox *open = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *b = qobject_cast<QMessageBox *>(w); b && b->isVisible()) {
+                open = b;
+            }
+        }
+        if (open != *box) {
+            *box = open;
+            *since = QDeadlineTimer(kGraceMs);
+        } else if (open && since->hasExpired()) {
+            ADD_FAILURE() << "a message box nobody answered: " << open->text().toStdString();
+            open->reject();
+            *box = nullptr;
+        }
+    });
+    timer->start(250);
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -10,5 +45,6 @@ int main(int argc, char **argv)
     }
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    watchForUnansweredBoxes(&app);
     return RUN_ALL_TESTS();
 }

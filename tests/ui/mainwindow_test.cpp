@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -93,7 +94,7 @@ TEST_F(MainWindowTest, TheFilterKeepsItsStateAcrossALanguageSwitch)
     test::writeFile(music() + "/tagged.mp3", song("Sommer"));
     test::writeFile(music() + "/untagged.mp3", test::audioFrames(1));
     MainWindow window(locations(), music());
-    auto *filter = find<QPushButton>(window, "filterButton");
+    auto *filter = find<QToolButton>(window, "filterButton");
     auto *list = find<QListView>(window, "fileList");
     EXPECT_EQ(filter->text(), "all");
     QTest::mouseClick(filter, Qt::LeftButton);
@@ -209,6 +210,17 @@ TEST_F(MainWindowTest, AMissingPlayerProgramIsReportedAndForgotten)
         << shown.toStdString();
     EXPECT_EQ(ini.readLines()[11], "WinAmp=.");
     EXPECT_FALSE(find<QAction>(window, "playerPathAction")->isChecked());
+    // Without a player its buttons are not shown; with one they are.
+    for (const char *name : {"playButton", "pauseButton", "stopButton"}) {
+        EXPECT_TRUE(find<QToolButton>(window, name)->isHidden()) << name;
+    }
+    const QString player = dir.filePath("audacious");
+    test::writeFile(player, "");
+    ASSERT_TRUE(ini.replaceLines({{12, "WinAmp=" + player}}));
+    MainWindow withPlayer(locations(), music());
+    for (const char *name : {"playButton", "pauseButton", "stopButton"}) {
+        EXPECT_FALSE(find<QToolButton>(withPlayer, name)->isHidden()) << name;
+    }
 }
 
 TEST_F(MainWindowTest, AMissingLastDirectoryIsReportedAndTheRootShown)
