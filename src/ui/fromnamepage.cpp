@@ -23,26 +23,25 @@ const char *const kFixedNames[] = {"Title", "Artist", "Album", "Comment", "Year"
 } // namespace
 
 FromNamePage::FromNamePage(QWidget *parent)
-    : QWidget(parent), m_extraction(named(new QGroupBox, QStringLiteral("extractionGroup"))),
-      m_general(named(new QGroupBox, QStringLiteral("generalInfoGroup"))),
-      m_synchronization(named(new QGroupBox, QStringLiteral("synchronizationGroup"))),
-      m_pattern(named(new QLineEdit, QStringLiteral("extractionPattern"))),
-      m_clear(named(new QPushButton, QStringLiteral("clearPattern"))),
-      m_underscore(named(new QCheckBox, QStringLiteral("underscoreToSpace"))),
-      m_yearFile(named(new QRadioButton, QStringLiteral("yearFromFile"))),
-      m_yearSystem(named(new QRadioButton, QStringLiteral("yearFromSystem"))),
-      m_genreOn(named(new QCheckBox, QStringLiteral("fixedGenreOn"))),
-      m_genre(named(new QComboBox, QStringLiteral("fixedGenre"))),
-      m_existingTag(named(new QCheckBox, QStringLiteral("existingTagFirst"))),
-      m_fromDirectories(named(new QPushButton, QStringLiteral("tagsFromDirectoryNames"))),
-      m_go(named(new QPushButton, QStringLiteral("fromNameGo"))),
-      m_fieldName(named(new QLabel(this), QStringLiteral("fixedFieldName")))
+    : QWidget(parent), m_extraction(named(new QGroupBox, "extractionGroup")),
+      m_general(named(new QGroupBox, "generalInfoGroup")),
+      m_synchronization(named(new QGroupBox, "synchronizationGroup")),
+      m_pattern(named(new QLineEdit, "extractionPattern")),
+      m_clear(named(new QPushButton, "clearPattern")),
+      m_underscore(named(new QCheckBox, "underscoreToSpace")),
+      m_yearFile(named(new QRadioButton, "yearFromFile")),
+      m_yearSystem(named(new QRadioButton, "yearFromSystem")),
+      m_genreOn(named(new QCheckBox, "fixedGenreOn")), m_genre(named(new QComboBox, "fixedGenre")),
+      m_existingTag(named(new QCheckBox, "existingTagFirst")),
+      m_fromDirectories(named(new QPushButton, "tagsFromDirectoryNames")),
+      m_go(named(new QPushButton, "fromNameGo")),
+      m_fieldName(named(new QLabel(this), "fixedFieldName"))
 {
     setObjectName(QStringLiteral("fromNamePage"));
     static const char *const tokenNames[] = {"tokenTitle", "tokenArtist", "tokenAlbum",
                                              "tokenComment"};
     for (int i = 0; i < 4; ++i) {
-        m_tokens[i] = named(new QPushButton, QLatin1String(tokenNames[i]));
+        m_tokens[i] = named(new QPushButton, tokenNames[i]);
         connect(m_tokens[i], &QPushButton::clicked, this, [this, i] { tokenClicked(i); });
     }
     for (int i = 0; i < FixedCount; ++i) {
