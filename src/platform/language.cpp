@@ -29,12 +29,12 @@ void setLanguage(Language language)
     if (language == g_language) {
         return;
     }
+    g_language = language; // before the windows hear of the change
     if (language == Language::German) {
         QCoreApplication::installTranslator(germanTranslator());
     } else {
         QCoreApplication::removeTranslator(germanTranslator());
     }
-    g_language = language;
 }
 
 Language currentLanguage()

@@ -168,11 +168,6 @@ void CleanupPage::setSamples(const QStringList &fileNames)
     showSample();
 }
 
-QString CleanupPage::sample() const
-{
-    return m_sample->text();
-}
-
 void CleanupPage::step(int by)
 {
     if (m_samples.size() < 2) {

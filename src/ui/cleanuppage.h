@@ -29,7 +29,6 @@ public:
     // The names of the selected files, in list order; the first becomes the sample, and the
     // arrows step through them (wrapping round) when there are two or more.
     void setSamples(const QStringList &fileNames);
-    QString sample() const;
     void retranslate();
 
 private:

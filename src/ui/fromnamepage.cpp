@@ -153,11 +153,6 @@ QString FromNamePage::placeholder(int field)
     }
 }
 
-QString FromNamePage::pattern() const
-{
-    return m_pattern->text();
-}
-
 void FromNamePage::tokenClicked(int token)
 {
     static const char *const texts[] = {QT_TR_NOOP("title - "), QT_TR_NOOP("artist - "),

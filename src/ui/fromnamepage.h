@@ -22,7 +22,6 @@ class FromNamePage : public QWidget {
 public:
     explicit FromNamePage(QWidget *parent = nullptr);
 
-    QString pattern() const;
     // The page's part of the window's language routine: the pattern is cleared and its token
     // buttons start again; a fixed field still holding its placeholder gets the placeholder of
     // the language now in force, a field the user typed into keeps its text.

@@ -420,7 +420,10 @@ void MainWindow::registerShell()
 void MainWindow::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {
-        retranslate();
+        // A switch from the menu has translated the window at once; the event then follows.
+        if (currentLanguage() != m_shownLanguage) {
+            retranslate();
+        }
     } else if (event->type() == QEvent::ActivationChange) {
         if (isActiveWindow()) {
             appOnActivate();
@@ -433,7 +436,8 @@ void MainWindow::changeEvent(QEvent *event)
 
 void MainWindow::retranslate()
 {
-    const bool german = currentLanguage() == Language::German;
+    m_shownLanguage = currentLanguage();
+    const bool german = m_shownLanguage == Language::German;
     m_english->setChecked(!german);
     m_german->setChecked(german);
     setWindowTitle(QStringLiteral("ZOV  (Quobble)  V3.3"));

@@ -94,6 +94,7 @@ private:
     std::unique_ptr<WidgetInteraction> m_interaction;
     std::unique_ptr<Player> m_player;
     std::unique_ptr<PlayerPlaylist> m_playlist;
+    Language m_shownLanguage = Language::English; // of the texts the window shows
     bool m_busy = false;
     bool m_started = false;
     TagInfo m_lastTag; // of the file the live view last read
