@@ -126,10 +126,7 @@ void FileListModel::keepByTag(QStringList &names)
 
 QString FileListModel::pathOf(const QString &name) const
 {
-    if (m_directory.endsWith(QLatin1Char('/'))) {
-        return m_directory + name;
-    }
-    return m_directory + QLatin1Char('/') + name;
+    return joinPath(m_directory, name);
 }
 
 QString FileListModel::fileName(int row) const

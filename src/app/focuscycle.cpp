@@ -2,6 +2,7 @@
 
 #include "platform/fileops.h"
 #include "platform/textlines.h"
+#include "platform/workfilenames.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,9 +16,6 @@
 
 namespace zov {
 namespace {
-
-const QString kSiblingsFile = QStringLiteral("DIR.ZOV");
-const QString kUnknownFile = QStringLiteral("DIR2.ZOV");
 
 // The directory progress bar during the comparison: 10 further per step, round and round.
 class Stepper {
@@ -35,16 +33,6 @@ private:
     Progress &m_progress;
     int m_position = 0;
 };
-
-QString inWorkDir(const QString &workDir, const QString &name)
-{
-    return workDir + QLatin1Char('/') + name;
-}
-
-QString child(const QString &parent, const QString &name)
-{
-    return parent.endsWith(QLatin1Char('/')) ? parent + name : parent + QLatin1Char('/') + name;
-}
 
 QString absoluteClean(const QString &path)
 {
@@ -87,7 +75,7 @@ std::optional<QSet<QString>> readSiblings(const QString &workDir, Stepper &stepp
 {
     // Read here rather than through readTextLines: the progress bar steps once per piece of the
     // file between line ends, the empty piece after the last one included.
-    QFile file(inWorkDir(workDir, kSiblingsFile));
+    QFile file(workFilePath(workDir, workfile::kSiblings));
     if (!file.open(QIODevice::ReadOnly)) {
         return std::nullopt;
     }
@@ -119,7 +107,7 @@ bool writeSiblings(const QString &shownDirectory, const QString &workDir)
 {
     const QString shown = absoluteClean(shownDirectory);
     const QString parent = shown == QLatin1String("/") ? shown : QFileInfo(shown).path();
-    const QString path = inWorkDir(workDir, kSiblingsFile);
+    const QString path = workFilePath(workDir, workfile::kSiblings);
     QStringList names;
     if (!subdirectories(parent, &names)) {
         removeFile(path);
@@ -152,7 +140,7 @@ WalkBack walkBack(const QString &lastDirectory, const QString &workDir, Interact
     WalkBack result;
     QString reached = QStringLiteral("/");
     for (qsizetype i = 0; i < components.size(); ++i) {
-        const QString next = child(reached, components[i]);
+        const QString next = joinPath(reached, components[i]);
         if (QFileInfo(next).isDir()) {
             reached = next;
             continue;
@@ -174,11 +162,11 @@ WalkBack walkBack(const QString &lastDirectory, const QString &workDir, Interact
                 unknown.append(name);
             }
         }
-        writeTextLines(inWorkDir(workDir, kUnknownFile), unknown);
+        writeTextLines(workFilePath(workDir, workfile::kUnknownSiblings), unknown);
         // Without DIR.ZOV every subdirectory is unknown: a single one proves no rename.
         if (siblings && unknown.size() == 1) {
             result.followedFrom = next;
-            reached = child(reached, unknown.first());
+            reached = joinPath(reached, unknown.first());
             result.followedTo = reached;
             continue;
         }
@@ -188,8 +176,8 @@ WalkBack walkBack(const QString &lastDirectory, const QString &workDir, Interact
         break;
     }
     result.reached = reached;
-    removeFile(inWorkDir(workDir, kSiblingsFile));
-    removeFile(inWorkDir(workDir, kUnknownFile));
+    removeFile(workFilePath(workDir, workfile::kSiblings));
+    removeFile(workFilePath(workDir, workfile::kUnknownSiblings));
     stepper.reset();
     return result;
 }

@@ -1,6 +1,7 @@
 #include "app/lifecycle.h"
 
 #include "platform/fileops.h"
+#include "platform/workfilenames.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,7 +19,7 @@ class Texts {
 void removeAll(const QString &workDir, std::initializer_list<const char *> names)
 {
     for (const char *name : names) {
-        const QString path = workDir + QLatin1Char('/') + QLatin1String(name);
+        const QString path = workFilePath(workDir, name);
         if (QFile::exists(path)) {
             setAttributesNormal(path);
             QFile::remove(path);
@@ -52,7 +53,7 @@ QString runtimeDirectory()
 bool workDirWritable(const QString &workDir)
 {
     QDir().mkpath(workDir);
-    QFile f(workDir + QStringLiteral("/~temp.zov"));
+    QFile f(workFilePath(workDir, workfile::kWriteTest));
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write("\n") == 1 && f.flush();
 }
 
@@ -72,12 +73,13 @@ QString pathFromArguments(const QStringList &arguments)
 
 void removeStartLeftovers(const QString &workDir)
 {
-    removeAll(workDir, {"DIR.ZOV", "DIR2.ZOV", "dl.zov", "fl.zov"});
+    removeAll(workDir, {workfile::kSiblings, workfile::kUnknownSiblings, workfile::kDirectories, workfile::kFiles});
 }
 
 void removeShutdownFiles(const QString &workDir)
 {
-    removeAll(workDir, {"DIR.ZOV", "DIR2.ZOV", "~temp.zov", "wpl.zov", "sendto.zov"});
+    removeAll(workDir, {workfile::kSiblings, workfile::kUnknownSiblings, workfile::kWriteTest, workfile::kPlaylist,
+                      workfile::kSendTo});
 }
 
 } // namespace zov

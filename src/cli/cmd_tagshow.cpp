@@ -141,23 +141,15 @@ bool collectFiles(const QStringList &arguments, QStringList *files)
     for (const QString &arg : arguments) {
         const QFileInfo fi(arg);
         if (fi.isDir()) {
-            QList<DirEntry> entries;
             const QString dir = fi.absoluteFilePath();
-            if (!listDirectory(dir, &entries)) {
+            QStringList names;
+            if (!listSortedEntries(dir, EntryKind::Mp3Files, &names)) {
                 failure(QStringLiteral("cannot read the directory %1").arg(arg));
                 ok = false;
                 continue;
             }
-            QStringList names;
-            for (const DirEntry &e : entries) {
-                if (!e.isDirectory && hasMp3Extension(e.name)) {
-                    names << e.name;
-                }
-            }
-            std::sort(names.begin(), names.end());
-            const QString prefix = dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
             for (const QString &n : names) {
-                files->append(prefix + n);
+                files->append(joinPath(dir, n));
             }
         } else if (fi.exists()) {
             files->append(fi.absoluteFilePath());

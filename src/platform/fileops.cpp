@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -249,6 +250,28 @@ bool listDirectory(const QString &dir, QList<DirEntry> *entries)
 bool hasMp3Extension(const QString &name)
 {
     return name.size() > 4 && name.endsWith(QLatin1String(".mp3"), Qt::CaseInsensitive);
+}
+
+QString joinPath(const QString &dir, const QString &name)
+{
+    return dir.endsWith(QLatin1Char('/')) ? dir + name : dir + QLatin1Char('/') + name;
+}
+
+bool listSortedEntries(const QString &dir, EntryKind kind, QStringList *names)
+{
+    names->clear();
+    QList<DirEntry> entries;
+    if (!listDirectory(dir, &entries)) {
+        return false;
+    }
+    const bool directories = kind == EntryKind::Subdirectories;
+    for (DirEntry &e : entries) {
+        if (e.isDirectory == directories && (directories || hasMp3Extension(e.name))) {
+            names->append(std::move(e.name));
+        }
+    }
+    std::sort(names->begin(), names->end());
+    return true;
 }
 
 ReadOnlyFile::ReadOnlyFile(const QString &path)

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace zov {
 
@@ -47,6 +48,14 @@ bool listDirectory(const QString &dir, QList<DirEntry> *entries);
 
 // Matches "*.mp3" ignoring letter case.
 bool hasMp3Extension(const QString &name);
+
+// The path of `name` in `dir`, with one "/" between them (also when `dir` is "/").
+QString joinPath(const QString &dir, const QString &name);
+
+// The names (not paths) of the MP3 files of a directory, or of its subdirectories, sorted as
+// strings. Returns false when the directory cannot be read; `names` is then empty.
+enum class EntryKind { Mp3Files, Subdirectories };
+bool listSortedEntries(const QString &dir, EntryKind kind, QStringList *names);
 
 // A file opened for reading, for random-access reads near its end.
 class ReadOnlyFile {

@@ -2,6 +2,7 @@
 
 #include "platform/fileops.h"
 #include "platform/textlines.h"
+#include "platform/workfilenames.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,7 +32,7 @@ PlayerPlaylist::PlayerPlaylist(Player &player, QString workDir)
 
 QString PlayerPlaylist::path() const
 {
-    return m_workDir + QStringLiteral("/wpl.zov");
+    return workFilePath(m_workDir, workfile::kPlaylist);
 }
 
 bool PlayerPlaylist::exists() const

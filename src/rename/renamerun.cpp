@@ -76,15 +76,9 @@ bool fitsOneLine(const QString &path)
 // The sorted MP3 files (or subdirectories) of one directory.
 QStringList entriesOf(const QString &dir, bool directories)
 {
-    QList<DirEntry> entries;
-    listDirectory(dir, &entries);
     QStringList names;
-    for (const DirEntry &e : entries) {
-        if (e.isDirectory == directories && (directories || hasMp3Extension(e.name))) {
-            names << e.name;
-        }
-    }
-    std::sort(names.begin(), names.end());
+    (void)listSortedEntries(dir, directories ? EntryKind::Subdirectories : EntryKind::Mp3Files,
+                            &names);
     return names;
 }
 

@@ -12,7 +12,7 @@ WorkFiles::WorkFiles(QString workDir) : m_dir(std::move(workDir)) {}
 
 QString WorkFiles::path(const char *name) const
 {
-    return m_dir + QLatin1Char('/') + QLatin1String(name);
+    return workFilePath(m_dir, name);
 }
 
 bool WorkFiles::exists(const char *name) const

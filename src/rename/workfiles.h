@@ -1,20 +1,12 @@
 #pragma once
 
+#include "platform/workfilenames.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace zov {
 
-// The work files of the batch operations in WorkDir: UTF-8 text, one entry (a full path) a
-// line, written with LF and read with LF or CR LF.
-namespace workfile {
-inline constexpr char kDirectories[] = "dl.zov";
-inline constexpr char kFiles[] = "fl.zov";
-inline constexpr char kTemporaryNames[] = "fl_.zov";
-inline constexpr char kApprovedInPreview[] = "fl_pre.zov";
-inline constexpr char kUndoOld[] = "undo1.zov";
-inline constexpr char kUndoNew[] = "undo2.zov";
-} // namespace workfile
 
 class WorkFiles {
 public:

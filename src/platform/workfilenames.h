@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QLatin1StringView>
+#include <QString>
+
+namespace zov {
+
+// Every file ZOV keeps in WorkDir, named once. The rename run's lists and the journal are
+// UTF-8 text, one full path a line, written with LF and read with LF or CR LF.
+namespace workfile {
+inline constexpr char kDirectories[] = "dl.zov";
+inline constexpr char kFiles[] = "fl.zov";
+inline constexpr char kTemporaryNames[] = "fl_.zov";
+inline constexpr char kApprovedInPreview[] = "fl_pre.zov";
+inline constexpr char kUndoOld[] = "undo1.zov";
+inline constexpr char kUndoNew[] = "undo2.zov";
+inline constexpr char kSiblings[] = "DIR.ZOV";          // the focus cycle's siblings
+inline constexpr char kUnknownSiblings[] = "DIR2.ZOV";  // and those it could not place
+inline constexpr char kWriteTest[] = "~temp.zov";       // the start's write test
+inline constexpr char kPlaylist[] = "wpl.zov";          // the player's playlist copy
+inline constexpr char kSendTo[] = "sendto.zov";         // the send-to list
+inline constexpr char kCleanupScripts[] = "cleanup.zov"; // the saved cleanup scripts
+} // namespace workfile
+
+// The path of a work file in `workDir`.
+inline QString workFilePath(const QString &workDir, const char *name)
+{
+    return workDir + QLatin1Char('/') + QLatin1StringView(name);
+}
+
+} // namespace zov
