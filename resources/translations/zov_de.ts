@@ -2,6 +2,81 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE" sourcelanguage="en">
 <context>
+    <name>ContextMenus</name>
+    <message>
+        <source>ID3Tag -&gt; filename</source>
+        <translation>ID3Tag -&gt; Dateiname</translation>
+    </message>
+    <message>
+        <source>Cleanup filenames</source>
+        <translation>Dateinamen bereinigen</translation>
+    </message>
+    <message>
+        <source>Filename -&gt; ID3Tag</source>
+        <translation>Dateiname -&gt; ID3Tag</translation>
+    </message>
+    <message>
+        <source>Edit ID3Tag/filename</source>
+        <translation>ID3Tag/Dateinamen ändern</translation>
+    </message>
+    <message>
+        <source>Invert selection</source>
+        <translation>Auswahl invertieren</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Deselect all</source>
+        <translation>Auswahl aufheben</translation>
+    </message>
+    <message>
+        <source>Change mask</source>
+        <translation>Dateifilter ändern</translation>
+    </message>
+    <message>
+        <source>Copy/move/delete files</source>
+        <translation>Dateien kopieren/verschieben/löschen</translation>
+    </message>
+    <message>
+        <source>Play files with WinAmp</source>
+        <translation>Dateien mit WinAmp abspielen</translation>
+    </message>
+    <message>
+        <source>Add files to WinAmp´s playlist</source>
+        <translation>Zu WinAmp´s Abspielliste hinzufügen</translation>
+    </message>
+    <message>
+        <source>Next song</source>
+        <translation>Nächstes Lied</translation>
+    </message>
+    <message>
+        <source>Stop playing</source>
+        <translation>Stoppe Wiedergabe</translation>
+    </message>
+    <message>
+        <source>directory-structure</source>
+        <translation>Verzeichnisstruktur</translation>
+    </message>
+    <message>
+        <source>  create</source>
+        <translation>  erstellen</translation>
+    </message>
+    <message>
+        <source>  reorganize</source>
+        <translation>  reorganisieren</translation>
+    </message>
+    <message>
+        <source>  break</source>
+        <translation>  auflösen</translation>
+    </message>
+    <message>
+        <source>Start explorer on current directory</source>
+        <translation>Starte Explorer mit ausgewähltem Verzeichnis</translation>
+    </message>
+</context>
+<context>
     <name>FocusCycle</name>
     <message>
         <source>It isn´t possible to assign old directory structure!
@@ -106,6 +181,55 @@ Die Dateien wurden mit dem alten Namen und vorangestelltem &quot; ! &quot; gespe
     <message>
         <source>Comment</source>
         <translation>Kommentar</translation>
+    </message>
+</context>
+<context>
+    <name>Session</name>
+    <message>
+        <source>These work files of an earlier run could not be removed:</source>
+        <translation>Diese Arbeitsdateien eines früheren Laufs konnten nicht gelöscht werden:</translation>
+    </message>
+    <message>
+        <source>ZOV.INI could not be written.</source>
+        <translation>ZOV.INI konnte nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>ZOV.INI could not be read.</source>
+        <translation>ZOV.INI konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>WinAmp-directory doesn´t exist anymore!
+
+Please chose new WinAnmp-directory.</source>
+        <translation>Das WinAmp-Verzeichnis existiert nicht mehr!
+
+Wählen Sie bitte das neue WinAmp-Verzeichnis.</translation>
+    </message>
+    <message>
+        <source>The shell entry could not be changed.</source>
+        <translation>Der Shell-Eintrag konnte nicht geändert werden.</translation>
+    </message>
+    <message>
+        <source>The registry file could not be written.</source>
+        <translation>Die Registry-Datei konnte nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>The settings could not be saved in ZOV.INI.</source>
+        <translation>Die Einstellungen konnten nicht in ZOV.INI gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>These work files could not be removed:</source>
+        <translation>Diese Arbeitsdateien konnten nicht gelöscht werden:</translation>
+    </message>
+    <message>
+        <source>ZOV will use / as startup directory!
+Following diretory doesn´t exist anymore!
+
+</source>
+        <translation>ZOV benutzt / als aktuellen Pfad.
+Folgendes Verzeichnis existiert nicht mehr!
+
+</translation>
     </message>
 </context>
 <context>
@@ -414,19 +538,7 @@ ZOV bitte neu konfigurieren.</translation>
     </message>
 </context>
 <context>
-    <name>zov::MainWindow</name>
-    <message>
-        <source>ID3Tag -&gt; filename</source>
-        <translation>ID3Tag -&gt; Dateiname</translation>
-    </message>
-    <message>
-        <source>Cleanup filenames</source>
-        <translation>Dateinamen bereinigen</translation>
-    </message>
-    <message>
-        <source>Filename -&gt; ID3Tag</source>
-        <translation>Dateiname -&gt; ID3Tag</translation>
-    </message>
+    <name>zov::MainMenus</name>
     <message>
         <source>Pr&amp;operties</source>
         <translation>&amp;Einstellungen</translation>
@@ -531,21 +643,20 @@ ZOV bitte neu konfigurieren.</translation>
         <source>&amp;About</source>
         <translation>&amp;Über</translation>
     </message>
+</context>
+<context>
+    <name>zov::MainWindow</name>
     <message>
-        <source>Help</source>
-        <translation>Hilfe</translation>
+        <source>ID3Tag -&gt; filename</source>
+        <translation>ID3Tag -&gt; Dateiname</translation>
     </message>
     <message>
-        <source>renaming progress-bar</source>
-        <translation>Fortschrittsanzeige der Umbenennung</translation>
+        <source>Cleanup filenames</source>
+        <translation>Dateinamen bereinigen</translation>
     </message>
     <message>
-        <source>directory-operation progress-bar</source>
-        <translation>Fortschrittsanzeige der Verzeichnisoperationen</translation>
-    </message>
-    <message>
-        <source>order of selections are shown here</source>
-        <translation>hier wird die Reihenfolge der Auswahl angezeigt</translation>
+        <source>Filename -&gt; ID3Tag</source>
+        <translation>Dateiname -&gt; ID3Tag</translation>
     </message>
     <message>
         <source>DEACTIVATED</source>
@@ -560,82 +671,8 @@ ZOV bitte neu konfigurieren.</translation>
         <translation>KeinTag!</translation>
     </message>
     <message>
-        <source>Edit ID3Tag/filename</source>
-        <translation>ID3Tag/Dateinamen ändern</translation>
-    </message>
-    <message>
-        <source>Invert selection</source>
-        <translation>Auswahl invertieren</translation>
-    </message>
-    <message>
-        <source>Select all</source>
-        <translation>Alle auswählen</translation>
-    </message>
-    <message>
-        <source>Deselect all</source>
-        <translation>Auswahl aufheben</translation>
-    </message>
-    <message>
-        <source>Copy/move/delete files</source>
-        <translation>Dateien kopieren/verschieben/löschen</translation>
-    </message>
-    <message>
-        <source>Play files with WinAmp</source>
-        <translation>Dateien mit WinAmp abspielen</translation>
-    </message>
-    <message>
-        <source>Add files to WinAmp´s playlist</source>
-        <translation>Zu WinAmp´s Abspielliste hinzufügen</translation>
-    </message>
-    <message>
-        <source>Next song</source>
-        <translation>Nächstes Lied</translation>
-    </message>
-    <message>
-        <source>Stop playing</source>
-        <translation>Stoppe Wiedergabe</translation>
-    </message>
-    <message>
-        <source>directory-structure</source>
-        <translation>Verzeichnisstruktur</translation>
-    </message>
-    <message>
-        <source>  create</source>
-        <translation>  erstellen</translation>
-    </message>
-    <message>
-        <source>  reorganize</source>
-        <translation>  reorganisieren</translation>
-    </message>
-    <message>
-        <source>  break</source>
-        <translation>  auflösen</translation>
-    </message>
-    <message>
-        <source>Start explorer on current directory</source>
-        <translation>Starte Explorer mit ausgewähltem Verzeichnis</translation>
-    </message>
-    <message>
-        <source>WinAmp-directory doesn´t exist anymore!
-
-Please chose new WinAnmp-directory.</source>
-        <translation>Das WinAmp-Verzeichnis existiert nicht mehr!
-
-Wählen Sie bitte das neue WinAmp-Verzeichnis.</translation>
-    </message>
-    <message>
-        <source>ZOV will use / as startup directory!
-Following diretory doesn´t exist anymore!
-
-</source>
-        <translation>ZOV benutzt / als aktuellen Pfad.
-Folgendes Verzeichnis existiert nicht mehr!
-
-</translation>
-    </message>
-    <message>
-        <source>Change mask</source>
-        <translation>Dateifilter ändern</translation>
+        <source>ZOV closes when the operation has ended.</source>
+        <translation>ZOV wird beendet, sobald der Vorgang abgeschlossen ist.</translation>
     </message>
 </context>
 <context>
@@ -742,6 +779,29 @@ Folgendes Verzeichnis existiert nicht mehr!
     <message>
         <source>text scrolls while moving and pressing down left mousebutton, doubleclick resets text</source>
         <translation>Text läuft beim Bewegen mit gedrückter linker Maustaste, Doppelklick setzt ihn zurück</translation>
+    </message>
+</context>
+<context>
+    <name>zov::StatusArea</name>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>E&amp;nde</translation>
+    </message>
+    <message>
+        <source>renaming progress-bar</source>
+        <translation>Fortschrittsanzeige der Umbenennung</translation>
+    </message>
+    <message>
+        <source>directory-operation progress-bar</source>
+        <translation>Fortschrittsanzeige der Verzeichnisoperationen</translation>
+    </message>
+    <message>
+        <source>order of selections are shown here</source>
+        <translation>hier wird die Reihenfolge der Auswahl angezeigt</translation>
     </message>
 </context>
 <context>

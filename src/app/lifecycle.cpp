@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
 
@@ -16,15 +17,19 @@ class Texts {
     Q_DECLARE_TR_FUNCTIONS(Lifecycle)
 };
 
-void removeAll(const QString &workDir, std::initializer_list<const char *> names)
+QStringList removeAll(const QString &workDir, std::initializer_list<const char *> names)
 {
+    QStringList failed;
     for (const char *name : names) {
         const QString path = workFilePath(workDir, name);
-        if (QFile::exists(path)) {
-            setAttributesNormal(path);
-            QFile::remove(path);
+        if (QFileInfo::exists(path)) {
+            (void)setAttributesNormal(path); // the removal below tells whether it mattered
+            if (!QFile::remove(path)) {
+                failed << path;
+            }
         }
     }
+    return failed;
 }
 
 } // namespace
@@ -71,15 +76,16 @@ QString pathFromArguments(const QStringList &arguments)
     return QDir::cleanPath(QDir(arguments[1]).absolutePath());
 }
 
-void removeStartLeftovers(const QString &workDir)
+QStringList removeStartLeftovers(const QString &workDir)
 {
-    removeAll(workDir, {workfile::kSiblings, workfile::kUnknownSiblings, workfile::kDirectories, workfile::kFiles});
+    return removeAll(workDir, {workfile::kSiblings, workfile::kUnknownSiblings,
+                               workfile::kDirectories, workfile::kFiles});
 }
 
-void removeShutdownFiles(const QString &workDir)
+QStringList removeShutdownFiles(const QString &workDir)
 {
-    removeAll(workDir, {workfile::kSiblings, workfile::kUnknownSiblings, workfile::kWriteTest, workfile::kPlaylist,
-                      workfile::kSendTo});
+    return removeAll(workDir, {workfile::kSiblings, workfile::kUnknownSiblings,
+                               workfile::kWriteTest, workfile::kPlaylist, workfile::kSendTo});
 }
 
 } // namespace zov

@@ -29,15 +29,16 @@ private:
 QString runtimeDirectory();
 
 // The write test of the start: "~temp.zov" with one empty line in WorkDir.
-bool workDirWritable(const QString &workDir);
+[[nodiscard]] bool workDirWritable(const QString &workDir);
 QString notWritableMessage();
 
 // The path given on the command line as the shell entry passes it ("-open PATH"), absolute
 // and clean, or empty. It names a directory to show, or a file to show and select.
 QString pathFromArguments(const QStringList &arguments);
 
-// The files a start leaves behind of an earlier run, and those a shutdown deletes.
-void removeStartLeftovers(const QString &workDir);
-void removeShutdownFiles(const QString &workDir);
+// The files a start leaves behind of an earlier run, and those a shutdown deletes. Each
+// returns the paths that could not be removed.
+[[nodiscard]] QStringList removeStartLeftovers(const QString &workDir);
+[[nodiscard]] QStringList removeShutdownFiles(const QString &workDir);
 
 } // namespace zov

@@ -10,7 +10,7 @@ class Registry {
 public:
     explicit Registry(const QString &configDir);
     QString value(const QString &name) const; // empty when not set
-    bool setValue(const QString &name, const QString &value);
+    [[nodiscard]] bool setValue(const QString &name, const QString &value);
 
 private:
     QString m_file;

@@ -25,8 +25,8 @@ public:
     QString path(Language language) const;
     bool enabled() const; // the file of either language exists
     // Removes the other language's file and writes this language's one (atomically).
-    bool write(Language language, const QString &programPath);
-    bool removeAll(); // true when neither file exists afterwards
+    [[nodiscard]] bool write(Language language, const QString &programPath);
+    [[nodiscard]] bool removeAll(); // true when neither file exists afterwards
 
 private:
     QString m_dir;

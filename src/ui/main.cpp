@@ -1,7 +1,6 @@
 #include "app/lifecycle.h"
-#include "platform/language.h"
-#include "platform/locations.h"
-#include "platform/registry.h"
+#include "app/session.h"
+#include "platform/instancechannel.h"
 #include "ui/mainwindow.h"
 #include "ui/widgetinteraction.h"
 
@@ -11,31 +10,30 @@ int main(int argc, char **argv)
 {
     using namespace zov;
     QApplication app(argc, argv);
+    // No display name: Qt would append it to the title of every window and dialog.
     QApplication::setApplicationName(QStringLiteral("zov"));
-    QApplication::setApplicationDisplayName(QStringLiteral("ZOV Quobble"));
+    QApplication::setApplicationVersion(QStringLiteral(ZOV_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("zov"));
     const QStringList arguments = QApplication::arguments().mid(1);
-    const Locations locations = Locations::fromEnvironment();
 
-    Language language = Language::English;
-    parseLanguage(Registry(locations.configDir).value(QStringLiteral("Language")), &language);
-    setLanguage(language);
     WidgetInteraction interaction(nullptr);
-
-    // One instance: a second one started from the shell entry ends silently.
-    SingleInstance instance(runtimeDirectory());
-    if (!instance.acquired()) {
-        if (arguments.isEmpty()) {
-            interaction.inform(BoxKind::Information, SingleInstance::alreadyRunningMessage());
-        }
+    Session session(Locations::fromEnvironment(), interaction);
+    session.applyRegistryLanguage();
+    switch (session.startInstance(arguments)) {
+    case Session::Start::Run:
+        break;
+    case Session::Start::AlreadyRunning:
         return 0;
-    }
-    if (!workDirWritable(locations.workDir)) {
-        interaction.inform(BoxKind::Error, notWritableMessage());
+    case Session::Start::NotWritable:
         return 1;
     }
-    removeStartLeftovers(locations.workDir);
 
-    MainWindow window(locations, pathFromArguments(arguments));
+    MainWindow window(session, interaction, pathFromArguments(arguments));
+    InstanceChannel channel(runtimeDirectory());
+    if (channel.listen()) {
+        QObject::connect(&channel, &InstanceChannel::pathReceived, &window,
+                         &MainWindow::showHandedPath);
+    }
     window.show();
     return QApplication::exec();
 }

@@ -3,6 +3,8 @@
 #include <QLayout>
 #include <QString>
 
+class QWidget;
+
 namespace zov {
 
 // A new widget with its object name, by which the tests and the style find it.
@@ -23,5 +25,11 @@ inline void tighten(QLayout *layout)
     layout->setContentsMargins(6, 3, 6, 3);
     layout->setSpacing(3);
 }
+
+// A key that is both a button's mnemonic and a menu item's shortcut makes Qt only move the
+// focus to the button. The menu item keeps such a key: the mnemonics of the buttons below
+// `window` that an action of `window` (or of its menus) uses are taken away again. To run
+// after every change of the texts.
+void releaseKeysOfActions(QWidget *window);
 
 } // namespace zov

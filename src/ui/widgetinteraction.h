@@ -11,6 +11,8 @@ namespace zov {
 class WidgetInteraction final : public Interaction {
 public:
     explicit WidgetInteraction(QWidget *parent) : m_parent(parent) {}
+    // The window the boxes are shown over.
+    void setParent(QWidget *parent) { m_parent = parent; }
     Button ask(BoxKind kind, const QString &text, const QList<Button> &buttons) override;
 
 private:

@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -136,6 +137,15 @@ TEST(HelpWindowTest, EveryContextOpensItsSectionInTheOneWindow)
     showHelp(99);
     EXPECT_EQ(browser->source().fragment(), "ctx-0");
     EXPECT_EQ(browser->verticalScrollBar()->value(), qRound(anchorTop(document, "ctx-0")));
+
+    // Escape closes it.
+    QTest::keyClick(browser, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(helpWindows().isEmpty());
+    showHelp(1);
+    ASSERT_EQ(helpWindows().size(), 1);
+    window = helpWindows()[0];
+    browser = helpBrowser();
 
     // The contents button leads back from anywhere; a closed window is opened anew.
     showHelp(7);

@@ -1,8 +1,9 @@
 #include "app/filelistmodel.h"
+#include "app/session.h"
 #include "app/zovini.h"
 #include "platform/language.h"
 #include "support/fixtures.h"
-#include "ui/mainwindow.h"
+#include "ui/windowfixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,40 +32,9 @@
 namespace zov {
 namespace {
 
-QByteArray song(const QByteArray &title)
-{
-    test::RawTag t;
-    t.artist = "Nordlicht";
-    t.album = "Gold";
-    t.title = title;
-    return test::audioFrames(1) + test::rawTag(t);
-}
-
-class MainWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        QDir().mkpath(music());
-        setLanguage(Language::English);
-        qputenv("XDG_DATA_HOME", dir.filePath("data").toUtf8()); // the shell entry goes there
-    }
-    void TearDown() override { setLanguage(Language::English); }
-    QString music() const { return dir.filePath("music"); }
-    Locations locations() const { return {dir.filePath("config"), dir.filePath("work")}; }
-    template <typename T> T *find(QWidget &w, const char *name)
-    {
-        T *child = w.findChild<T *>(QLatin1String(name));
-        EXPECT_NE(child, nullptr) << name;
-        return child;
-    }
-    QStringList files() const { return QDir(music()).entryList(QDir::Files, QDir::Name); }
-
-    QTemporaryDir dir;
-};
-
 TEST_F(MainWindowTest, AFreshStartWritesTheDefaultSettingsFile)
 {
-    MainWindow window(locations(), music());
+    const Zov zov(locations(), music());
     const ZovIni ini(locations().configDir);
     EXPECT_EQ(ini.readLines(),
               ZovIni::defaultLines(Language::English, QGuiApplication::primaryScreen()->size()));
@@ -74,7 +44,8 @@ TEST_F(MainWindowTest, RenameFromThePageAndUndo)
 {
     test::writeFile(music() + "/a.mp3", song("Sommer"));
     test::writeFile(music() + "/b.mp3", song("Winter"));
-    MainWindow window(locations(), music());
+    Zov windowZov(locations(), music());
+    MainWindow &window = windowZov.window;
     window.show();
     auto *go = find<QPushButton>(window, "renameGo");
     auto *undo = find<QPushButton>(window, "renameUndo");
@@ -93,7 +64,8 @@ TEST_F(MainWindowTest, TheFilterKeepsItsStateAcrossALanguageSwitch)
 {
     test::writeFile(music() + "/tagged.mp3", song("Sommer"));
     test::writeFile(music() + "/untagged.mp3", test::audioFrames(1));
-    MainWindow window(locations(), music());
+    Zov windowZov(locations(), music());
+    MainWindow &window = windowZov.window;
     auto *filter = find<QToolButton>(window, "filterButton");
     auto *list = find<QListView>(window, "fileList");
     EXPECT_EQ(filter->text(), "all");
@@ -112,7 +84,8 @@ TEST_F(MainWindowTest, ASingleClickShowsTheLiveName)
 {
     test::writeFile(music() + "/05 a.mp3", song("Sommer"));
     test::writeFile(music() + "/b.mp3", test::audioFrames(1));
-    MainWindow window(locations(), music());
+    Zov windowZov(locations(), music());
+    MainWindow &window = windowZov.window;
     window.show();
     auto *list = find<QListView>(window, "fileList");
     auto *status = find<QLabel>(window, "statusText");
@@ -142,20 +115,6 @@ TEST_F(MainWindowTest, ASingleClickShowsTheLiveName)
 }
 
 // Accepts the next message box that opens and keeps its text.
-void answerNextBox(QString *text)
-{
-    QTimer::singleShot(0, [text] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
-                *text = box->text();
-                box->accept();
-                return;
-            }
-        }
-        answerNextBox(text);
-    });
-}
-
 TEST_F(MainWindowTest, TheFocusCycleLetsGoOfTheCollectionAndFollowsARenamedDirectory)
 {
     const QString album = music() + "/Album";
@@ -163,7 +122,8 @@ TEST_F(MainWindowTest, TheFocusCycleLetsGoOfTheCollectionAndFollowsARenamedDirec
     QDir().mkpath(music() + "/Other");
     test::writeFile(album + "/a.mp3", song("Sommer"));
     test::writeFile(album + "/b.mp3", song("Winter"));
-    MainWindow window(locations(), album);
+    Zov windowZov(locations(), album);
+    MainWindow &window = windowZov.window;
     window.show();
     auto *list = find<QListView>(window, "fileList");
     auto *label = find<QLabel>(window, "cycleLabel");
@@ -205,7 +165,8 @@ TEST_F(MainWindowTest, AMissingPlayerProgramIsReportedAndForgotten)
     ASSERT_TRUE(ini.replaceLines({{12, "WinAmp=" + dir.filePath("gone/audacious")}}));
     QString shown;
     answerNextBox(&shown);
-    MainWindow window(locations(), music());
+    Zov windowZov(locations(), music());
+    MainWindow &window = windowZov.window;
     EXPECT_TRUE(shown.startsWith(QString::fromUtf8("WinAmp-directory doesn´t exist anymore!")))
         << shown.toStdString();
     EXPECT_EQ(ini.readLines()[11], "WinAmp=.");
@@ -217,7 +178,8 @@ TEST_F(MainWindowTest, AMissingPlayerProgramIsReportedAndForgotten)
     const QString player = dir.filePath("audacious");
     test::writeFile(player, "");
     ASSERT_TRUE(ini.replaceLines({{12, "WinAmp=" + player}}));
-    MainWindow withPlayer(locations(), music());
+    Zov withPlayerZov(locations(), music());
+    MainWindow &withPlayer = withPlayerZov.window;
     for (const char *name : {"playButton", "pauseButton", "stopButton"}) {
         EXPECT_FALSE(find<QToolButton>(withPlayer, name)->isHidden()) << name;
     }
@@ -230,14 +192,15 @@ TEST_F(MainWindowTest, AMissingLastDirectoryIsReportedAndTheRootShown)
     ASSERT_TRUE(ini.replaceLines({{13, "LastDir=" + dir.filePath("gone")}}));
     QString shown;
     answerNextBox(&shown);
-    MainWindow window(locations());
+    const Zov zov(locations());
     EXPECT_TRUE(shown.startsWith("ZOV will use / as startup directory!")) << shown.toStdString();
     EXPECT_TRUE(shown.endsWith(dir.filePath("gone")));
 }
 
 TEST_F(MainWindowTest, TheShellEntryFollowsTheLanguage)
 {
-    MainWindow window(locations(), music());
+    Zov windowZov(locations(), music());
+    MainWindow &window = windowZov.window;
     const QString applications = dir.filePath("data/applications");
     find<QAction>(window, "shellRegistrationAction")->trigger();
     EXPECT_TRUE(QFile::exists(applications + "/zov-open-directory-en.desktop"));
@@ -252,7 +215,8 @@ TEST_F(MainWindowTest, TheTreeShowsTheDirectoryShown)
 {
     const QString deep = music() + "/a/b/c";
     QDir().mkpath(deep);
-    MainWindow window(locations(), deep);
+    Zov windowZov(locations(), deep);
+    MainWindow &window = windowZov.window;
     window.show();
     auto *tree = find<QTreeView>(window, "directoryList");
     auto *model = qobject_cast<QFileSystemModel *>(tree->model());
@@ -271,7 +235,8 @@ TEST_F(MainWindowTest, AFileOnTheCommandLineIsShownSelected)
     for (const char *name : {"a.mp3", "b.mp3", "c.mp3"}) {
         test::writeFile(music() + "/" + name, song(name));
     }
-    MainWindow window(locations(), music() + "/b.mp3");
+    Zov windowZov(locations(), music() + "/b.mp3");
+    MainWindow &window = windowZov.window;
     auto *list = find<QListView>(window, "fileList");
     const QModelIndexList selected = list->selectionModel()->selectedRows();
     ASSERT_EQ(selected.size(), 1);
@@ -285,7 +250,8 @@ TEST_F(MainWindowTest, TheCleanupOptionsComeFromTheSettingsFileAndGoBackToIt)
     ASSERT_TRUE(ini.create(Language::English, QSize(1024, 768)));
     ASSERT_TRUE(ini.replaceLines({{18, "clean2a=true"}, {19, "clean2b=7"}, {23, "clean4b=3"}}));
     {
-        MainWindow window(locations(), music());
+        Zov windowZov(locations(), music());
+        MainWindow &window = windowZov.window;
         auto *capitalize = find<QCheckBox>(window, "capitalizeFirst");
         auto *from = find<QCheckBox>(window, "fromPosition");
         EXPECT_TRUE(capitalize->isChecked());
@@ -310,7 +276,8 @@ TEST_F(MainWindowTest, TheCleanupOptionsComeFromTheSettingsFileAndGoBackToIt)
 
 TEST_F(MainWindowTest, ThePatternAndThePlaceholdersOfPage2FollowTheLanguage)
 {
-    MainWindow window(locations(), music());
+    Zov windowZov(locations(), music());
+    MainWindow &window = windowZov.window;
     auto *pattern = find<QLineEdit>(window, "extractionPattern");
     auto *title = find<QLineEdit>(window, "fixedTitle");
     auto *artist = find<QLineEdit>(window, "fixedArtist");
@@ -360,7 +327,8 @@ TEST_F(MainWindowTest, ThePatternAndThePlaceholdersOfPage2FollowTheLanguage)
 
 TEST_F(MainWindowTest, ShortcutsFollowTheLanguage)
 {
-    MainWindow window(locations(), music());
+    Zov windowZov(locations(), music());
+    MainWindow &window = windowZov.window;
     auto *userDirectories = find<QAction>(window, "userDirectoriesAction");
     auto *structure = find<QAction>(window, "directoryStructureAction");
     EXPECT_EQ(userDirectories->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_U));

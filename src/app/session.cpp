@@ -1,0 +1,206 @@
+#include "app/session.h"
+
+#include "app/lifecycle.h"
+#include "platform/fileops.h"
+#include "platform/instancechannel.h"
+#include "platform/mprisplayer.h"
+#include "platform/playerplaylist.h"
+#include "platform/registry.h"
+#include "platform/shellentry.h"
+#include "platform/workfilenames.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace zov {
+namespace {
+
+class Texts {
+    Q_DECLARE_TR_FUNCTIONS(Session)
+};
+
+QString couldNotMessage(const QString &what, const QString &detail)
+{
+    return detail.isEmpty() ? what : what + QStringLiteral("\n\n") + detail;
+}
+
+} // namespace
+
+Session::Session(Locations locations, Interaction &interaction)
+    : m_locations(std::move(locations)), m_interaction(interaction), m_ini(m_locations.configDir),
+      m_player(std::make_unique<NoPlayer>()),
+      m_playlist(std::make_unique<PlayerPlaylist>(*m_player, m_locations.workDir))
+{
+    m_settings.playerPath = QStringLiteral(".");
+    QDir().mkpath(m_locations.workDir); // the write test of the start tells when this failed
+}
+
+Session::~Session() = default;
+
+Language Session::registryLanguage(const QString &configDir)
+{
+    Language language = Language::English;
+    parseLanguage(Registry(configDir).value(QStringLiteral("Language")), &language);
+    return language;
+}
+
+void Session::applyRegistryLanguage() const
+{
+    setLanguage(registryLanguage(m_locations.configDir));
+}
+
+Session::Start Session::startInstance(const QStringList &arguments)
+{
+    m_instance = std::make_unique<SingleInstance>(runtimeDirectory());
+    if (!m_instance->acquired()) {
+        const QString path = pathFromArguments(arguments);
+        if (path.isEmpty()) {
+            m_interaction.inform(BoxKind::Information, SingleInstance::alreadyRunningMessage());
+        } else {
+            // Silent, as a start from the shell entry must be; the running window shows it.
+            (void)InstanceChannel::send(runtimeDirectory(), path);
+        }
+        return Start::AlreadyRunning;
+    }
+    if (!workDirWritable(m_locations.workDir)) {
+        m_interaction.inform(BoxKind::Error, notWritableMessage());
+        return Start::NotWritable;
+    }
+    const QStringList left = removeStartLeftovers(m_locations.workDir);
+    if (!left.isEmpty()) {
+        report(couldNotMessage(Texts::tr("These work files of an earlier run could not be "
+                                         "removed:"),
+                               left.join(QLatin1Char('\n'))));
+    }
+    return Start::Run;
+}
+
+bool Session::loadSettings(QSize screen)
+{
+    QString error;
+    if (!m_ini.exists() && !m_ini.create(currentLanguage(), screen, &error)) {
+        report(couldNotMessage(Texts::tr("ZOV.INI could not be written."), error));
+    }
+    const std::optional<IniValues> values =
+        m_ini.load(currentLanguage(), screen, m_interaction, &error);
+    if (!values) {
+        report(couldNotMessage(Texts::tr("ZOV.INI could not be read."), error));
+        return false;
+    }
+    m_settings = *values;
+    return true;
+}
+
+QString Session::firstDirectory(const QString &startDirectory) const
+{
+    QString directory = startDirectory;
+    if (directory.isEmpty()) {
+        directory = m_settings.lastDirectory;
+        if (!directory.isEmpty() && !QDir(directory).exists()) {
+            m_interaction.inform(BoxKind::Warning,
+                                 Texts::tr("ZOV will use / as startup directory!\nFollowing "
+                                           "diretory doesn´t exist anymore!\n\n") +
+                                     directory);
+            directory = QStringLiteral("/");
+        }
+    }
+    return directory.isEmpty() || !QDir(directory).exists() ? QStringLiteral("/") : directory;
+}
+
+void Session::checkPlayerPath()
+{
+    const QString &path = m_settings.playerPath;
+    if (path.size() > 2 && !QFileInfo(path).isFile()) {
+        m_interaction.inform(BoxKind::Warning,
+                             Texts::tr("WinAmp-directory doesn´t exist anymore!\n\n"
+                                       "Please chose new WinAnmp-directory."));
+        m_settings.playerPath = QStringLiteral(".");
+        QString error;
+        if (!m_ini.repairPlayerPath(&error)) {
+            report(couldNotMessage(Texts::tr("ZOV.INI could not be written."), error));
+        }
+    }
+    m_player = makePlayer(m_settings.playerPath);
+    m_playlist = std::make_unique<PlayerPlaylist>(*m_player, m_locations.workDir);
+}
+
+bool Session::playerConfigured() const
+{
+    return m_settings.playerPath.size() >= 2; // "." is none
+}
+
+RenameRunResult Session::rename(RenameInputs inputs, Host &host, Progress &progress)
+{
+    inputs.workDir = m_locations.workDir;
+    RenameRun run(std::move(inputs), m_rename, m_interaction, progress, host, *m_player,
+                  m_playlist.get());
+    RenameRunResult result = run.run();
+    updateUndoAvailability(); // a preview, or a run that moved nothing, leaves none to undo
+    return result;
+}
+
+UndoResult Session::undo(Host &host, Progress &progress)
+{
+    UndoRun run(m_locations.workDir, m_rename, m_interaction, progress, host, *m_player,
+                m_playlist.get());
+    UndoResult result = run.run();
+    updateUndoAvailability();
+    return result;
+}
+
+bool Session::journalHoldsPairs() const
+{
+    // A pair is a line in each file; a run that moved nothing leaves both empty.
+    return fileSize(workFilePath(m_locations.workDir, workfile::kUndoOld)) > 0 &&
+           fileSize(workFilePath(m_locations.workDir, workfile::kUndoNew)) > 0;
+}
+
+void Session::updateUndoAvailability()
+{
+    m_rename.undoEnabled = journalHoldsPairs();
+}
+
+bool Session::shellEntryEnabled() const
+{
+    return ShellEntry(ShellEntry::defaultDirectory()).enabled();
+}
+
+void Session::registerShell(bool enabled)
+{
+    ShellEntry entry(ShellEntry::defaultDirectory());
+    const bool written =
+        enabled ? entry.write(currentLanguage(), QCoreApplication::applicationFilePath())
+                : entry.removeAll();
+    if (!written) {
+        report(couldNotMessage(Texts::tr("The shell entry could not be changed."),
+                               QDir::toNativeSeparators(entry.path(currentLanguage()))));
+    }
+    Registry registry(m_locations.configDir);
+    if (!registry.setValue(QStringLiteral("ZOV Directory"), m_locations.workDir + u'/') ||
+        !registry.setValue(QStringLiteral("Language"), registryLanguageName(currentLanguage()))) {
+        report(couldNotMessage(Texts::tr("The registry file could not be written."),
+                               m_locations.configDir));
+    }
+}
+
+void Session::shutdown(const IniShutdownState &state, bool shellEnabled)
+{
+    QString error;
+    if (!m_ini.saveAtShutdown(state, &error)) {
+        report(couldNotMessage(Texts::tr("The settings could not be saved in ZOV.INI."), error));
+    }
+    const QStringList left = removeShutdownFiles(m_locations.workDir);
+    if (!left.isEmpty()) {
+        report(couldNotMessage(Texts::tr("These work files could not be removed:"),
+                               left.join(QLatin1Char('\n'))));
+    }
+    registerShell(shellEnabled);
+}
+
+void Session::report(const QString &text) const
+{
+    m_interaction.inform(BoxKind::Error, text);
+}
+
+} // namespace zov

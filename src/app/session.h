@@ -1,0 +1,101 @@
+#pragma once
+
+#include "app/zovini.h"
+#include "platform/interaction.h"
+#include "platform/language.h"
+#include "platform/locations.h"
+#include "rename/renamerun.h"
+#include "rename/undo.h"
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace zov {
+
+class Player;
+class PlayerPlaylist;
+class SingleInstance;
+
+// One run of ZOV: where its files are, the registry, the settings of ZOV.INI, the player and
+// the journal's state. Both programs start and end through it; the window only shows it.
+// Every failure on the way is told to the user through the Interaction it was given.
+class Session {
+public:
+    Session(Locations locations, Interaction &interaction);
+    ~Session();
+    Session(const Session &) = delete;
+    Session &operator=(const Session &) = delete;
+
+    const Locations &locations() const { return m_locations; }
+    Interaction &interaction() const { return m_interaction; }
+
+    // The interface language the registry records (English when none is recorded).
+    static Language registryLanguage(const QString &configDir);
+    // Installs that language.
+    void applyRegistryLanguage() const;
+
+    enum class Start {
+        Run,            // this process is the one instance, WorkDir is writable
+        AlreadyRunning, // another instance runs; the path was handed to it
+        NotWritable,    // WorkDir cannot be written: the program must end
+    };
+    // The start of the program with a window: one instance per desktop (a second one started
+    // without arguments says so; with arguments it hands its path to the first and ends
+    // silently), the write test of WorkDir, the leftovers of an earlier run removed.
+    Start startInstance(const QStringList &arguments);
+
+    // ZOV.INI: written with its default lines when missing, then read. False when it could
+    // not be read; the settings then keep the values they had.
+    bool loadSettings(QSize screen);
+    const IniValues &settings() const { return m_settings; }
+    IniValues &settings() { return m_settings; }
+
+    // The directory to show first: `startDirectory` (from the command line) when given, else
+    // the last directory of ZOV.INI. One that is gone is reported; "/" is shown then.
+    QString firstDirectory(const QString &startDirectory) const;
+
+    // A configured player program that no longer exists is reported, forgotten and its line
+    // in ZOV.INI repaired; then the player is made anew for the path.
+    void checkPlayerPath();
+    bool playerConfigured() const;
+    Player &player() const { return *m_player; }
+    PlayerPlaylist &playlist() const { return *m_playlist; }
+
+    // The batch operations on this session's journal, player and messages. Both keep "&Undo"
+    // in step with the journal.
+    RenameRunResult rename(RenameInputs inputs, Host &host, Progress &progress);
+    UndoResult undo(Host &host, Progress &progress);
+
+    RenameSession &renameSession() { return m_rename; }
+    // The journal in WorkDir holds moves to undo.
+    bool journalHoldsPairs() const;
+    // "&Undo" follows the journal: enabled exactly when it holds moves to undo.
+    void updateUndoAvailability();
+
+    // The shell entry for directories exists (in either language).
+    bool shellEntryEnabled() const;
+    // Writes the shell entry for the interface language, or removes it, and records
+    // "ZOV Directory" and "Language" in the registry.
+    void registerShell(bool enabled);
+
+    // The shutdown: the general settings saved, this run's work files removed, the shell
+    // entry and the registry rewritten. Not after a start that stopped.
+    void shutdown(const IniShutdownState &state, bool shellEnabled);
+
+private:
+    void report(const QString &text) const;
+
+    Locations m_locations;
+    Interaction &m_interaction;
+    ZovIni m_ini;
+    IniValues m_settings;
+    RenameSession m_rename;
+    std::unique_ptr<Player> m_player;
+    std::unique_ptr<PlayerPlaylist> m_playlist;
+    std::unique_ptr<SingleInstance> m_instance;
+};
+
+} // namespace zov

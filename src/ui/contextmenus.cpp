@@ -1,0 +1,93 @@
+#include "ui/contextmenus.h"
+
+#include "app/session.h"
+#include "platform/player.h"
+#include "platform/playerplaylist.h"
+#include "ui/browserpanel.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QMenu>
+#include <QUrl>
+
+namespace zov {
+namespace {
+
+class Texts {
+    Q_DECLARE_TR_FUNCTIONS(ContextMenus)
+};
+
+} // namespace
+
+void execFileMenu(QWidget *parent, const QPoint &at, BrowserPanel &browser, Session &session,
+                  const FileMenuCommands &commands)
+{
+    const bool any = browser.fileCount() > 0;
+    const bool selected = browser.selectedCount() > 0;
+    const bool mp3 = browser.maskState() == 0;
+    QMenu menu(parent);
+    menu.setObjectName(QStringLiteral("fileMenu"));
+    QAction *rename = menu.addAction(Texts::tr("ID3Tag -> filename"), commands.renameFromTags);
+    QAction *cleanup = menu.addAction(Texts::tr("Cleanup filenames"), commands.showCleanup);
+    QAction *fromName = menu.addAction(Texts::tr("Filename -> ID3Tag"));
+    QAction *edit = menu.addAction(Texts::tr("Edit ID3Tag/filename"));
+    menu.addSeparator();
+    QAction *invert =
+        menu.addAction(Texts::tr("Invert selection"), &browser, &BrowserPanel::invertSelection);
+    QAction *all = menu.addAction(Texts::tr("Select all"), &browser, &BrowserPanel::selectAll);
+    QAction *none = menu.addAction(Texts::tr("Deselect all"), &browser, &BrowserPanel::deselectAll);
+    menu.addSeparator();
+    QMenu *mask = menu.addMenu(Texts::tr("Change mask"));
+    mask->setObjectName(QStringLiteral("changeMaskMenu"));
+    browser.addMaskItems(mask);
+    QAction *sendTo = menu.addAction(Texts::tr("Copy/move/delete files"));
+    menu.addSeparator();
+    Player &player = session.player();
+    QAction *play = menu.addAction(Texts::tr("Play files with WinAmp"), [&session, &browser] {
+        session.playlist().play(browser.selectedFiles());
+    });
+    QAction *add = menu.addAction(Texts::tr("Add files to WinAmp´s playlist"));
+    QAction *next = menu.addAction(Texts::tr("Next song"), [&player] { player.next(); });
+    QAction *stop = menu.addAction(Texts::tr("Stop playing"), [&player, &session] {
+        player.stop();
+        session.playlist().remove();
+    });
+    const bool playerConfigured = session.playerConfigured();
+    invert->setEnabled(any || !mp3);
+    all->setEnabled(any || !mp3);
+    rename->setEnabled(mp3 && any);
+    cleanup->setEnabled(mp3 && selected);
+    none->setEnabled(mp3 && selected);
+    sendTo->setEnabled(false);   // the send-to dialog comes with its own change
+    fromName->setEnabled(false); // so does the filename-to-tag grid
+    edit->setEnabled(false);     // and the tag editor
+    add->setEnabled(false);
+    play->setEnabled(mp3 && selected && playerConfigured);
+    const bool playerAnswers = mp3 && playerConfigured && player.isRunning();
+    next->setEnabled(playerAnswers);
+    stop->setEnabled(playerAnswers);
+    menu.exec(at);
+}
+
+void execDirectoryMenu(QWidget *parent, const QPoint &at, const BrowserPanel &browser)
+{
+    QMenu menu(parent);
+    menu.setObjectName(QStringLiteral("directoryMenu"));
+    QAction *heading = menu.addAction(Texts::tr("directory-structure"));
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    heading->setEnabled(false);
+    // The structure commands come with their own change.
+    for (const QString &text :
+         {Texts::tr("  create"), Texts::tr("  reorganize"), Texts::tr("  break")}) {
+        menu.addAction(text)->setEnabled(false);
+    }
+    menu.addSeparator();
+    const QString directory = browser.directory();
+    menu.addAction(Texts::tr("Start explorer on current directory"),
+                   [directory] { QDesktopServices::openUrl(QUrl::fromLocalFile(directory)); });
+    menu.exec(at);
+}
+
+} // namespace zov
