@@ -310,8 +310,8 @@ ZOV bitte neu konfigurieren.</translation>
         <translation>ZOV benennt MP3-Dateien nach den Einträgen ihrer ID3-Tags um, damit verschiedene Musikdateien nicht denselben Namen bekommen.</translation>
     </message>
     <message>
-        <source>It also builds tags from file names, cleans up file names and sorts files into artist and album directories.</source>
-        <translation>Außerdem erstellt es Tags aus Dateinamen, bereinigt Dateinamen und sortiert Dateien in Interpreten- und Albenverzeichnisse.</translation>
+        <source>It shows every rename before it is made, and puts the last batch back from a journal on disk.</source>
+        <translation>Es zeigt jede Umbenennung, bevor sie geschieht, und setzt den letzten Vorgang anhand eines Protokolls auf der Festplatte zurück.</translation>
     </message>
     <message>
         <source>Opens the home page in your web browser</source>

@@ -85,8 +85,8 @@ void AboutBox::retranslate()
     m_version->setText(tr("V3.3"));
     m_purpose->setText(tr("ZOV renames MP3 files from the entries of their ID3 tags, so that "
                           "different music files do not end up with the same name."));
-    m_features->setText(tr("It also builds tags from file names, cleans up file names and sorts "
-                           "files into artist and album directories."));
+    m_features->setText(tr("It shows every rename before it is made, and puts the last batch "
+                           "back from a journal on disk."));
     m_homePage->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(kHomePage));
     m_homePage->setToolTip(tr("Opens the home page in your web browser"));
     m_ok->setText(tr("OK"));
