@@ -613,13 +613,18 @@ void MainWindow::showFileMenu(const QPoint &at)
     m_browser->addMaskItems(mask);
     QAction *sendTo = menu.addAction(tr("Copy/move/delete files"));
     menu.addSeparator();
-    QAction *play = menu.addAction(tr("Play files with WinAmp"), this,
-                                   [this] { m_playlist->play(m_browser->selectedFiles()); });
+    QAction *play = menu.addAction(tr("Play files with WinAmp"), this, [this] {
+        if (QString e; !m_playlist->play(m_browser->selectedFiles(), &e)) {
+            m_interaction->inform(BoxKind::Error, e);
+        }
+    });
     QAction *add = menu.addAction(tr("Add files to WinAmp´s playlist"));
     QAction *next = menu.addAction(tr("Next song"), this, [this] { m_player->next(); });
     QAction *stop = menu.addAction(tr("Stop playing"), this, [this] {
         m_player->stop();
-        m_playlist->remove();
+        if (QString e; !m_playlist->remove(&e)) {
+            m_interaction->inform(BoxKind::Error, e);
+        }
     });
     const bool playerConfigured = isPlayerConfigured();
     invert->setEnabled(any || !mp3);

@@ -71,7 +71,7 @@ TEST_F(RenamePlayerTest, ThePlayedFileIsReleasedRenamedAndResumed)
     test::FakePlayer player;
     player.setRunning(true);
     PlayerPlaylist playlist(player, work());
-    playlist.play({a, b});
+    ASSERT_TRUE(playlist.play({a, b}));
     player.setPositionMs(12000);
     player.clearCalls();
 
@@ -121,7 +121,7 @@ TEST_F(RenamePlayerTest, InAudacious)
     MprisPlayer player(QStandardPaths::findExecutable("audacious"), bus.connection());
     PlayerPlaylist playlist(player, work());
 
-    playlist.play({a, b});
+    ASSERT_TRUE(playlist.play({a, b}));
     ASSERT_TRUE(eventually([&] { return player.playState() == 1 && player.currentFile() == a; }))
         << audacious.log().toStdString();
     ASSERT_TRUE(eventually([&] { return player.positionMs() > 1500; }));
