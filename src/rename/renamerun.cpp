@@ -361,7 +361,9 @@ RenameRun::MoveResult RenameRun::moveOne(const QString &path, const std::optiona
 void RenameRun::noteFailure(const QString &path, const QString &original)
 {
     if (path == original) {
-        m_result.failed.append(original);
+        if (!m_aborted) { // else the move was not tried: the error said why the run ended
+            m_result.failed.append(original);
+        }
         return;
     }
     // Stuck under its temporary name: back to the name it had, or else say where it is.
