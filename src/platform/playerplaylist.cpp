@@ -168,11 +168,15 @@ void PlayerRelease::followInPlaylist(const QString &from, const QString &to)
     QString error;
     if (!m_playlist->update(from, to, &error)) {
         m_playlistFailed = true;
-        m_ui.inform(BoxKind::Error,
-                    Texts::tr("The player's playlist copy could not be updated; it keeps the "
-                              "old names, and the player is not started again.\n\n") +
-                        error);
+        m_ui.inform(BoxKind::Error, playlistNotUpdatedMessage(error));
     }
+}
+
+QString PlayerRelease::playlistNotUpdatedMessage(const QString &error)
+{
+    return Texts::tr("The player's playlist copy could not be updated; it keeps the old names, "
+                     "and the player is not started again.\n\n") +
+           error;
 }
 
 void PlayerRelease::resume()

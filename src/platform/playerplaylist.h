@@ -58,6 +58,8 @@ public:
     // At the end of the operation: fills the playlist again and resumes the released file.
     void resume();
 
+    static QString playlistNotUpdatedMessage(const QString &error);
+
 private:
     void release(const QString &file);
     void followInPlaylist(const QString &from, const QString &to);

@@ -2,7 +2,9 @@
 // cannot provoke are injected. Every case ends with nothing lost, a journal that Undo can
 // follow back to the names of the start, and the user told.
 #include "platform/injectedfaults.h"
+#include "platform/language.h"
 #include "platform/player.h"
+#include "platform/playerplaylist.h"
 #include "rename/journal.h"
 #include "rename/renamerun.h"
 #include "rename/undo.h"
@@ -294,6 +296,25 @@ TEST_F(RenameFaultsTest, UndoReportsAFileItCannotMoveAndAJournalItCannotRemove)
     }
     EXPECT_EQ(names(), (QStringList{"A - B - Two.mp3", "one.mp3", "three.mp3"}));
     EXPECT_EQ(tree()["A - B - Two.mp3"], start["two.mp3"]);
+}
+
+TEST(RenameFaultMessages, SpeakGerman)
+{
+    setLanguage(Language::German);
+    const struct {
+        QString text, german;
+    } cases[] = {
+        {RenameRun::workFileErrorMessage("x"), "Die Umbenennung endet hier"},
+        {RenameRun::unreadableMessage({"/x"}), "Diese Verzeichnisse konnten nicht gelesen"},
+        {RenameRun::failedMessage({"/x"}, {}), "Diese Dateien konnten nicht umbenannt"},
+        {RenameRun::failedMessage({}, {"/x"}), "Diese Dateien bleiben unter einem vorläufigen"},
+        {RenameRun::notRemovedMessage("x"), "Eine Arbeitsdatei konnte nicht gelöscht"},
+        {PlayerRelease::playlistNotUpdatedMessage("x"), "Die Kopie der Wiedergabeliste"},
+    };
+    setLanguage(Language::English);
+    for (const auto &c : cases) {
+        EXPECT_TRUE(c.text.startsWith(c.german)) << c.text.toStdString();
+    }
 }
 
 } // namespace

@@ -220,7 +220,7 @@ TEST_F(RenamePlayerTest, APlaylistCopyThatCannotBeWrittenIsReportedAndThePlayerL
     }
     ASSERT_TRUE(playlist.play({a, b}));
     player.clearCalls();
-    ui.expect(BoxKind::Error, "The player's playlist copy could not be updated");
+    ui.expect(BoxKind::Error, PlayerRelease::playlistNotUpdatedMessage(QString()));
     {
         test::InjectedFaults faults({{FileStep::Write, "wpl.zov", "", ENOSPC}});
         EXPECT_EQ(rename(player, playlist).renamed.size(), 2);
