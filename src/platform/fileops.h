@@ -102,10 +102,10 @@ private:
 // EXDEV for a Rename sends it down the copy path of a move to another file system.
 enum class FileStep {
     Rename,        // renameNoReplace, replaceFile: `path` is the source, `target` the target
-    Write,         // one writeAll (a chunk of a copy, a journal line, a text file)
+    Write,         // one writeAll (a chunk of a copy, a journal line), one writeTextLines
     Sync,          // syncFile, and the sync at the end of a copy
     Seek,          // seekToEnd
-    Remove,        // removeFile, and the removal of a moved file's source
+    Remove,        // deleteFile, and the removal of a moved file's source
     ReadDirectory, // listDirectory
 };
 struct FileCall {
