@@ -109,6 +109,17 @@ ZOV bitte auf HD installieren.</translation>
     </message>
 </context>
 <context>
+    <name>PlayerRelease</name>
+    <message>
+        <source>The player&apos;s playlist copy could not be updated; it keeps the old names, and the player is not started again.
+
+</source>
+        <translation>Die Kopie der Wiedergabeliste des Players konnte nicht aktualisiert werden; sie behält die alten Namen, und der Player wird nicht wieder gestartet.
+
+</translation>
+    </message>
+</context>
+<context>
     <name>RenamePreview</name>
     <message>
         <source>NoArtist</source>
@@ -162,6 +173,46 @@ Die Dateien wurden mit dem alten Namen und vorangestelltem &quot; ! &quot; gespe
     <message>
         <source>renaming files</source>
         <translation>Umbenennung der Dateien</translation>
+    </message>
+    <message>
+        <source>The rename run ends here: a work file could not be written.
+
+</source>
+        <translation>Die Umbenennung endet hier: eine Arbeitsdatei konnte nicht geschrieben werden.
+
+</translation>
+    </message>
+    <message>
+        <source>These directories could not be read; their files are left out:
+
+</source>
+        <translation>Diese Verzeichnisse konnten nicht gelesen werden; ihre Dateien bleiben unberücksichtigt:
+
+</translation>
+    </message>
+    <message>
+        <source>These files could not be renamed and keep their names:
+
+</source>
+        <translation>Diese Dateien konnten nicht umbenannt werden und behalten ihre Namen:
+
+</translation>
+    </message>
+    <message>
+        <source>These files are left under a temporary name; Undo gives them their old names:
+
+</source>
+        <translation>Diese Dateien bleiben unter einem vorläufigen Namen; Rückgängig gibt ihnen ihre alten Namen:
+
+</translation>
+    </message>
+    <message>
+        <source>A work file could not be removed:
+
+</source>
+        <translation>Eine Arbeitsdatei konnte nicht gelöscht werden:
+
+</translation>
     </message>
 </context>
 <context>

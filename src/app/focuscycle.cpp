@@ -162,7 +162,10 @@ WalkBack walkBack(const QString &lastDirectory, const QString &workDir, Interact
                 unknown.append(name);
             }
         }
-        writeTextLines(workFilePath(workDir, workfile::kUnknownSiblings), unknown);
+        if (QString e;
+            !writeTextLines(workFilePath(workDir, workfile::kUnknownSiblings), unknown, &e)) {
+            ui.inform(BoxKind::Error, e);
+        }
         // Without DIR.ZOV every subdirectory is unknown: a single one proves no rename.
         if (siblings && unknown.size() == 1) {
             result.followedFrom = next;

@@ -40,79 +40,91 @@ int closeKeepingErrno(int fd)
     return -1;
 }
 
-// Copies `from` to the new file `to` (which must not exist), syncs it and keeps mode and times.
-int copyNoReplace(const QByteArray &from, const QByteArray &to)
+FaultInjector *g_injector = nullptr;
+
+// Closes `fd` and keeps `error` (the first failure wins).
+int closeKeeping(int fd, int error)
 {
-    const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) {
-        return errno;
-    }
-    struct stat st {};
-    if (::fstat(in, &st) != 0) {
-        const int e = errno;
-        ::close(in);
-        return e;
-    }
-    const int out = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (out < 0) {
-        const int e = errno;
-        ::close(in);
-        return e;
-    }
-    int result = 0;
+    const int closed = ::close(fd) == 0 ? 0 : errno;
+    return error != 0 ? error : closed;
+}
+
+// Copies `in` to the open new file `out` chunk by chunk.
+int copyContents(int in, int out, const QString &to)
+{
     char buffer[1 << 16];
     for (;;) {
         const ssize_t n = ::read(in, buffer, sizeof buffer);
         if (n == 0) {
-            break;
+            return 0;
         }
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
             }
+            return errno;
+        }
+        if (const int e = writeAll(out, buffer, n, to); e != 0) {
+            return e;
+        }
+    }
+}
+
+// Copies `from` to the new file `to` (which must not exist), syncs it and keeps mode and times.
+// A copy that fails is removed again.
+int copyNoReplace(const QString &from, const QString &to)
+{
+    const QByteArray target = QFile::encodeName(to);
+    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        return errno;
+    }
+    struct stat st {};
+    if (::fstat(in, &st) != 0) {
+        return closeKeeping(in, errno);
+    }
+    const int out = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (out < 0) {
+        return closeKeeping(in, errno);
+    }
+    int result = copyContents(in, out, to);
+    if (result == 0) {
+        const struct timespec times[2] = {st.st_atim, st.st_mtim};
+        if (::fchmod(out, st.st_mode & 07777) != 0 || ::futimens(out, times) != 0) {
             result = errno;
-            break;
-        }
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::write(out, buffer + done, static_cast<size_t>(n - done));
-            if (w < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                result = errno;
-                break;
-            }
-            done += w;
-        }
-        if (result != 0) {
-            break;
         }
     }
     if (result == 0) {
-        const struct timespec times[2] = {st.st_atim, st.st_mtim};
-        ::fchmod(out, st.st_mode & 07777);
-        ::futimens(out, times);
-        if (::fsync(out) != 0) {
-            result = errno;
-        }
+        result = syncFile(out, to);
     }
-    if (::close(out) != 0 && result == 0) {
-        result = errno;
-    }
-    ::close(in);
+    result = closeKeeping(out, result);
+    (void)closeKeeping(in, 0); // read only: nothing of it can be lost
     if (result != 0) {
-        ::unlink(to.constData());
+        ::unlink(target.constData());
     }
     return result;
 }
 
-int moveAcrossFileSystems(const QByteArray &from, const QByteArray &to)
+int moveAcrossFileSystems(const QString &from, const QString &to)
 {
     if (const int e = copyNoReplace(from, to); e != 0) {
         return e;
     }
-    if (::unlink(from.constData()) != 0) {
+    if (const int e = deleteFile(from); e != 0) {
         // The source stays where it was; the copy would be a second file, so it goes again.
+        ::unlink(QFile::encodeName(to).constData());
+        return e;
+    }
+    return 0;
+}
+
+// The hard link way, for file systems that do not know the no-replace flag.
+int linkAndUnlink(const QByteArray &from, const QByteArray &to)
+{
+    if (::link(from.constData(), to.constData()) != 0) {
+        return errno;
+    }
+    if (::unlink(from.constData()) != 0) {
         const int e = errno;
         ::unlink(to.constData());
         return e;
@@ -120,28 +132,25 @@ int moveAcrossFileSystems(const QByteArray &from, const QByteArray &to)
     return 0;
 }
 
-int renameWithoutReplace(const QByteArray &from, const QByteArray &to)
+int renameWithoutReplace(const QString &fromPath, const QString &toPath)
 {
+    if (const int e = injectedFault(FileStep::Rename, fromPath, toPath); e != 0) {
+        return e == EXDEV ? moveAcrossFileSystems(fromPath, toPath) : e;
+    }
+    const QByteArray from = QFile::encodeName(fromPath);
+    const QByteArray to = QFile::encodeName(toPath);
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) {
         return 0;
     }
     if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
-        return errno == EXDEV ? moveAcrossFileSystems(from, to) : errno;
+        return errno == EXDEV ? moveAcrossFileSystems(fromPath, toPath) : errno;
     }
-    // The file system does not know the no-replace flag: a hard link cannot replace either.
-    if (::link(from.constData(), to.constData()) == 0) {
-        if (::unlink(from.constData()) != 0) {
-            const int e = errno;
-            ::unlink(to.constData());
-            return e;
-        }
-        return 0;
+    const int linked = linkAndUnlink(from, to);
+    if (linked == EXDEV) {
+        return moveAcrossFileSystems(fromPath, toPath);
     }
-    if (errno == EXDEV) {
-        return moveAcrossFileSystems(from, to);
-    }
-    if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK) {
-        return errno;
+    if (linked != EPERM && linked != EOPNOTSUPP && linked != EMLINK) {
+        return linked;
     }
     // No hard links either (FAT and similar): check, then rename.
     struct stat st {};
@@ -170,7 +179,89 @@ QString RenameOutcome::message() const
 
 RenameOutcome renameNoReplace(const QString &from, const QString &to)
 {
-    return outcomeFromErrno(renameWithoutReplace(QFile::encodeName(from), QFile::encodeName(to)));
+    return outcomeFromErrno(renameWithoutReplace(from, to));
+}
+
+int replaceFile(const QString &from, const QString &to)
+{
+    if (const int e = injectedFault(FileStep::Rename, from, to); e != 0) {
+        return e;
+    }
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0
+               ? 0
+               : errno;
+}
+
+int deleteFile(const QString &path)
+{
+    if (const int e = injectedFault(FileStep::Remove, path); e != 0) {
+        return e;
+    }
+    if (::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT) {
+        return 0;
+    }
+    return errno;
+}
+
+int writeAll(int fd, const char *data, qint64 size, const QString &path)
+{
+    if (const int e = injectedFault(FileStep::Write, path); e != 0) {
+        return e;
+    }
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd, data + done, static_cast<size_t>(size - done));
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        done += n;
+    }
+    return 0;
+}
+
+int syncFile(int fd, const QString &path)
+{
+    if (const int e = injectedFault(FileStep::Sync, path); e != 0) {
+        return e;
+    }
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+int seekToEnd(int fd, const QString &path, qint64 *end)
+{
+    if (const int e = injectedFault(FileStep::Seek, path); e != 0) {
+        return e;
+    }
+    const off_t at = ::lseek(fd, 0, SEEK_END);
+    if (at < 0) {
+        return errno;
+    }
+    *end = static_cast<qint64>(at);
+    return 0;
+}
+
+QString fileErrorText(int error, const QString &path)
+{
+    return QString::fromLocal8Bit(std::strerror(error)) + QStringLiteral(": ") + path;
+}
+
+int injectedFault(FileStep step, const QString &path, const QString &target)
+{
+    return g_injector ? (*g_injector)(FileCall{step, path, target}) : 0;
+}
+
+ScopedFaultInjector::ScopedFaultInjector(FaultInjector injector)
+{
+    g_injector = new FaultInjector(std::move(injector));
+}
+
+ScopedFaultInjector::~ScopedFaultInjector()
+{
+    delete g_injector;
+    g_injector = nullptr;
 }
 
 qint64 setAttributesNormalAndGetSize(const QString &path)
@@ -216,6 +307,10 @@ qint64 fileSize(const QString &path)
 bool listDirectory(const QString &dir, QList<DirEntry> *entries)
 {
     entries->clear();
+    if (const int e = injectedFault(FileStep::ReadDirectory, dir); e != 0) {
+        errno = e;
+        return false;
+    }
     DIR *d = ::opendir(QFile::encodeName(dir).constData());
     if (d == nullptr) {
         return false;

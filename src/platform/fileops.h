@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace zov {
 
 enum class RenameStatus {
@@ -22,7 +24,23 @@ struct RenameOutcome {
 
 // Renames or moves a file without ever replacing an existing one. A move to another file
 // system copies, syncs, then removes the source.
-RenameOutcome renameNoReplace(const QString &from, const QString &to);
+[[nodiscard]] RenameOutcome renameNoReplace(const QString &from, const QString &to);
+
+// Renames a work file over `to`, replacing it in one step. Returns 0 or the errno.
+[[nodiscard]] int replaceFile(const QString &from, const QString &to);
+
+// Deletes a file; one that is not there counts as deleted. Returns 0 or the errno.
+[[nodiscard]] int deleteFile(const QString &path);
+
+// Writes all `size` bytes at `data` to `fd`, going on after short writes. `path` names the
+// file for messages and the fault seam. Returns 0 or the errno of the failing write.
+[[nodiscard]] int writeAll(int fd, const char *data, qint64 size, const QString &path);
+// fsync, and the end of the file (lseek): 0 or the errno.
+[[nodiscard]] int syncFile(int fd, const QString &path);
+[[nodiscard]] int seekToEnd(int fd, const QString &path, qint64 *end);
+
+// The platform's text for `error`, then the path: "No space left on device: /x/undo1.zov".
+QString fileErrorText(int error, const QString &path);
 
 // "Attributes to normal": gives the owner write permission where it is missing.
 bool setAttributesNormal(const QString &path);
@@ -31,7 +49,7 @@ bool setAttributesNormal(const QString &path);
 // after setting the attributes to normal.
 qint64 setAttributesNormalAndGetSize(const QString &path);
 
-bool truncateFile(const QString &path, qint64 size);
+[[nodiscard]] bool truncateFile(const QString &path, qint64 size);
 
 // The size in bytes, or -1 when the file does not exist or cannot be examined.
 qint64 fileSize(const QString &path);
@@ -43,8 +61,8 @@ struct DirEntry {
 
 // The entries of a directory, "." and ".." left out, in the order the file system gives them.
 // Names that are not valid in the platform's file name encoding are left out (no path could
-// reach them). Returns false when the directory cannot be read.
-bool listDirectory(const QString &dir, QList<DirEntry> *entries);
+// reach them). Returns false when the directory cannot be read (errno tells why).
+[[nodiscard]] bool listDirectory(const QString &dir, QList<DirEntry> *entries);
 
 // Matches "*.mp3" ignoring letter case.
 bool hasMp3Extension(const QString &name);
@@ -55,7 +73,7 @@ QString joinPath(const QString &dir, const QString &name);
 // The names (not paths) of the MP3 files of a directory, or of its subdirectories, sorted as
 // strings. Returns false when the directory cannot be read; `names` is then empty.
 enum class EntryKind { Mp3Files, Subdirectories };
-bool listSortedEntries(const QString &dir, EntryKind kind, QStringList *names);
+[[nodiscard]] bool listSortedEntries(const QString &dir, EntryKind kind, QStringList *names);
 
 // A file opened for reading, for random-access reads near its end.
 class ReadOnlyFile {
@@ -76,6 +94,38 @@ private:
     int m_fd = -1;
     qint64 m_size = -1;
     unsigned m_mode = 0;
+};
+
+// The fault seam: the failures that tests cannot provoke as root (a permission error, a full
+// disk, a copy that breaks off half way) are injected into the calls above. The injector is
+// asked before each step runs and returns the errno the step fails with, or 0 to let it run.
+// EXDEV for a Rename sends it down the copy path of a move to another file system.
+enum class FileStep {
+    Rename,        // renameNoReplace, replaceFile: `path` is the source, `target` the target
+    Write,         // one writeAll (a chunk of a copy, a journal line), one writeTextLines
+    Sync,          // syncFile, and the sync at the end of a copy
+    Seek,          // seekToEnd
+    Remove,        // deleteFile, and the removal of a moved file's source
+    ReadDirectory, // listDirectory
+};
+struct FileCall {
+    FileStep step;
+    const QString &path;
+    const QString &target;
+};
+using FaultInjector = std::function<int(const FileCall &)>;
+
+// The errno the injector has for this step, 0 when none is installed.
+int injectedFault(FileStep step, const QString &path, const QString &target = {});
+
+// Installs an injector for the whole process while it lives (tests only; install it while no
+// operation runs, and only one at a time).
+class ScopedFaultInjector {
+public:
+    explicit ScopedFaultInjector(FaultInjector injector);
+    ~ScopedFaultInjector();
+    ScopedFaultInjector(const ScopedFaultInjector &) = delete;
+    ScopedFaultInjector &operator=(const ScopedFaultInjector &) = delete;
 };
 
 } // namespace zov

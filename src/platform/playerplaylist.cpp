@@ -4,11 +4,16 @@
 #include "platform/textlines.h"
 #include "platform/workfilenames.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
 namespace zov {
 namespace {
+
+class Texts {
+    Q_DECLARE_TR_FUNCTIONS(PlayerRelease)
+};
 
 // The entries of the copy; empty lines are none.
 QStringList readLines(const QString &path)
@@ -49,24 +54,24 @@ QStringList PlayerPlaylist::entries() const
     return out;
 }
 
-void PlayerPlaylist::play(const QStringList &files)
+bool PlayerPlaylist::play(const QStringList &files, QString *error)
 {
     m_player.clearPlaylist();
-    QDir().mkpath(m_workDir);
-    setAttributesNormal(path());
+    setAttributesNormal(path()); // a copy that stays read-only is replaced all the same
     QStringList lines;
     for (const QString &f : files) {
         lines << entry(f);
         m_player.addFile(f);
     }
-    writeTextLines(path(), lines);
+    const bool written = writeTextLines(path(), lines, error);
     m_player.playFromStart();
+    return written;
 }
 
-void PlayerPlaylist::update(const QString &oldPath, const QString &newPath)
+bool PlayerPlaylist::update(const QString &oldPath, const QString &newPath, QString *error)
 {
     if (!exists() || !m_player.isRunning()) {
-        return;
+        return true;
     }
     QStringList lines = readLines(path());
     bool changed = false;
@@ -76,9 +81,8 @@ void PlayerPlaylist::update(const QString &oldPath, const QString &newPath)
             changed = true;
         }
     }
-    if (changed) {
-        writeTextLines(path(), lines); // written aside and renamed into place
-    }
+    // Written aside and renamed into place.
+    return !changed || writeTextLines(path(), lines, error);
 }
 
 void PlayerPlaylist::reload(const QString &file, qint64 positionMs)
@@ -98,29 +102,89 @@ void PlayerPlaylist::reload(const QString &file, qint64 positionMs)
     }
 }
 
-PlayerRelease::PlayerRelease(Player &player, PlayerPlaylist *playlist)
-    : m_player(player), m_playlist(playlist)
+bool PlayerPlaylist::remove(QString *error)
+{
+    const int e = deleteFile(path());
+    if (e != 0 && error) {
+        *error = fileErrorText(e, path());
+    }
+    return e == 0;
+}
+
+PlayerRelease::PlayerRelease(Player &player, PlayerPlaylist *playlist, Interaction &interaction)
+    : m_player(player), m_playlist(playlist), m_ui(interaction)
 {
 }
 
-void PlayerRelease::release(const QString &resumeAt)
+void PlayerRelease::begin()
 {
-    m_resumeAt = resumeAt;
+    if (!m_player.isRunning()) {
+        return;
+    }
+    m_held = m_player.currentFile();
+    if (m_playlist && m_playlist->exists()) {
+        const QStringList entries = m_playlist->entries();
+        m_playlistEntries = QSet<QString>(entries.begin(), entries.end());
+    }
+}
+
+void PlayerRelease::release(const QString &file)
+{
+    m_released = true;
+    m_resumeAt = file;
     m_position = m_player.positionMs();
     m_player.stop();
     m_player.clearPlaylist();
 }
 
-void PlayerRelease::resume()
+RenameOutcome PlayerRelease::rename(const QString &from, const QString &to, bool mayRelease)
 {
-    if (released() && m_playlist && m_player.isRunning() && m_playlist->exists()) {
-        m_playlist->reload(m_resumeAt, m_position);
+    if (mayRelease && !m_released && !m_held.isEmpty() && from == m_held) {
+        // A player here keeps a renamed file playing: it is let go of before the move, as an
+        // "in use" error would demand elsewhere.
+        release(from);
+    }
+    RenameOutcome r = renameNoReplace(from, to);
+    if (r.status == RenameStatus::AccessDenied && mayRelease && !m_released &&
+        m_player.isRunning() && m_player.currentFile() == from) {
+        release(from);
+        r = renameNoReplace(from, to);
+    }
+    if (r.ok()) {
+        if (m_released && m_resumeAt == from) {
+            m_resumeAt = to;
+        }
+        followInPlaylist(from, to);
+    }
+    return r;
+}
+
+void PlayerRelease::followInPlaylist(const QString &from, const QString &to)
+{
+    if (m_playlistFailed || !m_playlistEntries.remove(from)) {
+        return;
+    }
+    m_playlistEntries.insert(to);
+    QString error;
+    if (!m_playlist->update(from, to, &error)) {
+        m_playlistFailed = true;
+        m_ui.inform(BoxKind::Error, playlistNotUpdatedMessage(error));
     }
 }
 
-void PlayerPlaylist::remove()
+QString PlayerRelease::playlistNotUpdatedMessage(const QString &error)
 {
-    QFile::remove(path());
+    return Texts::tr("The player's playlist copy could not be updated; it keeps the old names, "
+                     "and the player is not started again.\n\n") +
+           error;
+}
+
+void PlayerRelease::resume()
+{
+    if (m_released && !m_playlistFailed && m_playlist && m_player.isRunning() &&
+        m_playlist->exists()) {
+        m_playlist->reload(m_resumeAt, m_position);
+    }
 }
 
 } // namespace zov

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/fileops.h"
+#include "platform/interaction.h"
 #include "platform/player.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -17,13 +20,15 @@ public:
     bool exists() const;
     // The paths of the playlist copy.
     QStringList entries() const;
+    // The calls that write the copy give the platform's message in `error` when they fail.
     // "Play": the player's playlist becomes exactly these files, and playing starts.
-    void play(const QStringList &files);
+    [[nodiscard]] bool play(const QStringList &files, QString *error = nullptr);
     // After a rename of a file the playlist holds.
-    void update(const QString &oldPath, const QString &newPath);
+    [[nodiscard]] bool update(const QString &oldPath, const QString &newPath,
+                              QString *error = nullptr);
     // Fills the player's playlist again and resumes `file` one second after `positionMs`.
     void reload(const QString &file, qint64 positionMs);
-    void remove();
+    [[nodiscard]] bool remove(QString *error = nullptr);
 
 private:
     QString path() const;
@@ -31,24 +36,41 @@ private:
     QString m_workDir;
 };
 
-// A file the player holds is let go of before it is moved, and played again at its new place
-// when the operation ends.
+// The player during a batch that moves files (the rename run, Undo): a file it holds is let
+// go of before it is moved, the playlist copy follows every move, and the file is played
+// again at its new place when the operation ends.
 class PlayerRelease {
 public:
-    PlayerRelease(Player &player, PlayerPlaylist *playlist);
+    PlayerRelease(Player &player, PlayerPlaylist *playlist, Interaction &interaction);
 
-    // Remembers its position, stops the player and clears its playlist; `resumeAt` is the
-    // path the file will have.
-    void release(const QString &resumeAt);
-    bool released() const { return !m_resumeAt.isEmpty(); }
+    // Asks the player which file it holds and reads the playlist copy; called once, when the
+    // operation starts moving files.
+    void begin();
+    // Renames `from` to `to` (renameNoReplace). When the player holds `from`, it is let go of
+    // first: its position is remembered, it is stopped and its playlist cleared. That happens
+    // once in an operation, for the file the player holds only; an access-denied error is
+    // retried once when the player turns out to hold `from`. `mayRelease` false leaves the
+    // player alone. A failed update of the playlist copy is reported (once).
+    RenameOutcome rename(const QString &from, const QString &to, bool mayRelease = true);
+    bool released() const { return m_released; }
+    // Where the released file is now.
     const QString &resumeAt() const { return m_resumeAt; }
-    void setResumeAt(const QString &path) { m_resumeAt = path; }
-    // At the end of the operation: fills the playlist again and resumes the file.
+    // At the end of the operation: fills the playlist again and resumes the released file.
     void resume();
 
+    static QString playlistNotUpdatedMessage(const QString &error);
+
 private:
+    void release(const QString &file);
+    void followInPlaylist(const QString &from, const QString &to);
+
     Player &m_player;
     PlayerPlaylist *m_playlist;
+    Interaction &m_ui;
+    QString m_held;                  // the file the player held when the operation began
+    QSet<QString> m_playlistEntries; // the files of the playlist copy, under their names now
+    bool m_playlistFailed = false;   // the copy could not be written: it is left alone
+    bool m_released = false;
     QString m_resumeAt;
     qint64 m_position = 0;
 };

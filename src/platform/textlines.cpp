@@ -1,5 +1,7 @@
 #include "platform/textlines.h"
 
+#include "platform/fileops.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,7 +35,13 @@ std::optional<QStringList> readTextLines(const QString &path, QString *error)
 
 bool writeTextLines(const QString &path, const QStringList &lines, QString *error)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (const int e = injectedFault(FileStep::Write, path); e != 0) {
+        if (error) {
+            *error = fileErrorText(e, path);
+        }
+        return false;
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath()); // a failure shows in the open below
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly)) {
         QByteArray bytes;
@@ -41,8 +49,7 @@ bool writeTextLines(const QString &path, const QStringList &lines, QString *erro
             bytes += line.toUtf8();
             bytes += '\n';
         }
-        file.write(bytes);
-        if (file.commit()) {
+        if (file.write(bytes) == bytes.size() && file.commit()) {
             return true;
         }
     }

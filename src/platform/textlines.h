@@ -11,10 +11,12 @@ namespace zov {
 // with LF and read with LF or CR LF. A line end after the last line makes no empty line.
 
 // The lines of the file, or nullopt when it cannot be read (`error` then says why).
-std::optional<QStringList> readTextLines(const QString &path, QString *error = nullptr);
+[[nodiscard]] std::optional<QStringList> readTextLines(const QString &path,
+                                                       QString *error = nullptr);
 
 // Writes the file whole, through a temporary file renamed into place, so that a crash never
 // leaves half of it; creates its directory when missing.
-bool writeTextLines(const QString &path, const QStringList &lines, QString *error = nullptr);
+[[nodiscard]] bool writeTextLines(const QString &path, const QStringList &lines,
+                                  QString *error = nullptr);
 
 } // namespace zov

@@ -1,40 +1,28 @@
 #include "rename/journal.h"
 
+#include "platform/fileops.h"
+
 #include <QDir>
 #include <QFile>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
 namespace zov {
 namespace {
 
+// Opened for appending: after a pair is taken back (truncated) the next line still goes to
+// the end, never past it.
 int openJournalFile(const QString &path, int flags, QString *error)
 {
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0644);
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | flags, 0644);
     if (fd < 0 && error) {
-        *error = QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral(": ") + path;
+        *error = fileErrorText(errno, path);
     }
     return fd;
-}
-
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, std::size_t(bytes.size() - done));
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        done += n;
-    }
-    return true;
 }
 
 } // namespace
@@ -43,13 +31,23 @@ JournalWriter::JournalWriter(const WorkFiles &files) : m_files(files) {}
 
 JournalWriter::~JournalWriter()
 {
-    finish();
+    close(); // only after an operation that ended early and said why
+}
+
+void JournalWriter::close()
+{
+    for (int *fd : {&m_old, &m_new}) {
+        if (*fd >= 0) {
+            ::close(*fd);
+            *fd = -1;
+        }
+    }
 }
 
 bool JournalWriter::create(QString *error)
 {
-    finish();
-    QDir().mkpath(m_files.directory());
+    close();
+    QDir().mkpath(m_files.directory()); // a failure shows in the open below
     m_old = openJournalFile(m_files.path(workfile::kUndoOld), O_TRUNC, error);
     m_new = m_old < 0 ? -1 : openJournalFile(m_files.path(workfile::kUndoNew), O_TRUNC, error);
     m_oldSize = m_newSize = 0;
@@ -58,14 +56,24 @@ bool JournalWriter::create(QString *error)
 
 bool JournalWriter::openForAppending(QString *error)
 {
-    finish();
-    m_old = openJournalFile(m_files.path(workfile::kUndoOld), 0, error);
-    m_new = m_old < 0 ? -1 : openJournalFile(m_files.path(workfile::kUndoNew), 0, error);
+    close();
+    const QString oldPath = m_files.path(workfile::kUndoOld);
+    const QString newPath = m_files.path(workfile::kUndoNew);
+    m_old = openJournalFile(oldPath, 0, error);
+    m_new = m_old < 0 ? -1 : openJournalFile(newPath, 0, error);
     if (m_old < 0 || m_new < 0) {
         return false;
     }
-    m_oldSize = ::lseek(m_old, 0, SEEK_END);
-    m_newSize = ::lseek(m_new, 0, SEEK_END);
+    int e = seekToEnd(m_old, oldPath, &m_oldSize);
+    const QString &failed = e != 0 ? oldPath : newPath;
+    if (e == 0) {
+        e = seekToEnd(m_new, newPath, &m_newSize);
+    }
+    if (e != 0) {
+        *error = fileErrorText(e, failed);
+        close();
+        return false;
+    }
     return true;
 }
 
@@ -75,12 +83,19 @@ bool JournalWriter::append(const QString &oldPath, const QString &newPath, QStri
     const QByteArray newLine = newPath.toUtf8() + '\n';
     m_oldBefore = m_oldSize;
     m_newBefore = m_newSize;
-    if (!writeAll(m_old, oldLine) || !writeAll(m_new, newLine)) {
-        if (error) {
-            *error = QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral(": ") +
-                     m_files.path(workfile::kUndoOld);
+    const QString oldFile = m_files.path(workfile::kUndoOld);
+    const QString newFile = m_files.path(workfile::kUndoNew);
+    int e = writeAll(m_old, oldLine.constData(), oldLine.size(), oldFile);
+    const QString &failed = e != 0 ? oldFile : newFile;
+    if (e == 0) {
+        e = writeAll(m_new, newLine.constData(), newLine.size(), newFile);
+    }
+    if (e != 0) {
+        *error = fileErrorText(e, failed);
+        QString second;
+        if (!takeBackLast(&second)) {
+            *error += QLatin1Char('\n') + second;
         }
-        takeBackLast();
         return false;
     }
     m_oldSize += oldLine.size();
@@ -88,31 +103,44 @@ bool JournalWriter::append(const QString &oldPath, const QString &newPath, QStri
     return true;
 }
 
-void JournalWriter::takeBackLast()
+bool JournalWriter::takeBackLast(QString *error)
 {
     if (m_old < 0) {
-        return;
+        return true;
     }
     // The new-path line goes first, so that the files never differ by more than one line.
-    if (::ftruncate(m_new, m_newBefore) == 0) {
-        m_newSize = m_newBefore;
+    if (::ftruncate(m_new, m_newBefore) != 0) {
+        *error = fileErrorText(errno, m_files.path(workfile::kUndoNew));
+        return false;
     }
-    if (::ftruncate(m_old, m_oldBefore) == 0) {
-        m_oldSize = m_oldBefore;
+    m_newSize = m_newBefore;
+    if (::ftruncate(m_old, m_oldBefore) != 0) {
+        *error = fileErrorText(errno, m_files.path(workfile::kUndoOld));
+        return false;
     }
-    ::lseek(m_new, 0, SEEK_END);
-    ::lseek(m_old, 0, SEEK_END);
+    m_oldSize = m_oldBefore;
+    return true;
 }
 
-void JournalWriter::finish()
+bool JournalWriter::finish(QString *error)
 {
-    for (int *fd : {&m_old, &m_new}) {
-        if (*fd >= 0) {
-            ::fsync(*fd);
-            ::close(*fd);
-            *fd = -1;
+    bool ok = true;
+    for (const auto &[fd, name] :
+         {std::pair{&m_old, workfile::kUndoOld}, std::pair{&m_new, workfile::kUndoNew}}) {
+        if (*fd < 0) {
+            continue;
+        }
+        int e = syncFile(*fd, m_files.path(name));
+        if (::close(*fd) != 0 && e == 0) {
+            e = errno;
+        }
+        *fd = -1;
+        if (e != 0 && ok) {
+            *error = fileErrorText(e, m_files.path(name));
+            ok = false;
         }
     }
+    return ok;
 }
 
 Journal readJournal(const WorkFiles &files)

@@ -18,18 +18,22 @@ public:
     JournalWriter(const JournalWriter &) = delete;
     JournalWriter &operator=(const JournalWriter &) = delete;
 
+    // Each call gives the platform's message in `error` when it fails.
     // Creates both files empty (the previous journal is gone then).
-    bool create(QString *error);
+    [[nodiscard]] bool create(QString *error);
     // Goes on with the journal that an earlier step of the same operation wrote.
-    bool openForAppending(QString *error);
-    // Appends the pair, one line to each file, each in one write to the file system.
-    bool append(const QString &oldPath, const QString &newPath, QString *error);
+    [[nodiscard]] bool openForAppending(QString *error);
+    // Appends the pair, one line to each file, each in one write to the file system. When a
+    // write fails the pair is taken back.
+    [[nodiscard]] bool append(const QString &oldPath, const QString &newPath, QString *error);
     // Takes the last pair back (its move failed).
-    void takeBackLast();
+    [[nodiscard]] bool takeBackLast(QString *error);
     // Flushes both files to the disk and closes them.
-    void finish();
+    [[nodiscard]] bool finish(QString *error);
 
 private:
+    void close();
+
     const WorkFiles &m_files;
     int m_old = -1;
     int m_new = -1;

@@ -127,8 +127,7 @@ bool PreviewTable::writeApprovedList(const WorkFiles &files, QString *error) con
         }
     }
     const bool ok = files.write(workfile::kApprovedInPreview, approved, error);
-    files.remove(workfile::kTemporaryNames);
-    return ok;
+    return files.remove(workfile::kTemporaryNames, ok ? error : nullptr) && ok;
 }
 
 } // namespace zov

@@ -73,12 +73,16 @@ bool fitsOneLine(const QString &path)
     return !path.contains(QLatin1Char('\n')) && !path.contains(QLatin1Char('\r'));
 }
 
-// The sorted MP3 files (or subdirectories) of one directory.
-QStringList entriesOf(const QString &dir, bool directories)
+// The sorted MP3 files (or subdirectories) of one directory; one that cannot be read is
+// noted in `unreadable` and gives none.
+QStringList entriesOf(const QString &dir, bool directories, QStringList *unreadable)
 {
     QStringList names;
-    (void)listSortedEntries(dir, directories ? EntryKind::Subdirectories : EntryKind::Mp3Files,
-                            &names);
+    if (!listSortedEntries(dir, directories ? EntryKind::Subdirectories : EntryKind::Mp3Files,
+                           &names) &&
+        !unreadable->contains(dir)) {
+        unreadable->append(dir);
+    }
     return names;
 }
 
@@ -100,16 +104,53 @@ RenameRun::RenameRun(RenameInputs inputs, RenameSession &session, Interaction &i
     m_in.directory = withSlash(QDir::cleanPath(m_in.directory));
 }
 
+QString RenameRun::workFileErrorMessage(const QString &error)
+{
+    return Texts::tr("The rename run ends here: a work file could not be written.\n\n") + error;
+}
+
+QString RenameRun::unreadableMessage(const QStringList &directories)
+{
+    return Texts::tr("These directories could not be read; their files are left out:\n\n") +
+           directories.join(QLatin1Char('\n'));
+}
+
+QString RenameRun::failedMessage(const QStringList &kept, const QStringList &temporary)
+{
+    QString text;
+    if (!kept.isEmpty()) {
+        text = Texts::tr("These files could not be renamed and keep their names:\n\n") +
+               kept.join(QLatin1Char('\n'));
+    }
+    if (!temporary.isEmpty()) {
+        text += (text.isEmpty() ? QString() : QStringLiteral("\n\n")) +
+                Texts::tr("These files are left under a temporary name; Undo gives them their "
+                          "old names:\n\n") +
+                temporary.join(QLatin1Char('\n'));
+    }
+    return text;
+}
+
+QString RenameRun::notRemovedMessage(const QString &error)
+{
+    return Texts::tr("A work file could not be removed:\n\n") + error;
+}
+
 void RenameRun::endWithError(const QString &message)
 {
     m_ui.inform(BoxKind::Error, message);
     m_aborted = true;
 }
 
-bool RenameRun::collectFiles(QStringList *files, int *directories)
+void RenameRun::removeWorkFile(const char *name)
 {
-    WorkFiles &wf = *m_files;
-    QString error;
+    if (QString error; !m_files->remove(name, &error)) {
+        m_ui.inform(BoxKind::Error, notRemovedMessage(error));
+    }
+}
+
+QStringList RenameRun::walk(QStringList *unreadable) const
+{
     QStringList dirs{m_in.directory};
     if (m_in.includeSubdirectories && m_in.selection.isEmpty()) {
         // Level by level: the start directory, its subdirectories, theirs, ...
@@ -117,7 +158,7 @@ bool RenameRun::collectFiles(QStringList *files, int *directories)
         while (!level.isEmpty()) {
             QStringList next;
             for (const QString &d : level) {
-                for (const QString &sub : entriesOf(d, true)) {
+                for (const QString &sub : entriesOf(d, true, unreadable)) {
                     next << d + sub + QLatin1Char('/');
                 }
             }
@@ -125,42 +166,64 @@ bool RenameRun::collectFiles(QStringList *files, int *directories)
             level = next;
         }
     }
-    if (!wf.write(workfile::kDirectories, dirs, &error)) {
-        endWithError(error);
-        return false;
-    }
+    return dirs;
+}
 
-    files->clear();
+QStringList RenameRun::filesOf(const QStringList &dirs, int *directories,
+                               QStringList *unreadable) const
+{
+    QStringList files;
     *directories = 0;
     if (!m_in.selection.isEmpty()) {
         for (const QString &name : m_in.selection) {
             const QString path = QDir::isAbsolutePath(name) ? name : m_in.directory + name;
-            setAttributesNormal(path);
-            *files << path;
+            setAttributesNormal(path); // a rename shows what it did not mend
+            files << path;
         }
         *directories = 1;
-    } else {
-        for (const QString &d : dirs) {
-            bool any = false;
-            for (const QString &name : entriesOf(d, false)) {
-                const QString path = d + name;
-                if (setAttributesNormalAndGetSize(path) > 144) {
-                    *files << path;
-                    any = true;
-                }
+        return files;
+    }
+    for (const QString &d : dirs) {
+        bool any = false;
+        for (const QString &name : entriesOf(d, false, unreadable)) {
+            const QString path = d + name;
+            if (setAttributesNormalAndGetSize(path) > 144) {
+                files << path;
+                any = true;
             }
-            *directories += any ? 1 : 0;
         }
+        *directories += any ? 1 : 0;
+    }
+    return files;
+}
+
+bool RenameRun::collectFiles(QStringList *files, int *directories)
+{
+    WorkFiles &wf = *m_files;
+    QString error;
+    QStringList unreadable;
+    const QStringList dirs = walk(&unreadable);
+    if (!wf.write(workfile::kDirectories, dirs, &error)) {
+        endWithError(workFileErrorMessage(error));
+        return false;
+    }
+    *files = filesOf(dirs, directories, &unreadable);
+    if (!unreadable.isEmpty()) {
+        m_ui.inform(BoxKind::Warning, unreadableMessage(unreadable));
     }
     if (m_in.fromPreview && wf.exists(workfile::kApprovedInPreview)) {
-        *files = wf.read(workfile::kApprovedInPreview);
+        *files = wf.read(workfile::kApprovedInPreview, nullptr, &error);
         *directories = 1;
+        if (!error.isEmpty()) {
+            endWithError(workFileErrorMessage(error));
+            return false;
+        }
     }
     // A list approved in an earlier preview serves only the run started from it.
-    wf.remove(workfile::kApprovedInPreview);
+    removeWorkFile(workfile::kApprovedInPreview);
 
     QStringList usable;
-    for (const QString &f : *files) {
+    for (const QString &f : std::as_const(*files)) {
         if (fitsOneLine(f)) {
             usable << f;
         } else {
@@ -169,7 +232,7 @@ bool RenameRun::collectFiles(QStringList *files, int *directories)
     }
     *files = usable;
     if (!wf.write(workfile::kFiles, *files, &error)) {
-        endWithError(error);
+        endWithError(workFileErrorMessage(error));
         return false;
     }
     return true;
@@ -180,32 +243,13 @@ RenameOutcome RenameRun::journaledRename(const QString &from, const QString &to,
 {
     QString error;
     if (!m_journal->append(from, to, &error)) {
-        endWithError(error);
+        endWithError(workFileErrorMessage(error));
         return {RenameStatus::Failed, 0};
     }
-    bool released = false;
-    if (mayReleasePlayer && !m_playingFile.isEmpty() && from == m_playingFile) {
-        // The player holds this file: let it go first, as an "in use" error would demand.
-        m_release->release(to);
-        m_playingFile.clear();
-        released = true;
-    }
-    RenameOutcome r = renameNoReplace(from, to);
-    if (r.status == RenameStatus::AccessDenied && mayReleasePlayer) {
-        m_release->release(to);
-        released = true;
-        r = renameNoReplace(from, to);
-    }
-    if (!r.ok()) {
-        m_journal->takeBackLast();
-        if (released) {
-            m_release->setResumeAt(from); // it is still there: resume it under its old name
-        }
-        return r;
-    }
-    if (m_playlistEntries.remove(from)) {
-        m_playlistEntries.insert(to);
-        m_playlist->update(from, to);
+    const RenameOutcome r = m_release->rename(from, to, mayReleasePlayer);
+    if (!r.ok() && !m_journal->takeBackLast(&error)) {
+        // The journal names a move that did not happen: Undo passes over such a pair.
+        endWithError(workFileErrorMessage(error));
     }
     return r;
 }
@@ -228,9 +272,6 @@ RenameRun::MoveResult RenameRun::moveFile(const QString &from, const QString &di
         }
         if (r.status != RenameStatus::NameExists) {
             break;
-        }
-        if (m_release->resumeAt() == from) {
-            m_release->setResumeAt(candidate); // the next try names it anew
         }
     }
     return MoveResult::Failed;
@@ -276,7 +317,7 @@ bool RenameRun::makeTemporaryNames(QStringList &files)
     QString error;
     if (!m_aborted && (!m_files->write(workfile::kTemporaryNames, temporary, &error) ||
                        !m_files->rename(workfile::kTemporaryNames, workfile::kFiles, &error))) {
-        endWithError(error);
+        endWithError(workFileErrorMessage(error));
     }
     return !m_aborted;
 }
@@ -294,147 +335,189 @@ PreviewRow RenameRun::previewRow(const QString &path, const QString &newName,
     return {QString(), info, fileNameOf(path), newName, path};
 }
 
-RenameRunResult RenameRun::run()
+RenameRun::MoveResult RenameRun::moveOne(const QString &path, const std::optional<QString> &base,
+                                         bool alreadyNamed, bool counterNames, QString *to)
 {
     const RenameSettings &s = m_in.settings;
-    const bool preview = m_in.preview;
-    WorkFiles files(m_in.workDir);
-    JournalWriter journal(files);
-    PlayerRelease release(m_player, m_playlist);
-    m_files = &files;
-    m_journal = &journal;
-    m_release = &release;
-    m_result = {};
-    m_aborted = false;
-    m_counter = 1;
-
-    // The structure step.
-    bool structureMode = false;
-    if (!preview && (m_in.create || m_in.reorganize) && m_structure) {
-        if (!m_structure->run(m_in.reorganize)) {
-            return m_result;
-        }
-        structureMode = true;
+    const QString directory = directoryOf(path);
+    const QString name = fileNameOf(path);
+    if (alreadyNamed) {
+        return MoveResult::AlreadyNamed;
     }
+    if (counterNames) {
+        return moveUserDefined(path, directory, to);
+    }
+    if (s.userDefined) {
+        return moveFile(path, directory, userDefinedName(0, s), kExtension, true, to);
+    }
+    if (base) {
+        return moveFile(path, directory, *base, kExtension, true, to);
+    }
+    // Not composable: the mark, and no player involved.
+    const QString unmarked = name.startsWith(kMark) ? name.mid(kMark.size()) : name;
+    return moveFile(path, directory, kMark + unmarked.chopped(4), name.right(4), false, to);
+}
 
-    m_session.journalFromThisSession = true;
-    m_session.undoDirectory = m_in.directory;
-    m_progress.setStatus(preview ? Texts::tr("calculating preview") : Texts::tr("renaming files"));
-    m_host.lockCommands(structureMode);
+void RenameRun::noteFailure(const QString &path, const QString &original)
+{
+    if (path == original) {
+        if (!m_aborted) { // else the move was not tried: the error said why the run ended
+            m_result.failed.append(original);
+        }
+        return;
+    }
+    // Stuck under its temporary name: back to the name it had, or else say where it is.
+    QString back;
+    if (moveFile(path, directoryOf(original), fileNameOf(original).chopped(4), original.right(4),
+                 true, &back) == MoveResult::Moved) {
+        m_result.failed.append(back);
+        return;
+    }
+    m_result.failed.append(path);
+    m_leftTemporary.append(path);
+}
 
-    QStringList paths;
-    int directories = 0;
-    if (collectFiles(&paths, &directories)) {
-        const QStringList originals = paths;
-        m_progress.setFiles(int(paths.size()), 0);
-        m_progress.setDirectories(directories, 0);
+void RenameRun::processFile(qsizetype i, const QString &path, const QString &original,
+                            TagReadAhead &reads, bool counterNames)
+{
+    const RenameSettings &s = m_in.settings;
+    const QString name = fileNameOf(path);
+    std::optional<QString> base;
+    TagInfo tag;
+    bool alreadyNamed = false;
+    if (!s.userDefined) {
+        tag = reads.take(i, m_ui);
+        cutLongFieldsForRename(tag);
+        base = composeRunName(tag, name, s);
+        if (base && !isUsableName(*base + kExtension)) {
+            base.reset();
+        }
+        alreadyNamed = base && carriesCollisionSuffixOf(tag, name, s);
+    }
+    const bool marked = !s.userDefined && !base;
+    if (marked) {
+        ++m_result.notRenamedCount;
+    }
+    if (m_in.preview) {
+        const QString unmarked = name.startsWith(kMark) ? name.mid(kMark.size()) : name;
+        const QString newName = s.userDefined  ? userDefinedName(int(i) + 1, s) + kExtension
+                                : marked       ? kMark + unmarked
+                                : alreadyNamed ? name
+                                               : *base + kExtension;
+        m_result.rows.append(previewRow(path, newName, s.userDefined ? nullptr : &tag));
+        return;
+    }
+    QString to;
+    const MoveResult moved = moveOne(path, base, alreadyNamed, counterNames, &to);
+    if (moved == MoveResult::Moved) {
+        m_result.renamed.append({original, to});
+    } else if (moved == MoveResult::Failed) {
+        noteFailure(path, original);
+    }
+}
 
+void RenameRun::renameAll(QStringList paths, int directories, bool structureMode)
+{
+    const RenameSettings &s = m_in.settings;
+    const QStringList originals = paths;
+    m_progress.setFiles(int(paths.size()), 0);
+    m_progress.setDirectories(directories, 0);
+    if (!m_in.preview) {
+        m_release->begin();
         QString error;
-        if (!preview) {
-            if (m_player.isRunning()) {
-                m_playingFile = m_player.currentFile();
-                if (m_playlist && m_playlist->exists()) {
-                    const QStringList entries = m_playlist->entries();
-                    m_playlistEntries = QSet<QString>(entries.begin(), entries.end());
-                }
-            }
-            if (!(structureMode ? journal.openForAppending(&error) : journal.create(&error))) {
-                endWithError(error);
-            }
-        }
-        const bool counterNames = s.userDefined && !s.keepNumbers;
-        if (!preview && !m_aborted && counterNames) {
-            makeTemporaryNames(paths);
-        }
-
-        const ByteReplacement replacement(s.replacementChars);
-        TagReadAhead reads(paths, {&replacement});
-        QString previousDirectory;
-        int directoryPosition = 0;
-        for (qsizetype i = 0; i < paths.size() && !m_aborted; ++i) {
-            m_progress.processPendingEvents();
-            const QString &path = paths[i];
-            const QString directory = directoryOf(path);
-            const QString name = fileNameOf(path);
-            if (directory != previousDirectory) {
-                previousDirectory = directory;
-                m_progress.setDirectories(directories, ++directoryPosition);
-            }
-
-            std::optional<QString> base;
-            TagInfo tag;
-            bool alreadyNamed = false;
-            if (!s.userDefined) {
-                tag = reads.take(i, m_ui);
-                cutLongFieldsForRename(tag);
-                base = composeRunName(tag, name, s);
-                if (base && !isUsableName(*base + kExtension)) {
-                    base.reset();
-                }
-                alreadyNamed = base && carriesCollisionSuffixOf(tag, name, s);
-            }
-            const bool marked = !s.userDefined && !base;
-            const QString unmarked = name.startsWith(kMark) ? name.mid(kMark.size()) : name;
-            if (marked) {
-                ++m_result.notRenamedCount;
-            }
-
-            if (preview) {
-                const QString newName = s.userDefined  ? userDefinedName(int(i) + 1, s) + kExtension
-                                        : marked       ? kMark + unmarked
-                                        : alreadyNamed ? name
-                                                       : *base + kExtension;
-                m_result.rows.append(previewRow(path, newName, s.userDefined ? nullptr : &tag));
-            } else {
-                QString to;
-                MoveResult moved = MoveResult::Failed;
-                if (alreadyNamed) {
-                    moved = MoveResult::AlreadyNamed;
-                } else if (counterNames) {
-                    moved = moveUserDefined(path, directory, &to);
-                } else if (s.userDefined) {
-                    moved = moveFile(path, directory, userDefinedName(0, s), kExtension, true, &to);
-                } else if (base) {
-                    moved = moveFile(path, directory, *base, kExtension, true, &to);
-                } else {
-                    moved = moveFile(path, directory, kMark + unmarked.chopped(4), name.right(4),
-                                     false, &to);
-                }
-                if (moved == MoveResult::Moved) {
-                    m_result.renamed.append({originals[i], to});
-                } else if (moved == MoveResult::Failed) {
-                    if (path != originals[i]) {
-                        // Stuck under its temporary name: back to the name it had.
-                        QString back;
-                        moveFile(path, directoryOf(originals[i]),
-                                 fileNameOf(originals[i]).chopped(4), originals[i].right(4), true,
-                                 &back);
-                    }
-                    m_result.failed.append(originals[i]);
-                }
-            }
-            m_progress.setFiles(int(paths.size()), int(i) + 1);
+        if (!(structureMode ? m_journal->openForAppending(&error) : m_journal->create(&error))) {
+            endWithError(workFileErrorMessage(error));
         }
     }
+    const bool counterNames = s.userDefined && !s.keepNumbers;
+    if (!m_in.preview && !m_aborted && counterNames) {
+        makeTemporaryNames(paths);
+    }
 
-    // The end.
+    const ByteReplacement replacement(s.replacementChars);
+    TagReadAhead reads(paths, {&replacement});
+    QString previousDirectory;
+    int directoryPosition = 0;
+    qsizetype i = 0;
+    for (; i < paths.size() && !m_aborted; ++i) {
+        m_progress.processPendingEvents();
+        if (const QString directory = directoryOf(paths[i]); directory != previousDirectory) {
+            previousDirectory = directory;
+            m_progress.setDirectories(directories, ++directoryPosition);
+        }
+        processFile(i, paths[i], originals[i], reads, counterNames);
+        m_progress.setFiles(int(paths.size()), int(i) + 1);
+    }
+    // The run ended early: what it left under a temporary name the journal takes back.
+    for (; i < paths.size(); ++i) {
+        if (paths[i] != originals[i]) {
+            m_result.failed.append(paths[i]);
+            m_leftTemporary.append(paths[i]);
+        }
+    }
+}
+
+void RenameRun::finishRun()
+{
+    const bool preview = m_in.preview;
     m_progress.setFiles(0, 0);
     m_progress.setDirectories(0, 0);
-    journal.finish();
-    release.resume();
+    if (QString error; !m_journal->finish(&error)) {
+        endWithError(workFileErrorMessage(error));
+    }
+    m_release->resume();
     if (!preview && !m_aborted && m_result.notRenamedCount > 0) {
         m_ui.inform(BoxKind::Warning, notRenamedMessage(m_result.notRenamedCount));
     }
-    files.remove(workfile::kDirectories);
+    if (!preview && !m_result.failed.isEmpty()) {
+        QStringList kept = m_result.failed;
+        for (const QString &t : std::as_const(m_leftTemporary)) {
+            kept.removeOne(t);
+        }
+        m_ui.inform(BoxKind::Warning, failedMessage(kept, m_leftTemporary));
+    }
+    removeWorkFile(workfile::kDirectories);
     if (!preview) {
-        files.remove(workfile::kFiles);
+        removeWorkFile(workfile::kFiles);
     }
     m_host.unlockCommands();
     m_session.undoEnabled = true;
     if (!preview) {
         m_host.refreshLists();
     }
-    m_result.completed = !m_aborted;
+}
+
+RenameRunResult RenameRun::run()
+{
+    WorkFiles files(m_in.workDir);
+    JournalWriter journal(files);
+    PlayerRelease release(m_player, m_playlist, m_ui);
+    m_files = &files;
+    m_journal = &journal;
+    m_release = &release;
+    m_result = {};
+    m_leftTemporary.clear();
+    m_aborted = false;
+    m_counter = 1;
+
+    bool structureMode = false;
+    const bool cancelled = !m_in.preview && (m_in.create || m_in.reorganize) && m_structure &&
+                           !m_structure->run(m_in.reorganize);
+    if (!cancelled) {
+        structureMode = !m_in.preview && (m_in.create || m_in.reorganize) && m_structure;
+        m_session.journalFromThisSession = true;
+        m_session.undoDirectory = m_in.directory;
+        m_progress.setStatus(m_in.preview ? Texts::tr("calculating preview")
+                                          : Texts::tr("renaming files"));
+        m_host.lockCommands(structureMode);
+        QStringList paths;
+        int directories = 0;
+        if (collectFiles(&paths, &directories)) {
+            renameAll(paths, directories, structureMode);
+        }
+        finishRun();
+        m_result.completed = !m_aborted;
+    }
     m_files = nullptr;
     m_journal = nullptr;
     m_release = nullptr;

@@ -9,15 +9,17 @@
 #include "rename/renamesettings.h"
 
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace zov {
 
 class JournalWriter;
 class PlayerPlaylist;
 class PlayerRelease;
+class TagReadAhead;
 class WorkFiles;
 struct TagInfo;
 
@@ -58,7 +60,7 @@ struct RenameRunResult {
     QList<RenamedFile> renamed;
     int notRenamedCount = 0;
     QList<PreviewRow> rows; // preview only
-    QStringList failed;     // files that kept their name because a rename failed
+    QStringList failed;     // files a rename failed for, under the names they have now
     bool completed = false; // false: cancelled, or ended by an error on a work file
 };
 
@@ -72,12 +74,27 @@ public:
               StructureStep *structure = nullptr);
     RenameRunResult run();
 
-    // The status line texts and the end message, in the current language.
+    // The status line texts and the messages, in the current language.
     static QString notRenamedMessage(int count);
+    static QString workFileErrorMessage(const QString &error);
+    static QString unreadableMessage(const QStringList &directories);
+    // Files that kept their names, and files left under a temporary name.
+    static QString failedMessage(const QStringList &kept, const QStringList &temporary);
+    static QString notRemovedMessage(const QString &error);
 
 private:
     enum class MoveResult { Moved, AlreadyNamed, Failed };
+    QStringList walk(QStringList *unreadable) const;
+    QStringList filesOf(const QStringList &dirs, int *directories, QStringList *unreadable) const;
     bool collectFiles(QStringList *files, int *directories);
+    void renameAll(QStringList paths, int directories, bool structureMode);
+    void processFile(qsizetype i, const QString &path, const QString &original, TagReadAhead &reads,
+                     bool counterNames);
+    MoveResult moveOne(const QString &path, const std::optional<QString> &base, bool alreadyNamed,
+                       bool counterNames, QString *to);
+    void noteFailure(const QString &path, const QString &original);
+    void finishRun();
+    void removeWorkFile(const char *name);
     bool makeTemporaryNames(QStringList &files);
     MoveResult moveFile(const QString &from, const QString &directory, const QString &base,
                         const QString &extension, bool mayReleasePlayer, QString *to);
@@ -98,9 +115,8 @@ private:
     JournalWriter *m_journal = nullptr;
     PlayerRelease *m_release = nullptr;
     RenameRunResult m_result;
-    QString m_playingFile;           // what the player played when the run started
-    QSet<QString> m_playlistEntries; // the files of the player's playlist copy
-    int m_counter = 1;               // user-defined mode
+    QStringList m_leftTemporary; // files of m_result.failed under a temporary name
+    int m_counter = 1;           // user-defined mode
     bool m_aborted = false;
 };
 

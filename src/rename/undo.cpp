@@ -24,16 +24,24 @@ QString directoryOf(const QString &path)
     return path.left(path.lastIndexOf(QLatin1Char('/')));
 }
 
-// Removes `dir` and its parents while they are empty, up to the root of their file system.
-void removeEmptyDirectories(QString dir, QSet<QString> &tried)
+// The roots of the mounted file systems, read once for an Undo.
+QSet<QString> mountRoots()
 {
-    const QString root = QDir::cleanPath(QStorageInfo(dir).rootPath());
-    while (!dir.isEmpty() && dir != root && dir != QLatin1String("/") && !tried.contains(dir)) {
+    QSet<QString> roots{QStringLiteral("/")};
+    for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
+        roots.insert(QDir::cleanPath(volume.rootPath()));
+    }
+    return roots;
+}
+
+// Removes `dir` and its parents while they are empty, up to the root of their file system
+// (the first mount root on the way up).
+void removeEmptyDirectories(QString dir, const QSet<QString> &roots, QSet<QString> &tried)
+{
+    while (!dir.isEmpty() && !roots.contains(dir) && !tried.contains(dir)) {
         tried.insert(dir);
-        if (!QDir().rmdir(dir)) {
-            if (QFileInfo::exists(dir)) {
-                break; // not empty: neither are its parents
-            }
+        if (!QDir().rmdir(dir) && QFileInfo::exists(dir)) {
+            break; // not empty: neither are its parents
         }
         dir = directoryOf(dir);
     }
@@ -65,24 +73,57 @@ UndoRun::UndoRun(QString workDir, RenameSession &session, Interaction &interacti
 {
 }
 
-UndoResult UndoRun::run()
+void UndoRun::moveBack(const JournalPair &p, PlayerRelease &release, UndoResult &result,
+                       QHash<QString, qsizetype> &restoredTo)
 {
-    UndoResult result;
+    if (!QFileInfo::exists(p.newPath)) {
+        if (!QFileInfo::exists(p.oldPath)) {
+            result.failed << p.newPath;
+        }
+        return; // the move this pair announced never happened
+    }
+    setAttributesNormal(p.newPath); // a rename shows what this did not mend
+    if (!QDir().mkpath(directoryOf(p.oldPath)) || !release.rename(p.newPath, p.oldPath).ok()) {
+        result.failed << p.newPath;
+        return;
+    }
+    // A file that moved twice (through a temporary name) is one file moved back.
+    if (const auto it = restoredTo.find(p.newPath); it != restoredTo.end()) {
+        const qsizetype index = *it;
+        restoredTo.erase(it);
+        result.restored[index].to = p.oldPath;
+        restoredTo.insert(p.oldPath, index);
+    } else {
+        restoredTo.insert(p.oldPath, result.restored.size());
+        result.restored.append({p.newPath, p.oldPath});
+    }
+}
+
+bool UndoRun::begin()
+{
     if (!m_session.undoEnabled) {
-        return result;
+        return false;
     }
     m_host.lockCommands(false);
     if (!m_session.journalFromThisSession && m_ui.ask(BoxKind::Information, lastSessionQuestion(),
                                                       {Button::Ok, Button::Cancel}) != Button::Ok) {
         m_host.unlockCommands();
-        return result;
+        return false;
     }
-    result.ran = true;
     if (!m_session.undoDirectory.isEmpty()) {
         m_host.showDirectory(m_session.undoDirectory);
     }
     m_session.journalFromThisSession = true;
+    return true;
+}
 
+UndoResult UndoRun::run()
+{
+    UndoResult result;
+    if (!begin()) {
+        return result;
+    }
+    result.ran = true;
     const WorkFiles files(m_workDir);
     const Journal journal = readJournal(files);
     if (journal.state == Journal::State::Damaged) {
@@ -92,11 +133,8 @@ UndoResult UndoRun::run()
         return result;
     }
 
-    PlayerRelease release(m_player, m_playlist);
-    const bool playerRunning = m_player.isRunning();
-    QString playing = playerRunning ? m_player.currentFile() : QString();
-    const bool updatePlaylist = m_playlist && playerRunning && m_playlist->exists();
-
+    PlayerRelease release(m_player, m_playlist, m_ui);
+    release.begin();
     m_host.setFileListEnabled(false);
     QHash<QString, qsizetype> restoredTo; // where each restored file is now
     const qsizetype n = journal.pairs.size();
@@ -105,54 +143,24 @@ UndoResult UndoRun::run()
     // in the order it came.
     for (qsizetype i = n - 1; i >= 0; --i) {
         m_progress.processPendingEvents();
-        const JournalPair &p = journal.pairs[i];
         m_progress.setFiles(int(n), int(n - i));
-        if (!QFileInfo::exists(p.newPath)) {
-            if (!QFileInfo::exists(p.oldPath)) {
-                result.failed << p.newPath;
-            }
-            continue; // the move this pair announced never happened
-        }
-        QDir().mkpath(directoryOf(p.oldPath));
-        setAttributesNormal(p.newPath);
-        if (!playing.isEmpty() && p.newPath == playing) {
-            release.release(p.oldPath);
-            playing.clear();
-        }
-        RenameOutcome r = renameNoReplace(p.newPath, p.oldPath);
-        if (r.status == RenameStatus::AccessDenied) {
-            release.release(p.oldPath);
-            r = renameNoReplace(p.newPath, p.oldPath);
-        }
-        if (!r.ok()) {
-            result.failed << p.newPath;
-            continue;
-        }
-        // A file that moved twice (through a temporary name) is one file moved back.
-        if (const auto it = restoredTo.find(p.newPath); it != restoredTo.end()) {
-            const qsizetype index = *it;
-            restoredTo.erase(it);
-            result.restored[index].to = p.oldPath;
-            restoredTo.insert(p.oldPath, index);
-        } else {
-            restoredTo.insert(p.oldPath, result.restored.size());
-            result.restored.append({p.newPath, p.oldPath});
-        }
-        if (updatePlaylist) {
-            m_playlist->update(p.newPath, p.oldPath);
-        }
+        moveBack(journal.pairs[i], release, result, restoredTo);
     }
     m_progress.setFiles(0, 0);
 
+    const QSet<QString> roots = mountRoots();
     QSet<QString> tried;
     for (const JournalPair &p : journal.pairs) {
-        removeEmptyDirectories(directoryOf(p.newPath), tried);
+        removeEmptyDirectories(directoryOf(p.newPath), roots, tried);
     }
 
     m_host.setFileListEnabled(true);
     m_session.undoEnabled = false;
-    files.remove(workfile::kUndoOld);
-    files.remove(workfile::kUndoNew);
+    for (const char *name : {workfile::kUndoOld, workfile::kUndoNew}) {
+        if (QString error; !files.remove(name, &error)) {
+            m_ui.inform(BoxKind::Error, RenameRun::notRemovedMessage(error));
+        }
+    }
     release.resume();
     m_host.refreshLists();
     m_host.unlockCommands();

@@ -6,13 +6,16 @@
 #include "platform/progress.h"
 #include "rename/renamerun.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace zov {
 
+struct JournalPair;
 class PlayerPlaylist;
+class PlayerRelease;
 
 struct UndoResult {
     QList<RenamedFile> restored; // from the new path back to the old one
@@ -35,6 +38,10 @@ public:
     static QString damagedMessage();
 
 private:
+    bool begin();
+    void moveBack(const JournalPair &pair, PlayerRelease &release, UndoResult &result,
+                  QHash<QString, qsizetype> &restoredTo);
+
     QString m_workDir;
     RenameSession &m_session;
     Interaction &m_ui;

@@ -20,9 +20,13 @@ bool WorkFiles::exists(const char *name) const
     return QFile::exists(path(name));
 }
 
-void WorkFiles::remove(const char *name) const
+bool WorkFiles::remove(const char *name, QString *error) const
 {
-    QFile::remove(path(name));
+    const int e = deleteFile(path(name));
+    if (e != 0 && error) {
+        *error = fileErrorText(e, path(name));
+    }
+    return e == 0;
 }
 
 bool WorkFiles::write(const char *name, const QStringList &lines, QString *error) const
@@ -40,20 +44,17 @@ QStringList WorkFiles::read(const char *name, bool *exists, QString *error) cons
     if (!there) {
         return {};
     }
-    setAttributesNormal(p);
+    setAttributesNormal(p); // one that stays read-only can still be read
     return readTextLines(p, error).value_or(QStringList());
 }
 
 bool WorkFiles::rename(const char *from, const char *to, QString *error) const
 {
-    QFile::remove(path(to));
-    if (QFile::rename(path(from), path(to))) {
-        return true;
+    const int e = replaceFile(path(from), path(to));
+    if (e != 0 && error) {
+        *error = fileErrorText(e, path(from));
     }
-    if (error) {
-        *error = QStringLiteral("cannot rename %1 to %2").arg(path(from), path(to));
-    }
-    return false;
+    return e == 0;
 }
 
 } // namespace zov

@@ -7,7 +7,7 @@
 
 namespace zov {
 
-
+// The work files of one WorkDir, by name.
 class WorkFiles {
 public:
     explicit WorkFiles(QString workDir);
@@ -15,14 +15,18 @@ public:
     const QString &directory() const { return m_dir; }
     QString path(const char *name) const;
     bool exists(const char *name) const;
-    void remove(const char *name) const;
 
     // Whole-file operations. On failure `error` (when given) holds the platform's message.
-    bool write(const char *name, const QStringList &lines, QString *error = nullptr) const;
+    // A file that is not there counts as removed.
+    [[nodiscard]] bool remove(const char *name, QString *error = nullptr) const;
+    [[nodiscard]] bool write(const char *name, const QStringList &lines,
+                             QString *error = nullptr) const;
     // Sets the file's attributes to normal first; a missing file gives an empty list and
     // `*exists` false.
-    QStringList read(const char *name, bool *exists = nullptr, QString *error = nullptr) const;
-    bool rename(const char *from, const char *to, QString *error = nullptr) const;
+    [[nodiscard]] QStringList read(const char *name, bool *exists = nullptr,
+                                   QString *error = nullptr) const;
+    // Replaces `to` in one step.
+    [[nodiscard]] bool rename(const char *from, const char *to, QString *error = nullptr) const;
 
 private:
     QString m_dir;

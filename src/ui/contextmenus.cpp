@@ -44,13 +44,17 @@ void execFileMenu(QWidget *parent, const QPoint &at, BrowserPanel &browser, Sess
     menu.addSeparator();
     Player &player = session.player();
     QAction *play = menu.addAction(Texts::tr("Play files with WinAmp"), [&session, &browser] {
-        session.playlist().play(browser.selectedFiles());
+        if (QString e; !session.playlist().play(browser.selectedFiles(), &e)) {
+            session.interaction().inform(BoxKind::Error, e);
+        }
     });
     QAction *add = menu.addAction(Texts::tr("Add files to WinAmp´s playlist"));
     QAction *next = menu.addAction(Texts::tr("Next song"), [&player] { player.next(); });
     QAction *stop = menu.addAction(Texts::tr("Stop playing"), [&player, &session] {
         player.stop();
-        session.playlist().remove();
+        if (QString e; !session.playlist().remove(&e)) {
+            session.interaction().inform(BoxKind::Error, e);
+        }
     });
     const bool playerConfigured = session.playerConfigured();
     invert->setEnabled(any || !mp3);

@@ -1,4 +1,5 @@
 #include "platform/fileops.h"
+#include "platform/injectedfaults.h"
 #include "support/fixtures.h"
 
 #include <QDir>
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -131,6 +133,73 @@ TEST_F(FileOps, ListDirectoryTellsDirectoriesAndDoesNotFollowLinks)
     EXPECT_EQ(entries[2].name, QStringLiteral("sub"));
     EXPECT_TRUE(entries[2].isDirectory);
     EXPECT_FALSE(listDirectory(path("missing"), &entries));
+}
+
+TEST_F(FileOps, AMoveToAnotherFileSystemThatFailsAnywhereLeavesTheSourceAndNoCopy)
+{
+    // Three chunks of the copy; EXDEV sends the rename down the copy path on this file system.
+    const QByteArray audio = QByteArray(3 * 65536 - 100, 'a') + QByteArray("the end");
+    const struct {
+        const char *what;
+        test::FaultRule fault; // besides EXDEV for the rename
+        RenameStatus status;
+        int error;
+    } cases[] = {
+        {"moved", {FileStep::Write, "never", "", EIO}, RenameStatus::Ok, 0},
+        {"full disk half way",
+         {FileStep::Write, "b.mp3", "", ENOSPC, 1},
+         RenameStatus::Failed,
+         ENOSPC},
+        {"first chunk", {FileStep::Write, "b.mp3", "", EIO}, RenameStatus::Failed, EIO},
+        {"sync", {FileStep::Sync, "b.mp3", "", EIO}, RenameStatus::Failed, EIO},
+        {"source stays",
+         {FileStep::Remove, "a.mp3", "", EACCES},
+         RenameStatus::AccessDenied,
+         EACCES},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(path("a.mp3"), audio);
+        ::chmod(QFile::encodeName(path("a.mp3")).constData(), 0640);
+        RenameOutcome r;
+        {
+            test::InjectedFaults faults({{FileStep::Rename, "a.mp3", "b.mp3", EXDEV}, c.fault});
+            r = renameNoReplace(path("a.mp3"), path("b.mp3"));
+        }
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.error, c.error);
+        const bool moved = c.status == RenameStatus::Ok;
+        EXPECT_EQ(QFile::exists(path("a.mp3")), !moved);
+        EXPECT_EQ(QFile::exists(path("b.mp3")), moved) << "no half copy stays behind";
+        EXPECT_EQ(readFile(path(moved ? "b.mp3" : "a.mp3")), audio);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(path(moved ? "b.mp3" : "a.mp3")).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0640u);
+        QFile::remove(path("a.mp3"));
+        QFile::remove(path("b.mp3"));
+    }
+}
+
+TEST_F(FileOps, InjectedErrorsAreToldApartLikeRealOnes)
+{
+    writeFile(path("a.mp3"), "x");
+    const struct {
+        int error;
+        RenameStatus status;
+    } cases[] = {{EACCES, RenameStatus::AccessDenied},
+                 {EPERM, RenameStatus::AccessDenied},
+                 {EBUSY, RenameStatus::AccessDenied},
+                 {EEXIST, RenameStatus::NameExists},
+                 {ENOSPC, RenameStatus::Failed}};
+    for (const auto &c : cases) {
+        test::InjectedFaults faults({{FileStep::Rename, "a.mp3", "", c.error}});
+        const RenameOutcome r = renameNoReplace(path("a.mp3"), path("b.mp3"));
+        EXPECT_EQ(r.status, c.status) << c.error;
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_TRUE(QFile::exists(path("a.mp3")));
+    }
+    // Without an injector the same rename runs.
+    EXPECT_TRUE(renameNoReplace(path("a.mp3"), path("b.mp3")).ok());
 }
 
 TEST(Mp3Extension, MatchesIgnoringCase)

@@ -1,4 +1,5 @@
 // A file the player is playing is let go of, renamed, and played again under its new name.
+#include "platform/injectedfaults.h"
 #include "platform/mprisplayer.h"
 #include "platform/playerplaylist.h"
 #include "rename/renamerun.h"
@@ -15,6 +16,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace zov {
 namespace {
@@ -43,11 +46,13 @@ protected:
     QString music() const { return dir.filePath("music"); }
     QString work() const { return dir.filePath("work"); }
 
-    RenameRunResult rename(Player &player, PlayerPlaylist &playlist)
+    RenameRunResult rename(Player &player, PlayerPlaylist &playlist,
+                           const RenameSettings &settings = {})
     {
         RenameInputs in;
         in.directory = music();
         in.workDir = work();
+        in.settings = settings;
         RenameRun run(in, session, ui, progress, host, player, &playlist);
         return run.run();
     }
@@ -71,7 +76,7 @@ TEST_F(RenamePlayerTest, ThePlayedFileIsReleasedRenamedAndResumed)
     test::FakePlayer player;
     player.setRunning(true);
     PlayerPlaylist playlist(player, work());
-    playlist.play({a, b});
+    ASSERT_TRUE(playlist.play({a, b}));
     player.setPositionMs(12000);
     player.clearCalls();
 
@@ -108,6 +113,122 @@ TEST_F(RenamePlayerTest, APlayerThatPlaysAnotherFileIsLeftAlone)
     EXPECT_TRUE(player.commands().isEmpty()) << player.commands().join(", ").toStdString();
 }
 
+// How often the run asked for the position: once per release.
+int releases(const test::FakePlayer &player)
+{
+    return int(player.calls().count(QStringLiteral("positionMs")));
+}
+
+TEST_F(RenamePlayerTest, ThePlayerIsReleasedOnceAndTheFileItHeldIsResumedWhereItEnds)
+{
+    RenameSettings counter;
+    counter.userDefined = true;
+    counter.userDefinedText = QStringLiteral("Track");
+    counter.keepNumbers = false;
+    const struct {
+        const char *what;
+        bool playB;              // the player holds b (else a)
+        bool sameTitle;          // b's name is taken by a: b gets " (2)"
+        RenameSettings settings; // counter names: two moves through a temporary name
+        QList<test::FaultRule> faults;
+        const char *resumed; // in music/
+        const char *failed;  // the one file that kept its name, if any
+    } cases[] = {
+        {"plain", false, false, {}, {}, "Nordlicht - Gold - Sommer.mp3", nullptr},
+        {"name taken", true, true, {}, {}, "Nordlicht - Gold - Sommer (2).mp3", nullptr},
+        {"temporary name", true, false, counter, {}, "02 - Track.mp3", nullptr},
+        // Access denied for a file the player does not hold: no second release.
+        {"other file denied",
+         false,
+         false,
+         {},
+         {{FileStep::Rename, "b.mp3", "", EACCES}},
+         "Nordlicht - Gold - Sommer.mp3",
+         "b.mp3"},
+        // The held file itself cannot move: released once, resumed under its old name.
+        {"held file denied",
+         false,
+         false,
+         {},
+         {{FileStep::Rename, "a.mp3", "", EACCES}},
+         "a.mp3",
+         "a.mp3"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(music()).removeRecursively();
+        QDir(work()).removeRecursively();
+        QDir().mkpath(music());
+        a = test::writeFile(music() + "/a.mp3", song("Sommer"));
+        b = test::writeFile(music() + "/b.mp3", song(c.sameTitle ? "Sommer" : "Winter"));
+        test::FakePlayer player;
+        PlayerPlaylist playlist(player, work());
+        ASSERT_TRUE(playlist.play({a, b}));
+        if (c.playB) {
+            player.next();
+        }
+        player.setPositionMs(12000);
+        player.clearCalls();
+        if (c.failed) {
+            ui.expect(BoxKind::Warning, RenameRun::failedMessage({music() + "/" + c.failed}, {}));
+        }
+        {
+            test::InjectedFaults faults(c.faults);
+            rename(player, playlist, c.settings);
+        }
+        const QString resumed = music() + "/" + c.resumed;
+        EXPECT_TRUE(QFile::exists(resumed));
+        EXPECT_EQ(releases(player), 1);
+        // The reload steps to the file's line of the playlist and jumps a second on.
+        const QStringList commands = player.commands();
+        EXPECT_EQ(commands.count("jump 13000"), 1) << commands.join(", ").toStdString();
+        EXPECT_EQ(commands.count("next"), playlist.entries().indexOf(resumed))
+            << commands.join(", ").toStdString();
+        EXPECT_TRUE(playlist.entries().contains(resumed));
+    }
+}
+
+TEST_F(RenamePlayerTest, UndoReleasesOnceAndResumesTheFileItHeld)
+{
+    test::FakePlayer player;
+    PlayerPlaylist playlist(player, work());
+    ASSERT_TRUE(playlist.play({a, b}));
+    rename(player, playlist);
+    ASSERT_EQ(player.currentFile(), renamedA);
+    player.setPositionMs(20000);
+    player.clearCalls();
+    ui.expect(BoxKind::Warning, UndoRun::notMovedBackMessage({renamedB}));
+    {
+        test::InjectedFaults faults({{FileStep::Rename, "Winter.mp3", "", EACCES}});
+        undo(player, playlist);
+    }
+    EXPECT_EQ(releases(player), 1);
+    EXPECT_EQ(player.currentFile(), a);
+    EXPECT_EQ(player.commands().count("jump 21000"), 1);
+    EXPECT_EQ(playlist.entries(), (QStringList{a, renamedB}));
+}
+
+TEST_F(RenamePlayerTest, APlaylistCopyThatCannotBeWrittenIsReportedAndThePlayerLeftStopped)
+{
+    test::FakePlayer player;
+    PlayerPlaylist playlist(player, work());
+    {
+        test::InjectedFaults faults({{FileStep::Write, "wpl.zov", "", ENOSPC}});
+        QString error;
+        EXPECT_FALSE(playlist.play({a, b}, &error));
+        EXPECT_TRUE(error.contains("No space left on device")) << error.toStdString();
+    }
+    ASSERT_TRUE(playlist.play({a, b}));
+    player.clearCalls();
+    ui.expect(BoxKind::Error, PlayerRelease::playlistNotUpdatedMessage(QString()));
+    {
+        test::InjectedFaults faults({{FileStep::Write, "wpl.zov", "", ENOSPC}});
+        EXPECT_EQ(rename(player, playlist).renamed.size(), 2);
+    }
+    EXPECT_EQ(player.commands(), (QStringList{"stop", "clear"})) << "no resume from a stale copy";
+    EXPECT_EQ(playlist.entries(), (QStringList{a, b}));
+}
+
 TEST_F(RenamePlayerTest, InAudacious)
 {
     ZOV_REQUIRE_TOOL("audacious");
@@ -121,7 +242,7 @@ TEST_F(RenamePlayerTest, InAudacious)
     MprisPlayer player(QStandardPaths::findExecutable("audacious"), bus.connection());
     PlayerPlaylist playlist(player, work());
 
-    playlist.play({a, b});
+    ASSERT_TRUE(playlist.play({a, b}));
     ASSERT_TRUE(eventually([&] { return player.playState() == 1 && player.currentFile() == a; }))
         << audacious.log().toStdString();
     ASSERT_TRUE(eventually([&] { return player.positionMs() > 1500; }));

@@ -253,8 +253,8 @@ TEST_F(RenameRunTest, PreviewComputesRowsAndChangesNothing)
     file(QStringLiteral("d.mp3"), audioFrames(1));
     file(QStringLiteral("e.mp3"), tagged("Nordlicht", "", ""));
     // An earlier journal stays untouched by a preview.
-    WorkFiles(workDir()).write(workfile::kUndoOld, {QStringLiteral("/old")});
-    WorkFiles(workDir()).write(workfile::kUndoNew, {QStringLiteral("/new")});
+    ASSERT_TRUE(WorkFiles(workDir()).write(workfile::kUndoOld, {QStringLiteral("/old")}));
+    ASSERT_TRUE(WorkFiles(workDir()).write(workfile::kUndoNew, {QStringLiteral("/new")}));
     const QStringList before = tree();
 
     RenameInputs in = inputs();
@@ -363,8 +363,8 @@ TEST_F(RenameRunTest, UndoRecreatesMissingDirectoriesAndRemovesEmptiedOnes)
     file(QStringLiteral("Artist/Album/x.mp3"), kSommer);
     file(QStringLiteral("keep/y.mp3"), kSommer);
     const WorkFiles wf(workDir());
-    wf.write(workfile::kUndoOld, {from});
-    wf.write(workfile::kUndoNew, {to});
+    ASSERT_TRUE(wf.write(workfile::kUndoOld, {from}));
+    ASSERT_TRUE(wf.write(workfile::kUndoNew, {to}));
     session.undoEnabled = true;
     session.journalFromThisSession = true;
     undo();
@@ -392,17 +392,17 @@ TEST_F(RenameRunTest, UndoReadsAJournalCutShortAndRefusesADamagedOne)
     file(QStringLiteral("new1.mp3"), "1");
     file(QStringLiteral("new2.mp3"), "2");
     // Cut short: the second pair lost its new path, so its move never happened.
-    wf.write(workfile::kUndoOld,
-             {music(QStringLiteral("old1.mp3")), music(QStringLiteral("old2.mp3"))});
-    wf.write(workfile::kUndoNew, {music(QStringLiteral("new1.mp3"))});
+    ASSERT_TRUE(wf.write(workfile::kUndoOld,
+                         {music(QStringLiteral("old1.mp3")), music(QStringLiteral("old2.mp3"))}));
+    ASSERT_TRUE(wf.write(workfile::kUndoNew, {music(QStringLiteral("new1.mp3"))}));
     session.undoEnabled = session.journalFromThisSession = true;
     EXPECT_EQ(undo().restored.size(), 1);
     EXPECT_EQ(tree(), (QStringList{"new2.mp3", "old1.mp3"}));
 
     // Two lines apart: nothing is moved and the journal is kept.
-    wf.write(workfile::kUndoOld,
-             {QStringLiteral("/a"), QStringLiteral("/b"), QStringLiteral("/c")});
-    wf.write(workfile::kUndoNew, {music(QStringLiteral("new2.mp3"))});
+    ASSERT_TRUE(wf.write(workfile::kUndoOld,
+                         {QStringLiteral("/a"), QStringLiteral("/b"), QStringLiteral("/c")}));
+    ASSERT_TRUE(wf.write(workfile::kUndoNew, {music(QStringLiteral("new2.mp3"))}));
     session.undoEnabled = true;
     ui.expect(BoxKind::Error, UndoRun::damagedMessage());
     EXPECT_TRUE(undo().damaged);
@@ -416,8 +416,10 @@ TEST_F(RenameRunTest, UndoMovesBackInTheReverseOrderOfTheMoves)
     file(QStringLiteral("x.mp3"), "was a");
     file(QStringLiteral("a.mp3"), "was b");
     const WorkFiles wf(workDir());
-    wf.write(workfile::kUndoOld, {music(QStringLiteral("a.mp3")), music(QStringLiteral("b.mp3"))});
-    wf.write(workfile::kUndoNew, {music(QStringLiteral("x.mp3")), music(QStringLiteral("a.mp3"))});
+    ASSERT_TRUE(wf.write(workfile::kUndoOld,
+                         {music(QStringLiteral("a.mp3")), music(QStringLiteral("b.mp3"))}));
+    ASSERT_TRUE(wf.write(workfile::kUndoNew,
+                         {music(QStringLiteral("x.mp3")), music(QStringLiteral("a.mp3"))}));
     session.undoEnabled = session.journalFromThisSession = true;
     const UndoResult u = undo();
     EXPECT_TRUE(u.failed.isEmpty());
