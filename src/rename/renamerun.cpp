@@ -291,7 +291,7 @@ PreviewRow RenameRun::previewRow(const QString &path, const QString &newName,
         info = missingFieldsText(tag->longArtist.isEmpty(), tag->longAlbum.isEmpty(),
                                  tag->longTitle.isEmpty(), m_in.settings.delimiter);
     }
-    return {QString(), info, fileNameOf(path), newName, path};
+    return {PreviewStatus::Renamed, info, fileNameOf(path), newName, path};
 }
 
 RenameRunResult RenameRun::run()

@@ -189,14 +189,14 @@ MainWindow::MainWindow(Locations locations, const QString &startPath, QWidget *p
     connect(m_renamePage, &RenamePage::previewClicked, this, [this] { runRename(true); });
     connect(m_renamePage, &RenamePage::undoClicked, this, &MainWindow::runUndo);
     connect(m_renamePage, &RenamePage::numberSettingClicked, this, [this] {
-        TrackPositionDialog dialog(m_locations.configDir, this);
+        TrackPositionDialog dialog(m_locations.configDir, *m_interaction, this);
         dialog.setValues(m_rename.numberFixedPosition, m_rename.numberRelativePosition,
                          m_rename.numberBrackets);
         // Every choice shows at once in the live view, while the status bar is yellow.
         const QString before = m_status->styleSheet();
         m_status->setStyleSheet(QStringLiteral("background: yellow"));
         connect(&dialog, &TrackPositionDialog::positionsChanged, this,
-                [this](int fixed, int relative) {
+                [this](FixedPosition fixed, RelativePosition relative) {
                     m_rename.numberFixedPosition = fixed;
                     m_rename.numberRelativePosition = relative;
                     showLiveName(false);

@@ -169,15 +169,10 @@ void RenamePage::selectionClicked(int box)
 
 void RenamePage::jolietToggled(bool on)
 {
-    // Joliet names hold at most two fields: the automatic box is held at None meanwhile.
-    if (on) {
-        m_rememberedAuto = Field(m_auto->currentIndex());
-        m_auto->setCurrentIndex(int(Field::None));
-        m_auto->setEnabled(false);
-    } else {
-        m_auto->setEnabled(!m_userDefined->isChecked());
-        m_auto->setCurrentIndex(int(m_rememberedAuto));
-    }
+    RenameSettings s = settings({});
+    switchJoliet(s, on, m_rememberedAuto);
+    m_auto->setCurrentIndex(int(s.autoSelection));
+    m_auto->setEnabled(automaticSelectionOpen(s));
     emit settingsChanged();
 }
 
@@ -188,7 +183,7 @@ void RenamePage::userDefinedToggled(bool on)
          std::initializer_list<QWidget *>{m_first, m_second, m_appendComment, m_joliet}) {
         w->setEnabled(!on);
     }
-    m_auto->setEnabled(!on && !m_joliet->isChecked());
+    m_auto->setEnabled(automaticSelectionOpen(settings({})));
     m_userText->setEnabled(on);
     if (on) {
         m_userText->setText(QStringLiteral("Track"));
