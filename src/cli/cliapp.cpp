@@ -206,34 +206,76 @@ int failure(const QString &message)
     return kExitFailed;
 }
 
-int runCli(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("zov"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(ZOV_VERSION));
-    const QStringList args = QCoreApplication::arguments().mid(1);
+namespace {
 
-    Invocation inv;
-    inv.locations = Locations::fromEnvironment();
+// The command line as parsed: the command and its words, and the global options that are
+// applied once the command is known.
+struct CommandLine {
+    std::optional<CommandSpec> command;
+    QStringList words; // command (and subcommand) words, then arguments
     QString lang;
     bool yes = false;
     QList<Button> answers;
-    std::optional<CommandSpec> command;
-    QStringList words; // command (and subcommand) words, then arguments
-    bool optionsEnded = false;
+};
 
+// A global option with its value. Returns an exit code when the program ends here (help,
+// version, a bad value).
+std::optional<int> applyGlobalOption(const QString &name, const QString &value, Invocation &inv,
+                                     CommandLine &line)
+{
+    if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
+        writeOut(helpText().toUtf8());
+        return kExitOk;
+    }
+    if (name == QLatin1String("--version")) {
+        writeOut(QStringLiteral("zov-cli %1\n").arg(QStringLiteral(ZOV_VERSION)).toUtf8());
+        return kExitOk;
+    }
+    if (name == QLatin1String("--config-dir")) {
+        inv.locations.configDir = QDir(value).absolutePath();
+    } else if (name == QLatin1String("--work-dir")) {
+        inv.locations.workDir = QDir(value).absolutePath();
+    } else if (name == QLatin1String("--lang")) {
+        line.lang = value;
+    } else if (name == QLatin1String("--json")) {
+        inv.json = true;
+    } else if (name == QLatin1String("--yes")) {
+        line.yes = true;
+    } else if (name == QLatin1String("--answer")) {
+        Button b{};
+        if (!parseButton(value, &b)) {
+            return usageError(
+                QStringLiteral("'%1' is not an answer (yes, no, ok, cancel, ignore)").arg(value));
+        }
+        line.answers << b;
+    }
+    return std::nullopt;
+}
+
+// A word that is no option: the command's words until they name a command, then arguments.
+void addWord(const QString &word, CommandLine &line)
+{
+    line.words << word;
+    if (line.command) {
+        return;
+    }
+    for (const CommandSpec &c : commands()) {
+        if (QString::fromLatin1(c.name) == line.words.join(QLatin1Char(' '))) {
+            line.command = c;
+            line.words.clear();
+        }
+    }
+}
+
+// Parses the arguments into `line` and the command's options of `inv`. Returns an exit code
+// when the program ends here.
+std::optional<int> parseCommandLine(const QStringList &args, Invocation &inv, CommandLine &line)
+{
+    bool optionsEnded = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
         if (optionsEnded || !a.startsWith(QLatin1Char('-')) || a == QLatin1String("-")) {
-            words << a;
-            if (!command) {
-                for (const CommandSpec &c : commands()) {
-                    if (QString::fromLatin1(c.name) == words.join(QLatin1Char(' '))) {
-                        command = c;
-                        words.clear();
-                    }
-                }
-            }
+            addWord(a, line);
             continue;
         }
         if (a == QLatin1String("--")) {
@@ -244,8 +286,8 @@ int runCli(int argc, char **argv)
         const QString name = eq > 0 ? a.left(eq) : a;
         const OptionSpec *spec = findOption(kGlobalOptions, name);
         const bool global = spec != nullptr;
-        if (!spec && command) {
-            spec = findOption(command->options, name);
+        if (!spec && line.command) {
+            spec = findOption(line.command->options, name);
         }
         if (!spec) {
             return usageError(QStringLiteral("unknown option '%1'").arg(name));
@@ -264,32 +306,31 @@ int runCli(int argc, char **argv)
         }
         if (!global) {
             inv.options[name].append(value);
-        } else if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
-            writeOut(helpText().toUtf8());
-            return kExitOk;
-        } else if (name == QLatin1String("--version")) {
-            writeOut(QStringLiteral("zov-cli %1\n").arg(QStringLiteral(ZOV_VERSION)).toUtf8());
-            return kExitOk;
-        } else if (name == QLatin1String("--config-dir")) {
-            inv.locations.configDir = QDir(value).absolutePath();
-        } else if (name == QLatin1String("--work-dir")) {
-            inv.locations.workDir = QDir(value).absolutePath();
-        } else if (name == QLatin1String("--lang")) {
-            lang = value;
-        } else if (name == QLatin1String("--json")) {
-            inv.json = true;
-        } else if (name == QLatin1String("--yes")) {
-            yes = true;
-        } else if (name == QLatin1String("--answer")) {
-            Button b{};
-            if (!parseButton(value, &b)) {
-                return usageError(QStringLiteral("'%1' is not an answer (yes, no, ok, cancel, "
-                                                 "ignore)")
-                                      .arg(value));
-            }
-            answers << b;
+        } else if (const std::optional<int> end = applyGlobalOption(name, value, inv, line)) {
+            return end;
         }
     }
+    return std::nullopt;
+}
+
+} // namespace
+
+int runCli(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("zov"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZOV_VERSION));
+    const QStringList args = QCoreApplication::arguments().mid(1);
+
+    Invocation inv;
+    inv.locations = Locations::fromEnvironment();
+    CommandLine line;
+    if (const std::optional<int> end = parseCommandLine(args, inv, line)) {
+        return *end;
+    }
+    const QString &lang = line.lang;
+    const std::optional<CommandSpec> &command = line.command;
+    const QStringList &words = line.words;
     if (!command) {
         return usageError(noCommandMessage(words));
     }
@@ -305,8 +346,8 @@ int runCli(int argc, char **argv)
     setLanguage(language);
 
     inv.arguments = words;
-    inv.interaction =
-        std::make_unique<CliInteraction>(yes, answers, inv.json && command->collectMessages);
+    inv.interaction = std::make_unique<CliInteraction>(line.yes, line.answers,
+                                                       inv.json && command->collectMessages);
     // Settings come from ZOV.INI as the window reads them; a missing file is written anew.
     ZovIni ini(inv.locations.configDir);
     QString error;

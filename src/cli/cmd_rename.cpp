@@ -53,6 +53,35 @@ bool parseCode(const QString &text, int low, int high, std::optional<T> (*toValu
     return true;
 }
 
+// The options of the number's place; an error text for a bad one.
+QString applyNumberOptions(const Invocation &inv, RenameSettings &s)
+{
+    if (inv.has("--fixed-position") && inv.has("--relative-position")) {
+        return QStringLiteral("--fixed-position and --relative-position exclude each other");
+    }
+    if (inv.has("--fixed-position")) {
+        if (!parseCode(inv.value("--fixed-position"), codeOf(FixedPosition::Beginning),
+                       codeOf(FixedPosition::End), fixedPositionFromCode, &s.numberFixedPosition)) {
+            return QStringLiteral("--fixed-position takes 0 to 4");
+        }
+        s.numberRelativePosition = RelativePosition::None;
+    }
+    if (inv.has("--relative-position")) {
+        if (!parseCode(inv.value("--relative-position"), codeOf(RelativePosition::BeforeArtist),
+                       codeOf(RelativePosition::BeforeComment), relativePositionFromCode,
+                       &s.numberRelativePosition)) {
+            return QStringLiteral("--relative-position takes 0 to 3");
+        }
+        s.numberFixedPosition = FixedPosition::None;
+    }
+    if (inv.has("--brackets") &&
+        !parseCode(inv.value("--brackets"), codeOf(NumberBrackets::None),
+                   codeOf(NumberBrackets::Round), numberBracketsFromCode, &s.numberBrackets)) {
+        return QStringLiteral("--brackets takes 0 to 3");
+    }
+    return {};
+}
+
 // The rename settings with the command's options applied; an error text for a bad option.
 QString applyOptions(const Invocation &inv, RenameSettings &s)
 {
@@ -92,26 +121,8 @@ QString applyOptions(const Invocation &inv, RenameSettings &s)
         Field remembered = Field::None;
         switchJoliet(s, true, remembered);
     }
-    if (inv.has("--fixed-position") && inv.has("--relative-position")) {
-        return QStringLiteral("--fixed-position and --relative-position exclude each other");
-    }
-    if (inv.has("--fixed-position")) {
-        if (!parseCode(inv.value("--fixed-position"), 0, 4, fixedPositionFromCode,
-                       &s.numberFixedPosition)) {
-            return QStringLiteral("--fixed-position takes 0 to 4");
-        }
-        s.numberRelativePosition = RelativePosition::None;
-    }
-    if (inv.has("--relative-position")) {
-        if (!parseCode(inv.value("--relative-position"), 0, 3, relativePositionFromCode,
-                       &s.numberRelativePosition)) {
-            return QStringLiteral("--relative-position takes 0 to 3");
-        }
-        s.numberFixedPosition = FixedPosition::None;
-    }
-    if (inv.has("--brackets") &&
-        !parseCode(inv.value("--brackets"), 0, 3, numberBracketsFromCode, &s.numberBrackets)) {
-        return QStringLiteral("--brackets takes 0 to 3");
+    if (const QString e = applyNumberOptions(inv, s); !e.isEmpty()) {
+        return e;
     }
     if (inv.has("--user-defined")) {
         s.userDefined = true;

@@ -135,6 +135,28 @@ QString bracketed(const QString &number, NumberBrackets brackets)
     return number;
 }
 
+// The number a name keeps (with its brackets; empty for none) and its place.
+struct KeptNumber {
+    QString text;
+    FixedPosition fixed = FixedPosition::None;
+    RelativePosition relative = RelativePosition::None;
+};
+
+KeptNumber keptNumber(const TagInfo &tag, const QString &oldFileName, const RenameSettings &s)
+{
+    KeptNumber number;
+    if (tag.trackText != QLatin1String("0")) {
+        number = {tag.trackText, s.numberFixedPosition, s.numberRelativePosition};
+    } else {
+        // A number from the old name always goes first.
+        number = {extractNumber(oldFileName), FixedPosition::Beginning, RelativePosition::None};
+    }
+    if (!number.text.isEmpty()) {
+        number.text = bracketed(number.text, s.numberBrackets);
+    }
+    return number;
+}
+
 QString compose(const TagInfo &tag, const QString &oldFileName, const RenameSettings &s,
                 const QList<Field> &elements)
 {
@@ -143,21 +165,10 @@ QString compose(const TagInfo &tag, const QString &oldFileName, const RenameSett
     static constexpr Fixed kAfter[] = {Fixed::AfterFirst, Fixed::AfterSecond, Fixed::AfterThird};
     const QString &d = s.delimiter;
     const int n = int(elements.size());
-
-    QString number;
-    Fixed fixed = Fixed::None;
-    Relative relative = Relative::None;
-    if (tag.trackText != QLatin1String("0")) {
-        number = tag.trackText;
-        fixed = s.numberFixedPosition;
-        relative = s.numberRelativePosition;
-    } else {
-        number = extractNumber(oldFileName);
-        fixed = Fixed::Beginning; // a number from the old name always goes first
-    }
-    if (!number.isEmpty()) {
-        number = bracketed(number, s.numberBrackets);
-    }
+    const KeptNumber kept = keptNumber(tag, oldFileName, s);
+    const QString &number = kept.text;
+    const Fixed fixed = kept.fixed;
+    const Relative relative = kept.relative;
     const bool placed = s.keepNumbers && !number.isEmpty();
 
     QString name;
