@@ -509,5 +509,16 @@ TEST_F(CliRename, TheSummaryCountsMarkedFilesOnce)
     EXPECT_TRUE(lines.last().startsWith("3 renamed, 3 marked")) << lines.last().toStdString();
 }
 
+TEST_F(CliRename, ANameFromATagNeverBecomesAHiddenFile)
+{
+    QDir().mkpath(dir.filePath("m"));
+    const QString a = file("m/a.mp3", taggedFile("...And You"));
+    const auto r =
+        zov({"rename", "--apply", "--first", "title", "--second", "none", "--auto", "none", a});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(QDir(dir.filePath("m")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"_..And You.mp3"});
+}
+
 } // namespace
 } // namespace zov
