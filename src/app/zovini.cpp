@@ -310,8 +310,8 @@ std::optional<IniValues> ZovIni::load(Language language, QSize screen, Interacti
                                    .value_or(RelativePosition::None);
     v.numberBrackets =
         numberBracketsFromCode(intOf(lines[kBracketsLine - 1], 0)).value_or(NumberBrackets::None);
-    v.characters = valueOf(lines[kCharactersLine - 1]);
-    v.delimiter = valueOf(lines[kDelimiterLine - 1]).left(kDelimiterLength);
+    v.characters = valueOf(lines[26]);
+    v.delimiter = valueOf(lines[27]).left(3);
 
     // The lists, read in order as the sections come.
     qsizetype i = kPositionalLines;

@@ -39,8 +39,8 @@ bool parseField(const QString &text, bool allowNone, Field *field)
     return false;
 }
 
-// A code of `option` from `low` to `high`, as `toValue` (one of the ...FromCode functions)
-// takes it.
+// The code that `text` gives, from `low` to `high`, as the value `toValue` (one of the
+// ...FromCode functions) makes of it.
 template <typename T>
 bool parseCode(const QString &text, int low, int high, std::optional<T> (*toValue)(int), T *value)
 {
