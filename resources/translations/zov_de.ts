@@ -341,6 +341,14 @@ Please reconfigure ZOV.</source>
 Benutzereinstellungen werden übernommen, alle anderen Einträge werden auf Standardwerte zurückgesetzt.
 ZOV bitte neu konfigurieren.</translation>
     </message>
+    <message>
+        <source>The settings could not be saved in ZOV.INI.
+
+%1</source>
+        <translation>Die Einstellungen konnten nicht in ZOV.INI gespeichert werden.
+
+%1</translation>
+    </message>
 </context>
 <context>
     <name>zov::AboutBox</name>

@@ -16,6 +16,13 @@ class Texts {
 };
 
 constexpr int kPositionalLines = 28;
+// The lines of the dialogs' settings, 1-based.
+constexpr int kFixedPositionLine = 24;
+constexpr int kRelativePositionLine = 25;
+constexpr int kBracketsLine = 26;
+constexpr int kCharactersLine = 27;
+constexpr int kDelimiterLine = 28;
+constexpr int kDelimiterLength = 3;
 const QString kVersion = QStringLiteral("V3.5");
 const QString kUserDirectories = QStringLiteral("[userdefined directories]");
 const QString kPrograms = QStringLiteral("[external programs]");
@@ -45,6 +52,21 @@ int intOf(const QString &line, int fallback)
 QString boolText(bool b)
 {
     return b ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QString fixedPositionLine(FixedPosition p)
+{
+    return QStringLiteral("nummern1=%1").arg(codeOf(p));
+}
+
+QString relativePositionLine(RelativePosition p)
+{
+    return QStringLiteral("nummern2=%1").arg(codeOf(p));
+}
+
+QString bracketsLine(NumberBrackets b)
+{
+    return QStringLiteral("brackets=%1").arg(codeOf(b));
 }
 
 QStringList structureDefaults(Language language)
@@ -100,6 +122,46 @@ ZovIni::ZovIni(const QString &configDir) : m_path(configDir + QStringLiteral("/Z
 bool ZovIni::exists() const
 {
     return QFile::exists(m_path);
+}
+
+QString ZovIni::writeFailedMessage(const QString &error)
+{
+    return Texts::tr("The settings could not be saved in ZOV.INI.\n\n%1").arg(error);
+}
+
+bool ZovIni::writeCharacters(const QString &characters, const QString &delimiter,
+                             QString *error) const
+{
+    return replaceLines({{kCharactersLine, QStringLiteral("Character=") + characters},
+                         {kDelimiterLine, QStringLiteral("Delimiter=") + delimiter}},
+                        error);
+}
+
+bool ZovIni::writeTrackPositions(FixedPosition fixed, RelativePosition relative,
+                                 NumberBrackets brackets, QString *error) const
+{
+    return replaceLines({{kFixedPositionLine, fixedPositionLine(fixed)},
+                         {kRelativePositionLine, relativePositionLine(relative)},
+                         {kBracketsLine, bracketsLine(brackets)}},
+                        error);
+}
+
+ZovIni::Characters ZovIni::readCharacters(Characters defaults) const
+{
+    if (!exists()) {
+        return defaults;
+    }
+    const QStringList lines = readLines();
+    if (lines.size() >= kCharactersLine) {
+        const QString stored = valueOf(lines[kCharactersLine - 1]);
+        for (qsizetype i = 0; i < stored.size() && i < defaults.characters.size(); ++i) {
+            defaults.characters[i] = stored[i];
+        }
+    }
+    if (lines.size() >= kDelimiterLine) {
+        defaults.delimiter = valueOf(lines[kDelimiterLine - 1]).left(kDelimiterLength);
+    }
+    return defaults;
 }
 
 QString ZovIni::migrationMessage()
@@ -242,9 +304,12 @@ std::optional<IniValues> ZovIni::load(Language language, QSize screen, Interacti
     v.cleanup.afterFirstWordsCount = intOf(lines[20], 1);
     v.cleanup.beforeLastWords = isTrue(lines[21]);
     v.cleanup.beforeLastWordsCount = intOf(lines[22], 1);
-    v.numberFixedPosition = intOf(lines[23], 0);
-    v.numberRelativePosition = intOf(lines[24], -1);
-    v.numberBrackets = intOf(lines[25], 0);
+    v.numberFixedPosition = fixedPositionFromCode(intOf(lines[kFixedPositionLine - 1], 0))
+                                .value_or(FixedPosition::None);
+    v.numberRelativePosition = relativePositionFromCode(intOf(lines[kRelativePositionLine - 1], -1))
+                                   .value_or(RelativePosition::None);
+    v.numberBrackets =
+        numberBracketsFromCode(intOf(lines[kBracketsLine - 1], 0)).value_or(NumberBrackets::None);
     v.characters = valueOf(lines[26]);
     v.delimiter = valueOf(lines[27]).left(3);
 
@@ -324,9 +389,9 @@ bool ZovIni::saveAtShutdown(const IniShutdownState &s, QString *error) const
         QStringLiteral("Clean3b=%1").arg(c.afterFirstWordsCount),
         QStringLiteral("Clean4a=") + boolText(c.beforeLastWords),
         QStringLiteral("Clean4b=%1").arg(c.beforeLastWordsCount),
-        QStringLiteral("nummern1=%1").arg(r.numberFixedPosition),
-        QStringLiteral("nummern2=%1").arg(r.numberRelativePosition),
-        QStringLiteral("brackets=%1").arg(r.numberBrackets),
+        fixedPositionLine(r.numberFixedPosition),
+        relativePositionLine(r.numberRelativePosition),
+        bracketsLine(r.numberBrackets),
     };
     // The characters, the delimiter and the sections belong to their dialogs: copied through,
     // all of them (a line after "[END]" too), the file ending in "[END]".

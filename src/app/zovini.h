@@ -38,7 +38,10 @@ struct IniValues {
     QString lastDirectory;      // line 13
     int fontSize = 8;           // line 14
     CleanupOptions cleanup;     // lines 17 to 23
-    int numberFixedPosition = 0, numberRelativePosition = -1, numberBrackets = 0; // 24..26
+    // Lines 24 to 26; a code that names no position reads as None.
+    FixedPosition numberFixedPosition = FixedPosition::Beginning;
+    RelativePosition numberRelativePosition = RelativePosition::None;
+    NumberBrackets numberBrackets = NumberBrackets::None;
     QString characters; // line 27: entry i replaces replacement character i
     QString delimiter;  // line 28, at most 3 characters
     std::array<QString, 6> userDirectories;
@@ -90,12 +93,28 @@ public:
     // The common writer rule: replaces the given 1-based lines, keeps the others.
     bool replaceLines(const QList<std::pair<int, QString>> &replacements,
                       QString *error = nullptr) const;
+    // The "Character" dialog's lines 27 and 28: the replacement characters (in the order of
+    // kForbiddenNameChars) and the delimiter.
+    [[nodiscard]] bool writeCharacters(const QString &characters, const QString &delimiter,
+                                       QString *error = nullptr) const;
+    // The "Tracknumbers" dialog's lines 24 to 26.
+    [[nodiscard]] bool writeTrackPositions(FixedPosition fixed, RelativePosition relative,
+                                           NumberBrackets brackets, QString *error = nullptr) const;
+    // Lines 27 and 28 as stored, each entry over the given defaults; the defaults when the file
+    // or a line is missing.
+    struct Characters {
+        QString characters;
+        QString delimiter;
+    };
+    Characters readCharacters(Characters defaults) const;
     // Line 12 becomes "WinAmp=." (the player program is gone).
     bool repairPlayerPath(QString *error = nullptr) const;
     // The shutdown save: lines 1 to 26 from `state`, the rest copied up to "[END]".
     bool saveAtShutdown(const IniShutdownState &state, QString *error = nullptr) const;
 
     static QString migrationMessage();
+    // The message for a write of the file that failed, `error` saying why.
+    static QString writeFailedMessage(const QString &error);
 
 private:
     bool migrate(Language language, QSize screen, QString *error);

@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -18,15 +19,15 @@ namespace zov {
 namespace {
 
 const QList<OptionSpec> kGlobalOptions = {
-    {"--config-dir", true, "where ZOV.INI and registry.ini live"},
-    {"--work-dir", true, "WorkDir: the journal and the work files"},
-    {"--lang", true, "language of messages: en or de"},
-    {"--json", false, "print one JSON document instead of text"},
-    {"--yes", false, "answer every question with its first button (Yes or OK)"},
-    {"--answer", true, "answer the next question: yes, no, ok, cancel or ignore (repeatable)"},
-    {"--help", false, "show this help"},
-    {"-h", false, "show this help"},
-    {"--version", false, "show the version"},
+    {"--config-dir", "DIR", "where ZOV.INI and registry.ini live"},
+    {"--work-dir", "DIR", "WorkDir: the journal and the work files"},
+    {"--lang", "en|de", "language of messages: en or de"},
+    {"--json", nullptr, "print one JSON document instead of text"},
+    {"--yes", nullptr, "answer each question with its first button (Yes, OK)"},
+    {"--answer", "BUTTON", "answer the next question: yes, no, ok, cancel or ignore; repeatable"},
+    {"--help", nullptr, "show this help"},
+    {"-h", nullptr, "show this help"},
+    {"--version", nullptr, "show the version"},
 };
 
 QList<CommandSpec> commands()
@@ -44,39 +45,116 @@ const OptionSpec *findOption(const QList<OptionSpec> &specs, const QString &name
     return nullptr;
 }
 
-QString optionLines(const QList<OptionSpec> &options)
+// One line of the help's two columns.
+struct HelpRow {
+    int indent;
+    QString left;
+    QString right;
+};
+
+void addOptionRows(QList<HelpRow> &rows, const QList<OptionSpec> &options, int indent)
+{
+    for (const OptionSpec &o : options) {
+        rows.append({indent,
+                     QLatin1String(o.name) +
+                         (o.takesValue() ? QLatin1Char(' ') + QLatin1String(o.value) : QString()),
+                     QLatin1String(o.help)});
+    }
+}
+
+constexpr qsizetype kHelpWidth = 80;
+
+// `text` in lines of at most `width` characters, broken between words (a longer word stands
+// alone).
+QStringList wrapped(const QString &text, qsizetype width)
+{
+    QStringList lines;
+    QString line;
+    for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!line.isEmpty() && line.size() + 1 + word.size() > width) {
+            lines << line;
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    return lines << line;
+}
+
+// The column of the descriptions: two spaces right of the longest name.
+qsizetype descriptionColumn(const QList<HelpRow> &rows)
+{
+    qsizetype width = 0;
+    for (const HelpRow &r : rows) {
+        width = std::max(width, r.indent + r.left.size());
+    }
+    return width + 2;
+}
+
+// The rows with their descriptions in `column`; a long description goes on in that column.
+QString formatRows(const QList<HelpRow> &rows, qsizetype column)
 {
     QString out;
-    for (const OptionSpec &o : options) {
-        QString left =
-            QLatin1String(o.name) + (o.takesValue ? QStringLiteral(" VALUE") : QString());
-        out += QStringLiteral("  ") + left.leftJustified(22) + QLatin1String(o.help) +
-               QLatin1Char('\n');
+    for (const HelpRow &r : rows) {
+        const QStringList parts = wrapped(r.right, std::max<qsizetype>(kHelpWidth - column, 20));
+        out += (QString(r.indent, QLatin1Char(' ')) + r.left).leftJustified(column) +
+               parts.join(QLatin1Char('\n') + QString(column, QLatin1Char(' ')));
+        out += QLatin1Char('\n');
     }
     return out;
 }
 
 QString helpText()
 {
+    QList<HelpRow> global;
+    addOptionRows(global, kGlobalOptions, 2);
+    QList<HelpRow> commandRows;
+    for (const CommandSpec &c : commands()) {
+        commandRows.append(
+            {2, (QLatin1String(c.name) + QLatin1Char(' ') + QLatin1String(c.arguments)).trimmed(),
+             QLatin1String(c.summary)});
+        addOptionRows(commandRows, c.options, 4);
+    }
+    // The descriptions line up throughout both tables.
+    const qsizetype column = descriptionColumn(global + commandRows);
     QString text = QStringLiteral(
         "Usage: zov-cli [global options] COMMAND [SUBCOMMAND] [options] [PATH...]\n\n"
         "ZOV's batch operations without a window, on the same settings and journal.\n\n"
         "Global options:\n");
-    text += optionLines(kGlobalOptions);
+    text += formatRows(global, column);
     text += QStringLiteral("\nCommands:\n");
+    text += formatRows(commandRows, column);
     for (const CommandSpec &c : commands()) {
-        text += QStringLiteral("  ") +
-                (QLatin1String(c.name) + QLatin1Char(' ') + QLatin1String(c.arguments))
-                    .leftJustified(22) +
-                QLatin1String(c.summary) + QLatin1Char('\n');
-        text += optionLines(c.options)
-                    .replace(QStringLiteral("\n  "), QStringLiteral("\n    "))
-                    .prepend(c.options.isEmpty() ? QString() : QStringLiteral("  "));
+        if (*c.notes != '\0') {
+            text += QStringLiteral("\n%1:\n").arg(QLatin1String(c.name)) + QLatin1String(c.notes);
+        }
     }
     text += QStringLiteral(
-        "\nExit status: 0 when the operation ran, 1 when it could not run or a file could not\n"
-        "be processed, 2 for a usage error.\n");
+        "\nExit status: 0 when the operation ran (files marked \"! \" included), 1 when it\n"
+        "could not run or a file could not be processed, 2 for a usage error.\n");
     return text;
+}
+
+// Why the words name no command: none given, a command word without its subcommand (naming
+// the subcommands it takes), or an unknown word.
+QString noCommandMessage(const QStringList &words)
+{
+    if (words.isEmpty()) {
+        return QStringLiteral("no command given");
+    }
+    QStringList subcommands;
+    for (const CommandSpec &c : commands()) {
+        const QStringList parts = QString::fromLatin1(c.name).split(QLatin1Char(' '));
+        if (parts.size() > 1 && parts.first() == words.first()) {
+            subcommands << parts.mid(1).join(QLatin1Char(' '));
+        }
+    }
+    if (!subcommands.isEmpty()) {
+        const QString given =
+            words.size() > 1 ? QStringLiteral(" (not '%1')").arg(words[1]) : QString();
+        return QStringLiteral("'%1' needs a subcommand%2: %3")
+            .arg(words.first(), given, subcommands.join(QStringLiteral(", ")));
+    }
+    return QStringLiteral("unknown command '%1'").arg(words.first());
 }
 
 Language languageFromRegistry(const QString &configDir)
@@ -128,34 +206,76 @@ int failure(const QString &message)
     return kExitFailed;
 }
 
-int runCli(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("zov"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(ZOV_VERSION));
-    const QStringList args = QCoreApplication::arguments().mid(1);
+namespace {
 
-    Invocation inv;
-    inv.locations = Locations::fromEnvironment();
+// The command line as parsed: the command and its words, and the global options that are
+// applied once the command is known.
+struct CommandLine {
+    std::optional<CommandSpec> command;
+    QStringList words; // command (and subcommand) words, then arguments
     QString lang;
     bool yes = false;
     QList<Button> answers;
-    std::optional<CommandSpec> command;
-    QStringList words; // command (and subcommand) words, then arguments
-    bool optionsEnded = false;
+};
 
+// A global option with its value. Returns an exit code when the program ends here (help,
+// version, a bad value).
+std::optional<int> applyGlobalOption(const QString &name, const QString &value, Invocation &inv,
+                                     CommandLine &line)
+{
+    if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
+        writeOut(helpText().toUtf8());
+        return kExitOk;
+    }
+    if (name == QLatin1String("--version")) {
+        writeOut(QStringLiteral("zov-cli %1\n").arg(QStringLiteral(ZOV_VERSION)).toUtf8());
+        return kExitOk;
+    }
+    if (name == QLatin1String("--config-dir")) {
+        inv.locations.configDir = QDir(value).absolutePath();
+    } else if (name == QLatin1String("--work-dir")) {
+        inv.locations.workDir = QDir(value).absolutePath();
+    } else if (name == QLatin1String("--lang")) {
+        line.lang = value;
+    } else if (name == QLatin1String("--json")) {
+        inv.json = true;
+    } else if (name == QLatin1String("--yes")) {
+        line.yes = true;
+    } else if (name == QLatin1String("--answer")) {
+        Button b{};
+        if (!parseButton(value, &b)) {
+            return usageError(
+                QStringLiteral("'%1' is not an answer (yes, no, ok, cancel, ignore)").arg(value));
+        }
+        line.answers << b;
+    }
+    return std::nullopt;
+}
+
+// A word that is no option: the command's words until they name a command, then arguments.
+void addWord(const QString &word, CommandLine &line)
+{
+    line.words << word;
+    if (line.command) {
+        return;
+    }
+    for (const CommandSpec &c : commands()) {
+        if (QString::fromLatin1(c.name) == line.words.join(QLatin1Char(' '))) {
+            line.command = c;
+            line.words.clear();
+        }
+    }
+}
+
+// Parses the arguments into `line` and the command's options of `inv`. Returns an exit code
+// when the program ends here.
+std::optional<int> parseCommandLine(const QStringList &args, Invocation &inv, CommandLine &line)
+{
+    bool optionsEnded = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
         if (optionsEnded || !a.startsWith(QLatin1Char('-')) || a == QLatin1String("-")) {
-            words << a;
-            if (!command) {
-                for (const CommandSpec &c : commands()) {
-                    if (QString::fromLatin1(c.name) == words.join(QLatin1Char(' '))) {
-                        command = c;
-                        words.clear();
-                    }
-                }
-            }
+            addWord(a, line);
             continue;
         }
         if (a == QLatin1String("--")) {
@@ -166,14 +286,14 @@ int runCli(int argc, char **argv)
         const QString name = eq > 0 ? a.left(eq) : a;
         const OptionSpec *spec = findOption(kGlobalOptions, name);
         const bool global = spec != nullptr;
-        if (!spec && command) {
-            spec = findOption(command->options, name);
+        if (!spec && line.command) {
+            spec = findOption(line.command->options, name);
         }
         if (!spec) {
             return usageError(QStringLiteral("unknown option '%1'").arg(name));
         }
         QString value;
-        if (spec->takesValue) {
+        if (spec->takesValue()) {
             if (eq > 0) {
                 value = a.mid(eq + 1);
             } else if (i + 1 < args.size()) {
@@ -186,37 +306,33 @@ int runCli(int argc, char **argv)
         }
         if (!global) {
             inv.options[name].append(value);
-        } else if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
-            writeOut(helpText().toUtf8());
-            return kExitOk;
-        } else if (name == QLatin1String("--version")) {
-            writeOut(QStringLiteral("zov-cli %1\n").arg(QStringLiteral(ZOV_VERSION)).toUtf8());
-            return kExitOk;
-        } else if (name == QLatin1String("--config-dir")) {
-            inv.locations.configDir = QDir(value).absolutePath();
-        } else if (name == QLatin1String("--work-dir")) {
-            inv.locations.workDir = QDir(value).absolutePath();
-        } else if (name == QLatin1String("--lang")) {
-            lang = value;
-        } else if (name == QLatin1String("--json")) {
-            inv.json = true;
-        } else if (name == QLatin1String("--yes")) {
-            yes = true;
-        } else if (name == QLatin1String("--answer")) {
-            Button b{};
-            if (!parseButton(value, &b)) {
-                return usageError(QStringLiteral("'%1' is not an answer (yes, no, ok, cancel, "
-                                                 "ignore)")
-                                      .arg(value));
-            }
-            answers << b;
+        } else if (const std::optional<int> end = applyGlobalOption(name, value, inv, line)) {
+            return end;
         }
     }
+    return std::nullopt;
+}
+
+} // namespace
+
+int runCli(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("zov"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZOV_VERSION));
+    const QStringList args = QCoreApplication::arguments().mid(1);
+
+    Invocation inv;
+    inv.locations = Locations::fromEnvironment();
+    CommandLine line;
+    if (const std::optional<int> end = parseCommandLine(args, inv, line)) {
+        return *end;
+    }
+    const QString &lang = line.lang;
+    const std::optional<CommandSpec> &command = line.command;
+    const QStringList &words = line.words;
     if (!command) {
-        return usageError(
-            words.isEmpty()
-                ? QStringLiteral("no command given")
-                : QStringLiteral("unknown command '%1'").arg(words.join(QLatin1Char(' '))));
+        return usageError(noCommandMessage(words));
     }
 
     Language language = Language::English;
@@ -230,8 +346,8 @@ int runCli(int argc, char **argv)
     setLanguage(language);
 
     inv.arguments = words;
-    inv.interaction =
-        std::make_unique<CliInteraction>(yes, answers, inv.json && command->collectMessages);
+    inv.interaction = std::make_unique<CliInteraction>(line.yes, line.answers,
+                                                       inv.json && command->collectMessages);
     // Settings come from ZOV.INI as the window reads them; a missing file is written anew.
     ZovIni ini(inv.locations.configDir);
     QString error;

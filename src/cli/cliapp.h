@@ -19,8 +19,9 @@ constexpr int kExitFailed = 1; // could not run, or a file could not be processe
 constexpr int kExitUsage = 2;
 
 struct OptionSpec {
-    const char *name; // "--sorted"
-    bool takesValue;
+    const char *name;  // "--sorted"
+    const char *value; // the value's name in the help ("DIR"), nullptr for none
+    bool takesValue() const { return value != nullptr; }
     const char *help;
 };
 
@@ -46,6 +47,7 @@ struct CommandSpec {
     QList<OptionSpec> options;
     CommandRun run;
     bool collectMessages; // messages go into the JSON document rather than to standard error
+    const char *notes;    // more help text, lines of at most 80 characters ("" for none)
 };
 
 // The commands, one file each.

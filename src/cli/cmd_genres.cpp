@@ -45,9 +45,10 @@ CommandSpec genresCommand()
     return {"genres",
             "",
             "list the genre table (index and name, 0 to 144)",
-            {{"--sorted", false, "in the order the genre lists show"}},
+            {{"--sorted", nullptr, "in the order the genre lists show"}},
             runGenres,
-            false};
+            false,
+            ""};
 }
 
 } // namespace zov

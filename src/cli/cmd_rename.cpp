@@ -1,15 +1,21 @@
 #include "cli/cliapp.h"
 
+#include "platform/fileops.h"
 #include "platform/host.h"
+#include "platform/namerules.h"
 #include "platform/playerplaylist.h"
 #include "platform/progress.h"
 #include "rename/preview.h"
 #include "rename/renamerun.h"
+#include "rename/selectionboxes.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRegularExpression>
+
+#include <optional>
 
 namespace zov {
 namespace {
@@ -33,15 +39,47 @@ bool parseField(const QString &text, bool allowNone, Field *field)
     return false;
 }
 
-bool parseNumber(const QString &text, int low, int high, int *value)
+// The code that `text` gives, from `low` to `high`, as the value `toValue` (one of the
+// ...FromCode functions) makes of it.
+template <typename T>
+bool parseCode(const QString &text, int low, int high, std::optional<T> (*toValue)(int), T *value)
 {
     bool ok = false;
     const int v = text.toInt(&ok);
-    if (!ok || v < low || v > high) {
+    if (!ok || v < low || v > high || !toValue(v)) {
         return false;
     }
-    *value = v;
+    *value = *toValue(v);
     return true;
+}
+
+// The options of the number's place; an error text for a bad one.
+QString applyNumberOptions(const Invocation &inv, RenameSettings &s)
+{
+    if (inv.has("--fixed-position") && inv.has("--relative-position")) {
+        return QStringLiteral("--fixed-position and --relative-position exclude each other");
+    }
+    if (inv.has("--fixed-position")) {
+        if (!parseCode(inv.value("--fixed-position"), codeOf(FixedPosition::Beginning),
+                       codeOf(FixedPosition::End), fixedPositionFromCode, &s.numberFixedPosition)) {
+            return QStringLiteral("--fixed-position takes 0 to 4");
+        }
+        s.numberRelativePosition = RelativePosition::None;
+    }
+    if (inv.has("--relative-position")) {
+        if (!parseCode(inv.value("--relative-position"), codeOf(RelativePosition::BeforeArtist),
+                       codeOf(RelativePosition::BeforeComment), relativePositionFromCode,
+                       &s.numberRelativePosition)) {
+            return QStringLiteral("--relative-position takes 0 to 3");
+        }
+        s.numberFixedPosition = FixedPosition::None;
+    }
+    if (inv.has("--brackets") &&
+        !parseCode(inv.value("--brackets"), codeOf(NumberBrackets::None),
+                   codeOf(NumberBrackets::Round), numberBracketsFromCode, &s.numberBrackets)) {
+        return QStringLiteral("--brackets takes 0 to 3");
+    }
+    return {};
 }
 
 // The rename settings with the command's options applied; an error text for a bad option.
@@ -66,9 +104,9 @@ QString applyOptions(const Invocation &inv, RenameSettings &s)
             return QStringLiteral("--delimiter takes 1 to 3 characters");
         }
         for (const QChar c : s.delimiter) {
-            if (forbiddenFileNameChars().contains(c)) {
+            if (isForbiddenNameChar(c.unicode())) {
                 return QStringLiteral("--delimiter may not hold any of %1")
-                    .arg(forbiddenFileNameChars());
+                    .arg(forbiddenNameCharsText());
             }
         }
     }
@@ -79,27 +117,12 @@ QString applyOptions(const Invocation &inv, RenameSettings &s)
         s.keepNumbers = false;
     }
     s.appendComment = inv.has("--append-comment");
-    s.joliet = s.joliet || inv.has("--joliet");
-    if (s.joliet) {
-        s.autoSelection = Field::None; // as switching "Joliet files" on does
+    if (s.joliet || inv.has("--joliet")) {
+        Field remembered = Field::None;
+        switchJoliet(s, true, remembered);
     }
-    if (inv.has("--fixed-position") && inv.has("--relative-position")) {
-        return QStringLiteral("--fixed-position and --relative-position exclude each other");
-    }
-    if (inv.has("--fixed-position")) {
-        if (!parseNumber(inv.value("--fixed-position"), 0, 4, &s.numberFixedPosition)) {
-            return QStringLiteral("--fixed-position takes 0 to 4");
-        }
-        s.numberRelativePosition = -1;
-    }
-    if (inv.has("--relative-position")) {
-        if (!parseNumber(inv.value("--relative-position"), 0, 3, &s.numberRelativePosition)) {
-            return QStringLiteral("--relative-position takes 0 to 3");
-        }
-        s.numberFixedPosition = -1;
-    }
-    if (inv.has("--brackets") && !parseNumber(inv.value("--brackets"), 0, 3, &s.numberBrackets)) {
-        return QStringLiteral("--brackets takes 0 to 3");
+    if (const QString e = applyNumberOptions(inv, s); !e.isEmpty()) {
+        return e;
     }
     if (inv.has("--user-defined")) {
         s.userDefined = true;
@@ -116,6 +139,10 @@ QString collectTargets(const Invocation &inv, RenameInputs &in)
 {
     if (inv.arguments.size() == 1 && QFileInfo(inv.arguments.first()).isDir()) {
         in.directory = QFileInfo(inv.arguments.first()).absoluteFilePath();
+        QStringList names;
+        if (!listSortedEntries(in.directory, EntryKind::Mp3Files, &names)) {
+            return QStringLiteral("cannot read the directory %1").arg(inv.arguments.first());
+        }
         return {};
     }
     for (const QString &a : inv.arguments) {
@@ -130,6 +157,83 @@ QString collectTargets(const Invocation &inv, RenameInputs &in)
     }
     in.directory = QFileInfo(in.selection.first()).absolutePath();
     return {};
+}
+
+// Whether a file of the run went to its "! " name: the old name, unmarked, with the mark (and
+// perhaps a collision suffix before the extension).
+bool wentToMarkedName(const RenamedFile &f)
+{
+    const QString mark = QStringLiteral("! ");
+    const QString to = QFileInfo(f.to).fileName();
+    if (!to.startsWith(mark)) {
+        return false;
+    }
+    const QString from = QFileInfo(f.from).fileName();
+    const QString unmarked = from.startsWith(mark) ? from.mid(mark.size()) : from;
+    const QString rest = to.mid(mark.size());
+    if (rest == unmarked) {
+        return true;
+    }
+    const qsizetype dot = unmarked.lastIndexOf(QLatin1Char('.'));
+    const QString base = dot < 0 ? unmarked : unmarked.left(dot);
+    const QString extension = dot < 0 ? QString() : unmarked.mid(dot);
+    static const QRegularExpression suffix(QStringLiteral("^ \\([0-9]+\\)$"));
+    return rest.size() > base.size() + extension.size() && rest.startsWith(base) &&
+           rest.endsWith(extension) &&
+           suffix.match(rest.mid(base.size(), rest.size() - base.size() - extension.size()))
+               .hasMatch();
+}
+
+QJsonObject jsonDocument(const Invocation &inv, const RenameInputs &in,
+                         const RenameRunResult &result, const PreviewTable &table)
+{
+    QJsonArray rows;
+    for (const PreviewRow &r : table.rows()) {
+        rows.append(QJsonObject{{QStringLiteral("status"), previewStatusKey(r.status)},
+                                {QStringLiteral("info"), r.info},
+                                {QStringLiteral("current"), r.current},
+                                {QStringLiteral("new"), r.newName},
+                                {QStringLiteral("path"), r.path}});
+    }
+    QJsonArray renamed;
+    for (const RenamedFile &f : result.renamed) {
+        renamed.append(QJsonObject{{QStringLiteral("from"), f.from}, {QStringLiteral("to"), f.to}});
+    }
+    // A preview renames nothing: what it cannot take is skipped, not failed.
+    const QJsonArray leftOut = QJsonArray::fromStringList(result.failed);
+    return QJsonObject{{QStringLiteral("applied"), !in.preview},
+                       {QStringLiteral("rows"), rows},
+                       {QStringLiteral("renamed"), renamed},
+                       {QStringLiteral("notRenamed"), result.notRenamedCount},
+                       {QStringLiteral("failed"), in.preview ? QJsonArray() : leftOut},
+                       {QStringLiteral("skipped"), in.preview ? leftOut : QJsonArray()},
+                       {QStringLiteral("messages"), inv.interaction->messages()}};
+}
+
+QString previewText(const PreviewTable &table)
+{
+    QString text;
+    for (const PreviewRow &r : table.rows()) {
+        text += QStringList{previewStatusText(r.status), r.info, r.current, r.newName, r.path}.join(
+                    QLatin1Char('\t')) +
+                QLatin1Char('\n');
+    }
+    return text;
+}
+
+QString appliedText(const RenameRunResult &result)
+{
+    QString text;
+    qsizetype markedMoves = 0;
+    for (const RenamedFile &f : result.renamed) {
+        text += f.from + QStringLiteral(" -> ") + f.to + QLatin1Char('\n');
+        markedMoves += wentToMarkedName(f) ? 1 : 0;
+    }
+    // The "! " files are counted once: as marked, not as renamed.
+    text += QStringLiteral("%1 renamed, %2 marked \"! \" (tag contents missing)\n")
+                .arg(result.renamed.size() - markedMoves)
+                .arg(result.notRenamedCount);
+    return text;
 }
 
 int runRename(Invocation &inv)
@@ -158,46 +262,17 @@ int runRename(Invocation &inv)
     const RenameRunResult result = run.run();
 
     for (const QString &f : result.failed) {
-        failure(QStringLiteral("could not rename %1").arg(f));
+        // A preview renames nothing: these are files the run sets aside (a path that a line of
+        // a work file cannot hold).
+        failure(in.preview
+                    ? QStringLiteral("%1 would keep its name: the run cannot take its path").arg(f)
+                    : QStringLiteral("could not rename %1").arg(f));
     }
     const PreviewTable table(result.rows, result.notRenamedCount);
     if (inv.json) {
-        QJsonArray rows;
-        for (const PreviewRow &r : table.rows()) {
-            rows.append(QJsonObject{{QStringLiteral("status"), r.status},
-                                    {QStringLiteral("info"), r.info},
-                                    {QStringLiteral("current"), r.current},
-                                    {QStringLiteral("new"), r.newName},
-                                    {QStringLiteral("path"), r.path}});
-        }
-        QJsonArray renamed;
-        for (const RenamedFile &f : result.renamed) {
-            renamed.append(
-                QJsonObject{{QStringLiteral("from"), f.from}, {QStringLiteral("to"), f.to}});
-        }
-        writeJson(QJsonObject{{QStringLiteral("applied"), !in.preview},
-                              {QStringLiteral("rows"), rows},
-                              {QStringLiteral("renamed"), renamed},
-                              {QStringLiteral("notRenamed"), result.notRenamedCount},
-                              {QStringLiteral("failed"), QJsonArray::fromStringList(result.failed)},
-                              {QStringLiteral("messages"), inv.interaction->messages()}});
-    } else if (in.preview) {
-        QString text;
-        for (const PreviewRow &r : table.rows()) {
-            text += QStringList{r.status, r.info, r.current, r.newName, r.path}.join(
-                        QLatin1Char('\t')) +
-                    QLatin1Char('\n');
-        }
-        writeOut(text.toUtf8());
+        writeJson(jsonDocument(inv, in, result, table));
     } else {
-        QString text;
-        for (const RenamedFile &f : result.renamed) {
-            text += f.from + QStringLiteral(" -> ") + f.to + QLatin1Char('\n');
-        }
-        text += QStringLiteral("%1 files renamed, %2 not renamed\n")
-                    .arg(result.renamed.size())
-                    .arg(result.notRenamedCount);
-        writeOut(text.toUtf8());
+        writeOut((in.preview ? previewText(table) : appliedText(result)).toUtf8());
     }
     return result.completed && result.failed.isEmpty() ? kExitOk : kExitFailed;
 }
@@ -208,25 +283,33 @@ CommandSpec renameCommand()
 {
     return {"rename",
             "DIR | FILE...",
-            "rename files from their tags (a preview unless --apply)",
+            "rename from the tags; a preview unless --apply",
             {
-                {"--apply", false, "rename; without it, show what would happen"},
-                {"--recursive", false, "include subdirectories"},
-                {"--first", true, "1st selection: artist, album or title"},
-                {"--second", true, "2nd selection: artist, album, title or none"},
-                {"--auto", true, "automatic selection: artist, album, title or none"},
-                {"--delimiter", true, "1 to 3 characters between the fields"},
-                {"--keep-numbers", false, "keep track numbers (the default)"},
-                {"--no-keep-numbers", false, "leave track numbers out"},
-                {"--append-comment", false, "append the comment"},
-                {"--joliet", false, "names of at most 64 characters"},
-                {"--fixed-position", true, "number position 0-4: beginning, after 1st-3rd, end"},
-                {"--relative-position", true, "number 0-3: before artist, album, title, comment"},
-                {"--brackets", true, "0 none, 1 [ ], 2 { }, 3 ( )"},
-                {"--user-defined", true, "counter + delimiter + TEXT instead of the tag"},
+                {"--apply", nullptr, "rename; without it, show what would happen"},
+                {"--recursive", nullptr, "include subdirectories"},
+                {"--first", "FIELD", "1st selection: artist, album or title"},
+                {"--second", "FIELD", "2nd selection: artist, album, title or none"},
+                {"--auto", "FIELD", "automatic selection: artist, album, title or none"},
+                {"--delimiter", "TEXT", "1 to 3 characters between the fields"},
+                {"--keep-numbers", nullptr, "keep track numbers (the default)"},
+                {"--no-keep-numbers", nullptr, "leave track numbers out"},
+                {"--append-comment", nullptr, "append the comment"},
+                {"--joliet", nullptr, "names of at most 64 characters"},
+                {"--fixed-position", "N", "number at 0 start, 1-3 after that choice, 4 end"},
+                {"--relative-position", "N", "number before 0 artist, 1 album, 2 title, 3 comment"},
+                {"--brackets", "N", "0 none, 1 [ ], 2 { }, 3 ( )"},
+                {"--user-defined", "TEXT", "counter + delimiter + TEXT instead of the tag"},
             },
             runRename,
-            true};
+            true,
+            "The status of a previewed file, in JSON the same in every language:\n"
+            "  \"\"                 renamed from its tag\n"
+            "  \"marked\"           gets the \"! \" mark: the tag lacks a selected field\n"
+            "  \"excluded\"         left out of the run (in the window's preview)\n"
+            "  \"marked-excluded\"  marked and left out\n"
+            "The text form shows the window's status column instead. Files the run cannot\n"
+            "take (a path with a line break) are named on standard error; a preview lists\n"
+            "them under \"skipped\", a run under \"failed\".\n"};
 }
 
 } // namespace zov

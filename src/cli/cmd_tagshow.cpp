@@ -115,7 +115,9 @@ void appendText(std::string &out, const QString &path, const TagInfo &t)
     line("longTitle", t.longTitle);
     line("longArtist", t.longArtist);
     line("longAlbum", t.longAlbum);
-    line("year", t.year);
+    // The year as a person reads it: a year of NUL bytes (a writer's padding) is empty. The
+    // JSON keeps the bytes.
+    line("year", QStringView(t.year).left(t.year.indexOf(QChar(0))));
     line("comment", t.comment);
     line("trackText", t.trackText);
     line("track", QString::number(t.trackByte));
@@ -208,8 +210,8 @@ int runTagShow(Invocation &inv)
 
 CommandSpec tagShowCommand()
 {
-    return {"tag show", "PATH...",  "print the ID3v1 tag and Lyrics3 block of files",
-            {},         runTagShow, false};
+    return {"tag show", "PATH...", "print the ID3v1 tag and Lyrics3 block of files", {}, runTagShow,
+            false,      ""};
 }
 
 } // namespace zov

@@ -61,7 +61,8 @@ int runUndo(Invocation &inv)
 
 CommandSpec undoCommand()
 {
-    return {"undo", "", "move the files of the last rename back (asks first)", {}, runUndo, true};
+    return {"undo", "", "move the files of the last rename back (asks first)", {}, runUndo,
+            true,   ""};
 }
 
 } // namespace zov

@@ -1,5 +1,6 @@
 #include "rename/namecomposer.h"
 
+#include "platform/namerules.h"
 #include "rename/numberextraction.h"
 #include "tag/tagreader.h"
 
@@ -119,32 +120,60 @@ void removeDoubledDelimiters(QString &name, const QString &d)
     }
 }
 
+QString bracketed(const QString &number, NumberBrackets brackets)
+{
+    switch (brackets) {
+    case NumberBrackets::Square:
+        return QLatin1Char('[') + number + QLatin1Char(']');
+    case NumberBrackets::Curly:
+        return QLatin1Char('{') + number + QLatin1Char('}');
+    case NumberBrackets::Round:
+        return QLatin1Char('(') + number + QLatin1Char(')');
+    case NumberBrackets::None:
+        break;
+    }
+    return number;
+}
+
+// The number a name keeps (with its brackets; empty for none) and its place.
+struct KeptNumber {
+    QString text;
+    FixedPosition fixed = FixedPosition::None;
+    RelativePosition relative = RelativePosition::None;
+};
+
+KeptNumber keptNumber(const TagInfo &tag, const QString &oldFileName, const RenameSettings &s)
+{
+    KeptNumber number;
+    if (tag.trackText != QLatin1String("0")) {
+        number = {tag.trackText, s.numberFixedPosition, s.numberRelativePosition};
+    } else {
+        // A number from the old name always goes first.
+        number = {extractNumber(oldFileName), FixedPosition::Beginning, RelativePosition::None};
+    }
+    if (!number.text.isEmpty()) {
+        number.text = bracketed(number.text, s.numberBrackets);
+    }
+    return number;
+}
+
 QString compose(const TagInfo &tag, const QString &oldFileName, const RenameSettings &s,
                 const QList<Field> &elements)
 {
+    using Fixed = FixedPosition;
+    using Relative = RelativePosition;
+    static constexpr Fixed kAfter[] = {Fixed::AfterFirst, Fixed::AfterSecond, Fixed::AfterThird};
     const QString &d = s.delimiter;
     const int n = int(elements.size());
-
-    QString number;
-    int fixed = -1;
-    int relative = -1;
-    if (tag.trackText != QLatin1String("0")) {
-        number = tag.trackText;
-        fixed = s.numberFixedPosition;
-        relative = s.numberRelativePosition;
-    } else {
-        number = extractNumber(oldFileName);
-        fixed = 0; // a number from the old name always goes first
-    }
-    static const char *const kBrackets[] = {"", "[]", "{}", "()"};
-    if (!number.isEmpty() && s.numberBrackets >= 1 && s.numberBrackets <= 3) {
-        const char *b = kBrackets[s.numberBrackets];
-        number = QLatin1Char(b[0]) + number + QLatin1Char(b[1]);
-    }
+    const KeptNumber kept = keptNumber(tag, oldFileName, s);
+    const QString &number = kept.text;
+    const Fixed fixed = kept.fixed;
+    const Relative relative = kept.relative;
     const bool placed = s.keepNumbers && !number.isEmpty();
 
     QString name;
-    if (placed && (fixed == 0 || (fixed == 2 && n == 1) || (fixed == 3 && n < 3))) {
+    if (placed && (fixed == Fixed::Beginning || (fixed == Fixed::AfterSecond && n == 1) ||
+                   (fixed == Fixed::AfterThird && n < 3))) {
         name += number + d;
     }
     bool wentIn = false;
@@ -153,32 +182,33 @@ QString compose(const TagInfo &tag, const QString &oldFileName, const RenameSett
         if (i > 1) {
             name += d;
         }
-        if (placed && relative >= 0 && relative <= 2 && Field(relative) == field) {
+        if (placed && relative == positionBefore(field)) {
             name += number + d;
             wentIn = true;
         }
         name += longText(tag, field);
-        if (placed && fixed == i) {
+        if (placed && fixed == kAfter[i - 1]) {
             name += d + number;
         }
     }
-    if (placed && !wentIn && (relative == 1 || relative == 2)) {
+    if (placed && !wentIn &&
+        (relative == Relative::BeforeAlbum || relative == Relative::BeforeTitle)) {
         name += d + number;
     }
-    if (placed && !wentIn && relative == 0) {
+    if (placed && !wentIn && relative == Relative::BeforeArtist) {
         name.prepend(number + d); // "before artist" without an artist: at the beginning
     }
     if (s.appendComment) {
-        if (placed && relative == 3) {
+        if (placed && relative == Relative::BeforeComment) {
             name += d + number;
         }
         if (!tag.comment.isEmpty()) {
             name += d + tag.comment;
         }
-    } else if (placed && relative == 3) {
+    } else if (placed && relative == Relative::BeforeComment) {
         name += d + number;
     }
-    if (placed && fixed == 4) {
+    if (placed && fixed == Fixed::End) {
         name += d + number;
     }
     return name;
@@ -237,6 +267,7 @@ std::optional<QString> composeRunName(const TagInfo &tag, const QString &oldFile
     }
     QString name = cutTo(compose(cut, oldFileName, settings, elements), kMaxNameChars);
     removeDoubledDelimiters(name, settings.delimiter);
+    unhideName(name);
     return holdLength(name);
 }
 

@@ -28,7 +28,8 @@ void cutLongFieldsForRename(TagInfo &tag);
 bool isComposable(const TagInfo &tag, const RenameSettings &settings);
 
 // The run form: the new base name (without extension) of a file read by readTagForRename, or
-// nullopt when the file is not composable. Applies the Joliet budget and the length hold.
+// nullopt when the file is not composable. Applies the Joliet budget and the length hold; a
+// leading "." becomes "_" (the name would be hidden otherwise).
 // Not for user-defined mode (see userDefinedName).
 std::optional<QString> composeRunName(const TagInfo &tag, const QString &oldFileName,
                                       const RenameSettings &settings);

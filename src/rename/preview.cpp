@@ -11,8 +11,6 @@
 namespace zov {
 namespace {
 
-const QString kMarked = QStringLiteral("   !");
-
 class Texts {
     Q_DECLARE_TR_FUNCTIONS(RenamePreview)
 };
@@ -38,14 +36,34 @@ QString missingFieldsText(bool noArtist, bool noAlbum, bool noTitle, const QStri
     return text;
 }
 
-QString PreviewTable::excludedText()
+QString previewStatusText(PreviewStatus status)
 {
-    return Texts::tr("excluded");
+    switch (status) {
+    case PreviewStatus::Renamed:
+        break;
+    case PreviewStatus::Marked:
+        return QStringLiteral("   !");
+    case PreviewStatus::Excluded:
+        return Texts::tr("excluded");
+    case PreviewStatus::MarkedExcluded:
+        return Texts::tr("! excluded");
+    }
+    return {};
 }
 
-QString PreviewTable::excludedMarkedText()
+QString previewStatusKey(PreviewStatus status)
 {
-    return Texts::tr("! excluded");
+    switch (status) {
+    case PreviewStatus::Renamed:
+        break;
+    case PreviewStatus::Marked:
+        return QStringLiteral("marked");
+    case PreviewStatus::Excluded:
+        return QStringLiteral("excluded");
+    case PreviewStatus::MarkedExcluded:
+        return QStringLiteral("marked-excluded");
+    }
+    return {};
 }
 
 PreviewTable::PreviewTable(QList<PreviewRow> rows, int notRenamedCount)
@@ -66,7 +84,8 @@ PreviewTable::PreviewTable(QList<PreviewRow> rows, int notRenamedCount)
         }
     }
     for (PreviewRow &r : m_rows) {
-        r.status = r.newName.startsWith(QLatin1Char('!')) ? kMarked : QString();
+        r.status =
+            r.newName.startsWith(QLatin1Char('!')) ? PreviewStatus::Marked : PreviewStatus::Renamed;
     }
 }
 
@@ -86,14 +105,19 @@ void PreviewTable::toggleExcluded(qsizetype top, qsizetype bottom)
         if (r.path.isEmpty()) {
             continue;
         }
-        if (r.status.isEmpty()) {
-            r.status = excludedText();
-        } else if (r.status == kMarked) {
-            r.status = excludedMarkedText();
-        } else if (r.status == excludedText()) {
-            r.status.clear();
-        } else if (r.status == excludedMarkedText()) {
-            r.status = kMarked;
+        switch (r.status) {
+        case PreviewStatus::Renamed:
+            r.status = PreviewStatus::Excluded;
+            break;
+        case PreviewStatus::Marked:
+            r.status = PreviewStatus::MarkedExcluded;
+            break;
+        case PreviewStatus::Excluded:
+            r.status = PreviewStatus::Renamed;
+            break;
+        case PreviewStatus::MarkedExcluded:
+            r.status = PreviewStatus::Marked;
+            break;
         }
     }
 }
@@ -113,7 +137,7 @@ bool PreviewTable::writeApprovedList(const WorkFiles &files, QString *error) con
 {
     QSet<QString> excluded;
     for (const PreviewRow &r : m_rows) {
-        if (r.status == excludedText() || r.status == excludedMarkedText()) {
+        if (r.status == PreviewStatus::Excluded || r.status == PreviewStatus::MarkedExcluded) {
             excluded.insert(r.path);
         }
     }

@@ -7,9 +7,19 @@ namespace zov {
 
 class WorkFiles;
 
+// The state of a row of the rename preview: renamed from its tag, or marked with "! " (its
+// tag lacks a selected field), and either of them excluded from the run by the user.
+enum class PreviewStatus { Renamed, Marked, Excluded, MarkedExcluded };
+
+// The status column's text, in the current language: "", "   !", "excluded", "! excluded".
+QString previewStatusText(PreviewStatus status);
+// A name that does not depend on the language, for scripts: "", "marked", "excluded",
+// "marked-excluded".
+QString previewStatusKey(PreviewStatus status);
+
 // One row of the rename preview.
 struct PreviewRow {
-    QString status;  // "", "   !", "excluded", "! excluded"
+    PreviewStatus status = PreviewStatus::Renamed;
     QString info;    // the missing tag fields, "NoID3Tag", or "modified"
     QString current; // file name with extension
     QString newName; // the name the run would give it
@@ -38,9 +48,6 @@ public:
     // "&Rename": fl.zov becomes fl_.zov, its paths but the excluded ones go to fl_pre.zov
     // for the run that follows, and fl_.zov is deleted.
     bool writeApprovedList(const WorkFiles &files, QString *error) const;
-
-    static QString excludedText();
-    static QString excludedMarkedText();
 
 private:
     QList<PreviewRow> m_rows;

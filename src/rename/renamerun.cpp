@@ -332,7 +332,7 @@ PreviewRow RenameRun::previewRow(const QString &path, const QString &newName,
         info = missingFieldsText(tag->longArtist.isEmpty(), tag->longAlbum.isEmpty(),
                                  tag->longTitle.isEmpty(), m_in.settings.delimiter);
     }
-    return {QString(), info, fileNameOf(path), newName, path};
+    return {PreviewStatus::Renamed, info, fileNameOf(path), newName, path};
 }
 
 RenameRun::MoveResult RenameRun::moveOne(const QString &path, const std::optional<QString> &base,

@@ -110,6 +110,20 @@ void adjustAfterAutoSelection(RenameSettings &settings)
     b.storeInto(settings);
 }
 
+void switchJoliet(RenameSettings &settings, bool on, Field &remembered)
+{
+    if (on) {
+        remembered = settings.autoSelection;
+    }
+    settings.joliet = on;
+    settings.autoSelection = on ? Field::None : remembered;
+}
+
+bool automaticSelectionOpen(const RenameSettings &settings)
+{
+    return !settings.joliet && !settings.userDefined;
+}
+
 QString selectionOrderText(const RenameSettings &settings)
 {
     QStringList parts;

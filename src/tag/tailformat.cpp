@@ -1,13 +1,14 @@
 #include "tag/tailformat.h"
 
 #include "platform/cp1252.h"
+#include "platform/namerules.h"
 
 #include <cstring>
 
 namespace zov {
 namespace {
 
-constexpr char kForbidden[] = {'\\', '/', ':', '*', '"', '?', '<', '>', '|'};
+constexpr const auto &kForbidden = kForbiddenNameChars;
 
 char upperAscii(char c)
 {

@@ -2,6 +2,7 @@
 
 #include "app/zovini.h"
 #include "platform/interaction.h"
+#include "platform/namerules.h"
 #include "rename/renamesettings.h"
 #include "ui/widgethelpers.h"
 
@@ -13,27 +14,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <optional>
-
 namespace zov {
 namespace {
 
-constexpr int kCharacters = 9;
+constexpr int kCharacters = int(kForbiddenNameChars.size());
 constexpr int kDelimiterLength = 3;
-const QString kCharacterKey = QStringLiteral("Character=");
-const QString kDelimiterKey = QStringLiteral("Delimiter=");
 
-// The value of a line of ZOV.INI: everything after its key, or nothing when the line is not
-// there.
-std::optional<QString> valueOf(const QStringList &lines, int number)
-{
-    if (lines.size() < number) {
-        return std::nullopt;
-    }
-    const QString &line = lines[number - 1];
-    const qsizetype eq = line.indexOf(QLatin1Char('='));
-    return eq < 0 ? line : line.mid(eq + 1);
-}
+// The order in which the warning lists the nine: the question mark before the double quote.
+constexpr std::array<std::size_t, kForbiddenNameChars.size()> kWarningOrder = {0, 1, 2, 3, 5,
+                                                                               4, 6, 7, 8};
 
 } // namespace
 
@@ -48,7 +37,7 @@ CharacterDialog::CharacterDialog(const QString &configDir, Interaction &interact
     setObjectName(QStringLiteral("characterDialog"));
     setModal(true);
 
-    const QString forbidden = forbiddenFileNameChars();
+    const QString forbidden = forbiddenNameCharsText();
     auto *grid = new QGridLayout;
     for (int i = 0; i < kCharacters; ++i) {
         auto *label = named(new QLabel, QStringLiteral("characterLabel%1").arg(i));
@@ -95,21 +84,12 @@ CharacterDialog::CharacterDialog(const QString &configDir, Interaction &interact
 void CharacterDialog::load()
 {
     const RenameSettings defaults;
-    QString characters = defaults.replacementChars;
-    QString delimiter = defaults.delimiter;
-    const ZovIni ini(m_configDir);
-    if (ini.exists()) {
-        const QStringList lines = ini.readLines();
-        const QString stored = valueOf(lines, 27).value_or(QString());
-        for (qsizetype i = 0; i < stored.size() && i < characters.size(); ++i) {
-            characters[i] = stored[i];
-        }
-        delimiter = valueOf(lines, 28).value_or(delimiter).left(kDelimiterLength);
-    }
+    const ZovIni::Characters stored =
+        ZovIni(m_configDir).readCharacters({defaults.replacementChars, defaults.delimiter});
     for (int i = 0; i < kCharacters; ++i) {
-        m_edits[std::size_t(i)]->setText(characters.at(i));
+        m_edits[std::size_t(i)]->setText(stored.characters.at(i));
     }
-    m_delimiter->setText(delimiter);
+    m_delimiter->setText(stored.delimiter);
 }
 
 QString CharacterDialog::characters() const
@@ -129,24 +109,26 @@ QString CharacterDialog::delimiter() const
 QString CharacterDialog::forbiddenWarning()
 {
     QString text = tr("following delimiter are no allowed") + QLatin1Char('\n');
-    for (const QChar c : QStringLiteral("\\/:*?\"<>|")) {
-        text += QLatin1Char(' ') + c;
+    for (const std::size_t k : kWarningOrder) {
+        text += QLatin1Char(' ');
+        text += QLatin1Char(kForbiddenNameChars[k]);
     }
     return text + QLatin1Char(' ');
 }
 
 void CharacterDialog::accept()
 {
-    const QString forbidden = forbiddenFileNameChars();
-    const QString entered = characters() + delimiter();
-    for (const QChar c : entered) {
-        if (forbidden.contains(c)) {
+    for (const QChar c : characters() + delimiter()) {
+        if (isForbiddenNameChar(c.unicode())) {
             m_interaction.inform(BoxKind::Warning, forbiddenWarning());
             return;
         }
     }
-    ZovIni(m_configDir)
-        .replaceLines({{27, kCharacterKey + characters()}, {28, kDelimiterKey + delimiter()}});
+    QString error;
+    if (!ZovIni(m_configDir).writeCharacters(characters(), delimiter(), &error)) {
+        m_interaction.inform(BoxKind::Error, ZovIni::writeFailedMessage(error));
+        return;
+    }
     QDialog::accept();
 }
 

@@ -233,18 +233,19 @@ void MainWindow::connectPages()
 
 void MainWindow::chooseTrackPosition()
 {
-    TrackPositionDialog dialog(m_session.locations().configDir, this);
+    TrackPositionDialog dialog(m_session.locations().configDir, m_interaction, this);
     dialog.setValues(m_rename.numberFixedPosition, m_rename.numberRelativePosition,
                      m_rename.numberBrackets);
     // Every choice shows at once in the live view, while the status bar is yellow.
     ScrollingStatus *status = m_statusArea->status();
     const QString before = status->styleSheet();
     status->setStyleSheet(QStringLiteral("background: yellow"));
-    connect(&dialog, &TrackPositionDialog::positionsChanged, this, [this](int fixed, int relative) {
-        m_rename.numberFixedPosition = fixed;
-        m_rename.numberRelativePosition = relative;
-        showLiveName(false);
-    });
+    connect(&dialog, &TrackPositionDialog::positionsChanged, this,
+            [this](FixedPosition fixed, RelativePosition relative) {
+                m_rename.numberFixedPosition = fixed;
+                m_rename.numberRelativePosition = relative;
+                showLiveName(false);
+            });
     if (dialog.exec() == QDialog::Accepted) {
         m_rename.numberBrackets = dialog.brackets();
     }

@@ -33,6 +33,29 @@ RenamePage::RenamePage(QWidget *parent)
       m_secondLabel(new QLabel), m_autoLabel(new QLabel)
 {
     setObjectName(QStringLiteral("renamePage"));
+    layOut();
+    for (QComboBox *box : {m_first, m_second, m_auto}) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(8);
+    }
+    m_keepNumbers->setChecked(true); // checked at every start
+    m_userText->setEnabled(false);
+    m_undo->setEnabled(false);
+    m_go->setEnabled(false);
+    m_preview->setEnabled(false);
+    m_create->setEnabled(false);
+    m_reorganize->setEnabled(false);
+    fillSelectionItems();
+    m_first->setCurrentIndex(0);
+    m_second->setCurrentIndex(1);
+    m_auto->setCurrentIndex(2);
+    retranslate();
+
+    connectControls();
+}
+
+void RenamePage::layOut()
+{
     auto *selections = new QGridLayout;
     selections->setVerticalSpacing(0);
     selections->addWidget(m_firstLabel, 0, 0);
@@ -74,24 +97,10 @@ RenamePage::RenamePage(QWidget *parent)
     layout->addLayout(groups);
     layout->addLayout(buttons);
     layout->addStretch();
+}
 
-    for (QComboBox *box : {m_first, m_second, m_auto}) {
-        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        box->setMinimumContentsLength(8);
-    }
-    m_keepNumbers->setChecked(true); // checked at every start
-    m_userText->setEnabled(false);
-    m_undo->setEnabled(false);
-    m_go->setEnabled(false);
-    m_preview->setEnabled(false);
-    m_create->setEnabled(false);
-    m_reorganize->setEnabled(false);
-    fillSelectionItems();
-    m_first->setCurrentIndex(0);
-    m_second->setCurrentIndex(1);
-    m_auto->setCurrentIndex(2);
-    retranslate();
-
+void RenamePage::connectControls()
+{
     connect(m_first, &QComboBox::activated, this, [this] { selectionClicked(1); });
     connect(m_second, &QComboBox::activated, this, [this] { selectionClicked(2); });
     connect(m_auto, &QComboBox::activated, this, [this] { selectionClicked(3); });
@@ -169,15 +178,10 @@ void RenamePage::selectionClicked(int box)
 
 void RenamePage::jolietToggled(bool on)
 {
-    // Joliet names hold at most two fields: the automatic box is held at None meanwhile.
-    if (on) {
-        m_rememberedAuto = Field(m_auto->currentIndex());
-        m_auto->setCurrentIndex(int(Field::None));
-        m_auto->setEnabled(false);
-    } else {
-        m_auto->setEnabled(!m_userDefined->isChecked());
-        m_auto->setCurrentIndex(int(m_rememberedAuto));
-    }
+    RenameSettings s = settings({});
+    switchJoliet(s, on, m_rememberedAuto);
+    m_auto->setCurrentIndex(int(s.autoSelection));
+    m_auto->setEnabled(automaticSelectionOpen(s));
     emit settingsChanged();
 }
 
@@ -188,7 +192,7 @@ void RenamePage::userDefinedToggled(bool on)
          std::initializer_list<QWidget *>{m_first, m_second, m_appendComment, m_joliet}) {
         w->setEnabled(!on);
     }
-    m_auto->setEnabled(!on && !m_joliet->isChecked());
+    m_auto->setEnabled(automaticSelectionOpen(settings({})));
     m_userText->setEnabled(on);
     if (on) {
         m_userText->setText(QStringLiteral("Track"));

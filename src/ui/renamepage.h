@@ -43,6 +43,8 @@ signals:
     void includeSubdirectoriesToggled(bool on);
 
 private:
+    void layOut();
+    void connectControls();
     void selectionClicked(int box);
     void jolietToggled(bool on);
     void userDefinedToggled(bool on);

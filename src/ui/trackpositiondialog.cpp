@@ -1,6 +1,7 @@
 #include "ui/trackpositiondialog.h"
 
 #include "app/zovini.h"
+#include "platform/interaction.h"
 #include "ui/widgethelpers.h"
 
 #include <QButtonGroup>
@@ -17,9 +18,8 @@
 namespace zov {
 namespace {
 
-constexpr int kFixedPositions = 5;
-constexpr int kRelativePositions = 4;
-constexpr int kBracketKinds = 4;
+constexpr int kFixedPositions = codeOf(FixedPosition::End) + 1;
+constexpr int kRelativePositions = codeOf(RelativePosition::BeforeComment) + 1;
 
 // Unchecks every button of an exclusive group.
 void clear(QButtonGroup *group)
@@ -33,8 +33,9 @@ void clear(QButtonGroup *group)
 
 } // namespace
 
-TrackPositionDialog::TrackPositionDialog(const QString &configDir, QWidget *parent)
-    : QDialog(parent), m_configDir(configDir),
+TrackPositionDialog::TrackPositionDialog(const QString &configDir, Interaction &interaction,
+                                         QWidget *parent)
+    : QDialog(parent), m_configDir(configDir), m_interaction(interaction),
       m_heading(named(new QLabel, QStringLiteral("trackHeading"))),
       m_fixedGroup(named(new QGroupBox, QStringLiteral("trackFixedGroup"))),
       m_relativeGroup(named(new QGroupBox, QStringLiteral("trackRelativeGroup"))),
@@ -103,19 +104,15 @@ TrackPositionDialog::TrackPositionDialog(const QString &configDir, QWidget *pare
     retranslate();
 }
 
-void TrackPositionDialog::setValues(int fixed, int relative, int brackets)
+void TrackPositionDialog::setValues(FixedPosition fixed, RelativePosition relative,
+                                    NumberBrackets brackets)
 {
-    if (fixed >= 0 && fixed < kFixedPositions) {
-        m_fixed = fixed;
-        m_relative = -1;
-    } else if (relative >= 0 && relative < kRelativePositions) {
-        m_fixed = -1;
-        m_relative = relative;
-    } else {
-        m_fixed = 0;
-        m_relative = -1;
+    m_fixed = fixed;
+    m_relative = fixed == FixedPosition::None ? relative : RelativePosition::None;
+    if (m_fixed == FixedPosition::None && m_relative == RelativePosition::None) {
+        m_fixed = FixedPosition::Beginning;
     }
-    m_brackets = brackets >= 0 && brackets < kBracketKinds ? brackets : 0;
+    m_brackets = brackets;
     m_openingFixed = m_fixed;
     m_openingRelative = m_relative;
     showPositions();
@@ -126,8 +123,11 @@ void TrackPositionDialog::positionChosen(bool fixedGroup, int id)
     if (m_showing) {
         return;
     }
-    m_fixed = fixedGroup ? id : -1;
-    m_relative = fixedGroup ? -1 : id;
+    // The buttons' ids are the positions' codes.
+    m_fixed =
+        fixedGroup ? fixedPositionFromCode(id).value_or(FixedPosition::None) : FixedPosition::None;
+    m_relative = fixedGroup ? RelativePosition::None
+                            : relativePositionFromCode(id).value_or(RelativePosition::None);
     m_showing = true;
     clear(fixedGroup ? m_relativeButtons : m_fixedButtons);
     m_showing = false;
@@ -139,24 +139,27 @@ void TrackPositionDialog::showPositions()
     m_showing = true;
     clear(m_fixedButtons);
     clear(m_relativeButtons);
-    if (m_fixed >= 0) {
-        m_fixedItems[std::size_t(m_fixed)]->setChecked(true);
-    } else if (m_relative >= 0) {
-        m_relativeItems[std::size_t(m_relative)]->setChecked(true);
+    if (m_fixed != FixedPosition::None) {
+        m_fixedButtons->button(codeOf(m_fixed))->setChecked(true);
+    } else if (m_relative != RelativePosition::None) {
+        m_relativeButtons->button(codeOf(m_relative))->setChecked(true);
     }
-    m_bracketBox->setCurrentIndex(m_brackets);
+    m_bracketBox->setCurrentIndex(codeOf(m_brackets));
     m_showing = false;
 }
 
 void TrackPositionDialog::accept()
 {
-    m_brackets = m_bracketBox->currentIndex();
+    const NumberBrackets brackets =
+        numberBracketsFromCode(m_bracketBox->currentIndex()).value_or(NumberBrackets::None);
+    QString error;
+    if (!ZovIni(m_configDir).writeTrackPositions(m_fixed, m_relative, brackets, &error)) {
+        m_interaction.inform(BoxKind::Error, ZovIni::writeFailedMessage(error));
+        return;
+    }
+    m_brackets = brackets;
     m_openingFixed = m_fixed;
     m_openingRelative = m_relative;
-    ZovIni(m_configDir)
-        .replaceLines({{24, QStringLiteral("nummern1=%1").arg(m_fixed)},
-                       {25, QStringLiteral("nummern2=%1").arg(m_relative)},
-                       {26, QStringLiteral("brackets=%1").arg(m_brackets)}});
     QDialog::accept();
 }
 

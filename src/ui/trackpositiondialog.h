@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rename/renamesettings.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -14,30 +16,31 @@ class QRadioButton;
 
 namespace zov {
 
+class Interaction;
+
 // "Tracknumbers": where the kept track numbers go in the new file name, either at a fixed
 // position or before one of the fields, and the brackets around them. Exactly one of the two
-// positions is -1. A position chosen takes effect at once (positionsChanged); "Save" keeps it
-// and the brackets and writes them to ZOV.INI, "Cancel" goes back to the positions the dialog
-// opened with.
+// positions is None. A position chosen takes effect at once (positionsChanged); "Save" keeps it
+// and the brackets and writes them to ZOV.INI (a failed write is reported and the dialog stays
+// open), "Cancel" goes back to the positions the dialog opened with.
 class TrackPositionDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TrackPositionDialog(const QString &configDir, QWidget *parent = nullptr);
+    TrackPositionDialog(const QString &configDir, Interaction &interaction,
+                        QWidget *parent = nullptr);
 
-    // fixed: 0 beginning, 1..3 after that choice, 4 end; relative: 0 before artist, 1 album,
-    // 2 title, 3 comment; brackets: 0 none, 1 [ ], 2 { }, 3 ( ). A valid fixed position wins
-    // over the relative one; with neither the number goes first.
-    void setValues(int fixed, int relative, int brackets);
-    int fixedPosition() const { return m_fixed; }
-    int relativePosition() const { return m_relative; }
-    int brackets() const { return m_brackets; } // as last saved
+    // A fixed position wins over the relative one; with neither the number goes first.
+    void setValues(FixedPosition fixed, RelativePosition relative, NumberBrackets brackets);
+    FixedPosition fixedPosition() const { return m_fixed; }
+    RelativePosition relativePosition() const { return m_relative; }
+    NumberBrackets brackets() const { return m_brackets; } // as last saved
 
     void accept() override; // "Save"
     void reject() override; // "Cancel"
     void retranslate();
 
 signals:
-    void positionsChanged(int fixed, int relative);
+    void positionsChanged(zov::FixedPosition fixed, zov::RelativePosition relative);
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -48,11 +51,12 @@ private:
     void showPositions();
 
     QString m_configDir;
-    int m_fixed = 0;
-    int m_relative = -1;
-    int m_brackets = 0;
-    int m_openingFixed = 0;
-    int m_openingRelative = -1;
+    Interaction &m_interaction;
+    FixedPosition m_fixed = FixedPosition::Beginning;
+    RelativePosition m_relative = RelativePosition::None;
+    NumberBrackets m_brackets = NumberBrackets::None;
+    FixedPosition m_openingFixed = FixedPosition::Beginning;
+    RelativePosition m_openingRelative = RelativePosition::None;
     bool m_showing = false; // the buttons are being set to the positions, not chosen
 
     QLabel *m_heading;

@@ -2,6 +2,7 @@
 #include "support/fixtures.h"
 #include "support/scriptedanswerer.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -56,7 +57,17 @@ TEST_F(ZovIniTest, PositionalLinesAreReadByPosition)
          }},
         {12, "WinAmp=/usr/bin/audacious",
          [](const IniValues &v) { EXPECT_EQ(v.playerPath, "/usr/bin/audacious"); }},
-        {25, "nummern2=2", [](const IniValues &v) { EXPECT_EQ(v.numberRelativePosition, 2); }},
+        {25, "nummern2=2",
+         [](const IniValues &v) {
+             EXPECT_EQ(v.numberRelativePosition, RelativePosition::BeforeTitle);
+         }},
+        // A code that names no position or brackets reads as none.
+        {24, "nummern1=7",
+         [](const IniValues &v) { EXPECT_EQ(v.numberFixedPosition, FixedPosition::None); }},
+        {25, "nummern2=x",
+         [](const IniValues &v) { EXPECT_EQ(v.numberRelativePosition, RelativePosition::None); }},
+        {26, "brackets=9",
+         [](const IniValues &v) { EXPECT_EQ(v.numberBrackets, NumberBrackets::None); }},
         {17, "Clean1=false", [](const IniValues &v) { EXPECT_FALSE(v.cleanup.capitalize); }},
     };
     for (const auto &c : cases) {
@@ -164,10 +175,56 @@ TEST_F(ZovIniTest, RenameSettingsComeFromTheFile)
     EXPECT_EQ(s.firstSelection, Field::Title);
     EXPECT_EQ(s.secondSelection, Field::None);
     EXPECT_EQ(s.autoSelection, Field::Album);
-    EXPECT_EQ(s.numberRelativePosition, 2);
-    EXPECT_EQ(s.numberBrackets, 3);
+    EXPECT_EQ(s.numberFixedPosition, FixedPosition::None);
+    EXPECT_EQ(s.numberRelativePosition, RelativePosition::BeforeTitle);
+    EXPECT_EQ(s.numberBrackets, NumberBrackets::Round);
     EXPECT_EQ(s.replacementChars, "+__   --_"); // only the first entry given
     EXPECT_EQ(s.delimiter, "_");
+}
+
+TEST_F(ZovIniTest, TheDialogsWriteTheirOwnLinesOnly)
+{
+    ASSERT_TRUE(ini.create(Language::English, kNominalScreen));
+    replace(13, "LastDir=/music");
+    const QStringList before = ini.readLines();
+    ASSERT_TRUE(ini.writeTrackPositions(FixedPosition::None, RelativePosition::BeforeComment,
+                                        NumberBrackets::Curly));
+    ASSERT_TRUE(ini.writeCharacters("abcdefghi", "~"));
+    QStringList expected = before;
+    expected[23] = "nummern1=-1";
+    expected[24] = "nummern2=3";
+    expected[25] = "brackets=2";
+    expected[26] = "Character=abcdefghi";
+    expected[27] = "Delimiter=~";
+    EXPECT_EQ(ini.readLines(), expected);
+    const ZovIni::Characters stored = ini.readCharacters({"123456789", " - "});
+    EXPECT_EQ(stored.characters, "abcdefghi");
+    EXPECT_EQ(stored.delimiter, "~");
+
+    // Without the file, the defaults; with a short line, the defaults after it.
+    replace(27, "Character=+");
+    EXPECT_EQ(ini.readCharacters({"123456789", " - "}).characters, "+23456789");
+    ASSERT_TRUE(QFile::remove(ini.path()));
+    EXPECT_EQ(ini.readCharacters({"123456789", " - "}).delimiter, " - ");
+}
+
+TEST_F(ZovIniTest, AWriteThatFailsSaysWhy)
+{
+    // The config directory is a file: nothing can be read or written there.
+    const QString notADirectory = test::writeFile(dir.filePath("config"), "x");
+    const ZovIni broken(notADirectory);
+    QString error;
+    EXPECT_FALSE(broken.writeCharacters("abcdefghi", "~", &error));
+    EXPECT_FALSE(error.isEmpty());
+    error.clear();
+    EXPECT_FALSE(broken.writeTrackPositions(FixedPosition::End, RelativePosition::None,
+                                            NumberBrackets::None, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(test::readFile(notADirectory), "x");
+    EXPECT_TRUE(ZovIni::writeFailedMessage(error).contains(error));
+    setLanguage(Language::German);
+    EXPECT_TRUE(ZovIni::writeFailedMessage(error).startsWith("Die Einstellungen konnten nicht"));
+    setLanguage(Language::English);
 }
 
 } // namespace

@@ -6,7 +6,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -98,7 +101,9 @@ TEST_F(Cli, TagShowOfADirectoryListsItsMp3FilesInNameOrder)
     EXPECT_GE(a, 0);
     EXPECT_GT(b, a);
     EXPECT_FALSE(out.contains(QStringLiteral("notes.txt")));
-    EXPECT_TRUE(out.contains(QStringLiteral("year: \\u0000\\u0000\\u0000\\u0000\n")));
+    // A year of NUL bytes reads as no year (the JSON keeps the bytes).
+    EXPECT_TRUE(out.contains(QStringLiteral("\nyear: \n"))) << r.out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("\\u0000")));
     EXPECT_TRUE(out.contains(QString::fromUtf8("comment: Café\n")));
 }
 
@@ -198,6 +203,59 @@ TEST_F(Cli, Genres)
     EXPECT_EQ(lines.first(), QStringLiteral("123\tAcapella"));
 }
 
+TEST_F(Cli, ACommandWordAloneNamesItsSubcommands)
+{
+    for (const QStringList &args : {QStringList{"tag"}, QStringList{"tag", "/music/a.mp3"}}) {
+        const auto r = cli(args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.err.contains("'tag' needs a subcommand")) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(": show")) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains("unknown command")) << r.err.toStdString();
+    }
+    EXPECT_TRUE(cli({"frobnicate", "x"}).err.contains("unknown command 'frobnicate'"));
+}
+
+TEST_F(Cli, TheHelpKeepsOptionNamesApartFromTheirDescriptions)
+{
+    const auto r = cli({"--help"});
+    ASSERT_EQ(r.exitCode, 0);
+    const QStringList lines = QString::fromUtf8(r.out).split(QLatin1Char('\n'));
+    // Every option and command line: the name, two spaces at least, the description, all
+    // descriptions in one column, no line over 80 characters.
+    QSet<qsizetype> columns;
+    int optionLines = 0;
+    for (const QString &line : lines) {
+        EXPECT_LE(line.size(), 80) << line.toStdString();
+        const QString trimmed = line.trimmed();
+        if (!line.startsWith(QStringLiteral("  ")) || trimmed.isEmpty() ||
+            line.startsWith(QStringLiteral("  \""))) {
+            continue;
+        }
+        const qsizetype gap = line.indexOf(QStringLiteral("  "), line.indexOf(trimmed[0]));
+        if (gap < 0) {
+            continue; // a description going on
+        }
+        qsizetype column = gap;
+        while (column < line.size() && line[column] == QLatin1Char(' ')) {
+            ++column;
+        }
+        if (column < line.size() && line.left(gap).trimmed().size() + 2 <= column) {
+            columns.insert(column);
+            optionLines += trimmed.startsWith(QLatin1Char('-')) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(optionLines, 20);
+    EXPECT_EQ(columns.size(), 1) << r.out.toStdString();
+    for (const char *expected :
+         {"--fixed-position N  ", "--relative-position N  ", "--brackets N  "}) {
+        EXPECT_TRUE(r.out.contains(expected)) << expected;
+    }
+    // The preview's statuses are documented.
+    for (const char *status : {"\"marked\"", "\"excluded\"", "\"marked-excluded\""}) {
+        EXPECT_TRUE(r.out.contains(status)) << status;
+    }
+}
+
 } // namespace
 } // namespace zov
 
@@ -243,7 +301,7 @@ TEST_F(CliRename, PreviewApplyAndUndoAsJson)
     EXPECT_EQ(rows[2].toObject().value(QStringLiteral("info")).toString(),
               QStringLiteral("NoID3Tag"));
     EXPECT_EQ(rows[2].toObject().value(QStringLiteral("status")).toString(),
-              QStringLiteral("   !"));
+              QStringLiteral("marked"));
     EXPECT_TRUE(QFile::exists(a)); // a preview changes nothing
 
     r = zov({QStringLiteral("--json"), QStringLiteral("rename"), QStringLiteral("--apply"),
@@ -334,9 +392,132 @@ TEST_F(CliRename, OptionsAreCheckedAndSelectionsRenameOnlyThoseFiles)
              QStringLiteral("title"), QStringLiteral("--second"), QStringLiteral("none"),
              QStringLiteral("--auto"), QStringLiteral("none"), a});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains("1 files renamed, 0 not renamed"));
+    EXPECT_TRUE(r.out.contains("\n1 renamed, 0 marked")) << r.out.toStdString();
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("m/One.mp3"))));
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("m/b.mp3"))));
+}
+
+// The rows' statuses of a JSON preview.
+QStringList statusesOf(const QByteArray &json)
+{
+    QStringList statuses;
+    const QJsonArray rows = QJsonDocument::fromJson(json).object().value("rows").toArray();
+    for (const QJsonValue &row : rows) {
+        statuses << row.toObject().value("status").toString();
+    }
+    return statuses;
+}
+
+TEST_F(CliRename, PreviewStatusesAreTheSameInEveryLanguage)
+{
+    QDir().mkpath(dir.filePath("m"));
+    file("m/a.mp3", taggedFile("Sommer"));
+    file("m/b.mp3", audioFrames(1));
+    const QString m = dir.filePath("m");
+    const auto en = zov({"--lang", "en", "--json", "rename", m});
+    const auto de = zov({"--lang", "de", "--json", "rename", m});
+    ASSERT_EQ(en.exitCode, 0) << en.err.toStdString();
+    ASSERT_EQ(de.exitCode, 0) << de.err.toStdString();
+    EXPECT_EQ(statusesOf(en.out), (QStringList{"", "marked"}));
+    EXPECT_EQ(statusesOf(de.out), statusesOf(en.out));
+}
+
+TEST_F(CliRename, ADirectoryThatCannotBeReadFails)
+{
+    // Root reads every directory; in a user namespace of its own, root's files belong to an
+    // owner the process is not, and their permission bits hold.
+    QStringList wrapper;
+    if (::geteuid() == 0) {
+        ZOV_REQUIRE_TOOL("unshare");
+        if (test::runTool("unshare", {"--user", "true"}).exitCode != 0) {
+            if (!qEnvironmentVariableIsEmpty("CI")) {
+                FAIL() << "no user namespace";
+            }
+            GTEST_SKIP() << "no user namespace";
+        }
+        wrapper = {"--user", ZOV_CLI_PATH};
+        ASSERT_TRUE(
+            QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                  QFileDevice::WriteOther | QFileDevice::ExeOther));
+    }
+    QDir().mkpath(dir.filePath("locked"));
+    file("locked/a.mp3", taggedFile("Sommer"));
+    ASSERT_TRUE(QFile::setPermissions(dir.filePath("locked"), QFileDevice::ExeOwner));
+    const QStringList args{"--config-dir", dir.filePath("config"), "--work-dir", work()};
+    for (const QStringList &command : {QStringList{"rename", dir.filePath("locked")},
+                                       QStringList{"rename", "--apply", dir.filePath("locked")},
+                                       QStringList{"tag", "show", dir.filePath("locked")}}) {
+        const auto r = wrapper.isEmpty() ? test::runTool(ZOV_CLI_PATH, args + command)
+                                         : test::runTool("unshare", wrapper + args + command);
+        EXPECT_EQ(r.exitCode, 1) << command.join(' ').toStdString() << r.out.toStdString();
+        EXPECT_TRUE(r.err.contains("cannot read the directory " + dir.filePath("locked").toUtf8()))
+            << r.err.toStdString();
+        EXPECT_FALSE(r.out.contains("renamed")) << r.out.toStdString();
+    }
+    QFile::setPermissions(dir.filePath("locked"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_TRUE(QFile::exists(dir.filePath("locked/a.mp3")));
+    // A missing directory, and a file taken for one, fail the same way.
+    for (const QString &path : {dir.filePath("missing"), dir.filePath("locked/a.mp3/")}) {
+        const auto r = zov({"rename", path});
+        EXPECT_EQ(r.exitCode, 1) << path.toStdString();
+        EXPECT_TRUE(r.err.contains(path.toUtf8())) << r.err.toStdString();
+    }
+}
+
+TEST_F(CliRename, APreviewReportsNoRenameFailure)
+{
+    QDir().mkpath(dir.filePath("m"));
+    file("m/a.mp3", taggedFile("Sommer"));
+    const QString broken = file("m/two\nlines.mp3", taggedFile("Winter"));
+    const QString m = dir.filePath("m");
+
+    auto r = zov({"--json", "rename", m});
+    EXPECT_FALSE(r.err.contains("could not rename")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(broken.toUtf8())) << r.err.toStdString(); // named, though
+    QJsonObject o = QJsonDocument::fromJson(r.out).object();
+    EXPECT_TRUE(o.value("failed").toArray().isEmpty());
+    EXPECT_EQ(o.value("skipped").toArray(), QJsonArray{broken});
+    r = zov({"rename", m});
+    EXPECT_FALSE(r.err.contains("could not rename")) << r.err.toStdString();
+    EXPECT_TRUE(QFile::exists(broken));
+
+    // The run itself does fail on it.
+    r = zov({"--json", "rename", "--apply", m});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("could not rename")) << r.err.toStdString();
+    o = QJsonDocument::fromJson(r.out).object();
+    EXPECT_EQ(o.value("failed").toArray(), QJsonArray{broken});
+    EXPECT_TRUE(o.value("skipped").toArray().isEmpty());
+    EXPECT_TRUE(QFile::exists(broken));
+}
+
+TEST_F(CliRename, TheSummaryCountsMarkedFilesOnce)
+{
+    QDir().mkpath(dir.filePath("m"));
+    file("m/a.mp3", taggedFile("One"));
+    file("m/b.mp3", taggedFile("Two"));
+    file("m/c.mp3", taggedFile("Three"));
+    file("m/x.mp3", audioFrames(1));
+    file("m/y.mp3", audioFrames(1));
+    file("m/! z.mp3", audioFrames(1)); // marked already: keeps its name
+    const auto r = zov({"rename", "--apply", dir.filePath("m")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList lines = QString::fromUtf8(r.out).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 6) << r.out.toStdString(); // five moves and the summary
+    EXPECT_TRUE(lines.last().startsWith("3 renamed, 3 marked")) << lines.last().toStdString();
+}
+
+TEST_F(CliRename, ANameFromATagNeverBecomesAHiddenFile)
+{
+    QDir().mkpath(dir.filePath("m"));
+    const QString a = file("m/a.mp3", taggedFile("...And You"));
+    const auto r =
+        zov({"rename", "--apply", "--first", "title", "--second", "none", "--auto", "none", a});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(QDir(dir.filePath("m")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"_..And You.mp3"});
 }
 
 } // namespace

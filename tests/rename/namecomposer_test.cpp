@@ -48,49 +48,52 @@ TEST(ComposeRunName, NumberPlacementAndFields)
         {"keep numbers off", kSommer, "05 Sommer.mp3",
          [](RenameSettings &s) { s.keepNumbers = false; }, "Nordlicht - Gold - Sommer"},
         {"old-name number ignores the positions", kSommer, "Sommer [05].mp3",
-         [](RenameSettings &s) { s.numberFixedPosition = 4; }, "05 - Nordlicht - Gold - Sommer"},
+         [](RenameSettings &s) { s.numberFixedPosition = FixedPosition::End; },
+         "05 - Nordlicht - Gold - Sommer"},
         {"tag number before title in brackets", kSommer7, "05 Sommer.mp3",
          [](RenameSettings &s) {
-             s.numberFixedPosition = -1;
-             s.numberRelativePosition = 2;
-             s.numberBrackets = 1;
+             s.numberFixedPosition = FixedPosition::None;
+             s.numberRelativePosition = RelativePosition::BeforeTitle;
+             s.numberBrackets = NumberBrackets::Square;
          },
          "Nordlicht - Gold - [07] - Sommer"},
         {"at the end after the comment", kSommer7, "x.mp3",
          [](RenameSettings &s) {
-             s.numberFixedPosition = 4;
+             s.numberFixedPosition = FixedPosition::End;
              s.appendComment = true;
          },
          "Nordlicht - Gold - Sommer - Live - 07"},
         {"after first choice", kSommer7, "x.mp3",
-         [](RenameSettings &s) { s.numberFixedPosition = 1; }, "Nordlicht - 07 - Gold - Sommer"},
+         [](RenameSettings &s) { s.numberFixedPosition = FixedPosition::AfterFirst; },
+         "Nordlicht - 07 - Gold - Sommer"},
         {"after third choice", kSommer7, "x.mp3",
-         [](RenameSettings &s) { s.numberFixedPosition = 3; }, "Nordlicht - Gold - Sommer - 07"},
+         [](RenameSettings &s) { s.numberFixedPosition = FixedPosition::AfterThird; },
+         "Nordlicht - Gold - Sommer - 07"},
         {"after second choice with one element goes first", kSommer7, "x.mp3",
          [](RenameSettings &s) {
-             s.numberFixedPosition = 2;
+             s.numberFixedPosition = FixedPosition::AfterSecond;
              s.secondSelection = Field::None;
              s.autoSelection = Field::None;
          },
          "07 - Nordlicht"},
         {"after third choice with two elements goes first", kSommer7, "x.mp3",
          [](RenameSettings &s) {
-             s.numberFixedPosition = 3;
+             s.numberFixedPosition = FixedPosition::AfterThird;
              s.autoSelection = Field::None;
          },
          "07 - Nordlicht - Gold"},
         {"before artist", kSommer7, "x.mp3",
          [](RenameSettings &s) {
-             s.numberFixedPosition = -1;
-             s.numberRelativePosition = 0;
+             s.numberFixedPosition = FixedPosition::None;
+             s.numberRelativePosition = RelativePosition::BeforeArtist;
              s.firstSelection = Field::Title;
              s.autoSelection = Field::Artist;
          },
          "Sommer - Gold - 07 - Nordlicht"},
         {"before artist without artist goes first", kSommer7, "x.mp3",
          [](RenameSettings &s) {
-             s.numberFixedPosition = -1;
-             s.numberRelativePosition = 0;
+             s.numberFixedPosition = FixedPosition::None;
+             s.numberRelativePosition = RelativePosition::BeforeArtist;
              s.firstSelection = Field::Album;
              s.secondSelection = Field::Title;
              s.autoSelection = Field::None;
@@ -98,25 +101,25 @@ TEST(ComposeRunName, NumberPlacementAndFields)
          "07 - Gold - Sommer"},
         {"before album without album goes last", kSommer7, "x.mp3",
          [](RenameSettings &s) {
-             s.numberFixedPosition = -1;
-             s.numberRelativePosition = 1;
+             s.numberFixedPosition = FixedPosition::None;
+             s.numberRelativePosition = RelativePosition::BeforeAlbum;
              s.secondSelection = Field::Title;
              s.autoSelection = Field::None;
          },
          "Nordlicht - Sommer - 07"},
         {"before comment", kSommer7, "x.mp3",
          [](RenameSettings &s) {
-             s.numberFixedPosition = -1;
-             s.numberRelativePosition = 3;
+             s.numberFixedPosition = FixedPosition::None;
+             s.numberRelativePosition = RelativePosition::BeforeComment;
              s.appendComment = true;
-             s.numberBrackets = 3;
+             s.numberBrackets = NumberBrackets::Round;
          },
          "Nordlicht - Gold - Sommer - (07) - Live"},
         {"before comment without comment", kSommer7, "x.mp3",
          [](RenameSettings &s) {
-             s.numberFixedPosition = -1;
-             s.numberRelativePosition = 3;
-             s.numberBrackets = 2;
+             s.numberFixedPosition = FixedPosition::None;
+             s.numberRelativePosition = RelativePosition::BeforeComment;
+             s.numberBrackets = NumberBrackets::Curly;
          },
          "Nordlicht - Gold - Sommer - {07}"},
         {"other order and delimiter", kSommer7, "x.mp3",
@@ -140,6 +143,47 @@ TEST(ComposeRunName, NumberPlacementAndFields)
         EXPECT_EQ(composeLiveName(c.tag, QString::fromLatin1(c.oldName), s),
                   QString::fromLatin1(c.expected))
             << c.name << " (live)";
+    }
+}
+
+TEST(ComposeRunName, NamesFromTagsNeverBeginWithADot)
+{
+    const TagInfo andYou =
+        tagOf(QStringLiteral("Nordlicht"), QStringLiteral("Gold"), QStringLiteral("...And You"), 7);
+    const TagInfo hack =
+        tagOf(QStringLiteral(".hack"), QStringLiteral("Gold"), QStringLiteral("Sommer"));
+    const struct {
+        const char *name;
+        TagInfo tag;
+        void (*adjust)(RenameSettings &);
+        const char *expected;
+    } cases[] = {
+        {"title alone", andYou,
+         [](RenameSettings &s) {
+             s.firstSelection = Field::Title;
+             s.secondSelection = Field::None;
+             s.autoSelection = Field::None;
+             s.keepNumbers = false;
+         },
+         "_..And You"},
+        {"artist first", hack, [](RenameSettings &) {}, "_hack - Gold - Sommer"},
+        {"with Joliet", hack, [](RenameSettings &s) { s.joliet = true; }, "_hack - Gold"},
+        {"a number in front", andYou,
+         [](RenameSettings &s) {
+             s.firstSelection = Field::Title;
+             s.secondSelection = Field::None;
+             s.autoSelection = Field::None;
+         },
+         "07 - ...And You"},
+        {"dots inside stay", andYou, [](RenameSettings &s) { s.keepNumbers = false; },
+         "Nordlicht - Gold - ...And You"},
+    };
+    for (const auto &c : cases) {
+        RenameSettings s;
+        c.adjust(s);
+        EXPECT_EQ(composeRunName(c.tag, QStringLiteral("x.mp3"), s),
+                  QString::fromLatin1(c.expected))
+            << c.name;
     }
 }
 
@@ -220,8 +264,8 @@ TEST(ComposeRunName, NamesAreHeldTo231CharactersAndTheFileSystemsByteLimit)
 {
     RenameSettings s;
     s.appendComment = true;
-    s.numberFixedPosition = 4;
-    s.numberBrackets = 1;
+    s.numberFixedPosition = FixedPosition::End;
+    s.numberBrackets = NumberBrackets::Square;
     const TagInfo longest =
         tagOf(QString(54, QLatin1Char('a')), QString(54, QLatin1Char('l')),
               QString(78, QLatin1Char('t')), 200, QString(30, QLatin1Char('c')));

@@ -268,16 +268,17 @@ TEST_F(RenameRunTest, PreviewComputesRowsAndChangesNothing)
     const QList<PreviewRow> &rows = table.rows();
     ASSERT_EQ(rows.size(), 5);
     const struct {
-        const char *status, *info, *current, *newName;
+        PreviewStatus status;
+        const char *info, *current, *newName;
     } expected[] = {
-        {"", "", "a.mp3", "Nordlicht - Gold - Sommer.mp3"},
-        {"", "", "b.mp3", "Nordlicht - Gold - Sommer (2).mp3"},
-        {"", "", "c.mp3", "Nordlicht - Gold - Sommer (3).mp3"},
-        {"   !", "NoID3Tag", "d.mp3", "! d.mp3"},
-        {"   !", "2 NoAlbum - NoTitle", "e.mp3", "! e.mp3"},
+        {PreviewStatus::Renamed, "", "a.mp3", "Nordlicht - Gold - Sommer.mp3"},
+        {PreviewStatus::Renamed, "", "b.mp3", "Nordlicht - Gold - Sommer (2).mp3"},
+        {PreviewStatus::Renamed, "", "c.mp3", "Nordlicht - Gold - Sommer (3).mp3"},
+        {PreviewStatus::Marked, "NoID3Tag", "d.mp3", "! d.mp3"},
+        {PreviewStatus::Marked, "2 NoAlbum - NoTitle", "e.mp3", "! e.mp3"},
     };
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(rows[i].status, QLatin1String(expected[i].status)) << i;
+        EXPECT_EQ(rows[i].status, expected[i].status) << i;
         EXPECT_EQ(rows[i].info, QLatin1String(expected[i].info)) << i;
         EXPECT_EQ(rows[i].current, QLatin1String(expected[i].current)) << i;
         EXPECT_EQ(rows[i].newName, QLatin1String(expected[i].newName)) << i;
@@ -299,8 +300,8 @@ TEST_F(RenameRunTest, ExcludedRowsOfThePreviewStayUntouched)
     const RenameRunResult r = rename(in);
     PreviewTable table(r.rows, r.notRenamedCount);
     table.toggleExcluded(1, 2); // b and the marked c
-    EXPECT_EQ(table.rows()[1].status, PreviewTable::excludedText());
-    EXPECT_EQ(table.rows()[2].status, PreviewTable::excludedMarkedText());
+    EXPECT_EQ(table.rows()[1].status, PreviewStatus::Excluded);
+    EXPECT_EQ(table.rows()[2].status, PreviewStatus::MarkedExcluded);
     QString error;
     ASSERT_TRUE(table.writeApprovedList(WorkFiles(workDir()), &error)) << error.toStdString();
 

@@ -66,5 +66,29 @@ TEST(SelectionBoxes, OrderTextInBothLanguages)
     setLanguage(Language::English);
 }
 
+TEST(SelectionBoxes, JolietHoldsTheAutomaticSelectionAtNoneAndGivesItBack)
+{
+    const struct {
+        Field automatic;
+        bool userDefined;
+    } cases[] = {{Field::Album, false}, {Field::None, false}, {Field::Title, true}};
+    for (const auto &c : cases) {
+        RenameSettings s;
+        s.autoSelection = c.automatic;
+        s.userDefined = c.userDefined;
+        EXPECT_EQ(automaticSelectionOpen(s), !c.userDefined);
+        Field remembered = Field::Artist;
+        switchJoliet(s, true, remembered);
+        EXPECT_TRUE(s.joliet);
+        EXPECT_EQ(s.autoSelection, Field::None);
+        EXPECT_FALSE(automaticSelectionOpen(s));
+        EXPECT_EQ(s.elements().size(), 2);
+        switchJoliet(s, false, remembered);
+        EXPECT_FALSE(s.joliet);
+        EXPECT_EQ(s.autoSelection, c.automatic);
+        EXPECT_EQ(automaticSelectionOpen(s), !c.userDefined);
+    }
+}
+
 } // namespace
 } // namespace zov

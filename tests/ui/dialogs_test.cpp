@@ -6,6 +6,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,6 +65,20 @@ QStringList checkedItems(const QWidget &dialog)
     return names;
 }
 
+// The dialog's positions as their codes (-1 for none), as the tables below give them.
+void setCodes(TrackPositionDialog &dialog, int fixed, int relative, int brackets)
+{
+    dialog.setValues(fixedPositionFromCode(fixed).value(),
+                     relativePositionFromCode(relative).value(),
+                     numberBracketsFromCode(brackets).value());
+}
+
+QVariantList codesOf(const QList<QVariant> &signal)
+{
+    return {codeOf(signal.at(0).value<FixedPosition>()),
+            codeOf(signal.at(1).value<RelativePosition>())};
+}
+
 class Dialogs : public ::testing::Test {
 protected:
     void SetUp() override
@@ -95,6 +110,7 @@ protected:
     QTemporaryDir dir;
     ZovIni ini{dir.path()};
     QStringList original;
+    ScriptedAnswerer noBoxes; // the track dialogs' answerer: no box may come
 };
 
 TEST_F(Dialogs, ChoosingAPositionClearsTheOtherGroupAtOnce)
@@ -109,16 +125,16 @@ TEST_F(Dialogs, ChoosingAPositionClearsTheOtherGroupAtOnce)
         {2, -1, "trackRelative3", -1, 3},
     };
     for (const auto &c : cases) {
-        TrackPositionDialog dialog(dir.path());
-        dialog.setValues(c.fixed, c.relative, 0);
+        TrackPositionDialog dialog(dir.path(), noBoxes);
+        setCodes(dialog, c.fixed, c.relative, 0);
         dialog.show();
         QSignalSpy changed(&dialog, &TrackPositionDialog::positionsChanged);
         click(dialog, c.item);
         ASSERT_EQ(changed.size(), 1) << c.item;
-        EXPECT_EQ(changed[0][0].toInt(), c.expectedFixed) << c.item;
-        EXPECT_EQ(changed[0][1].toInt(), c.expectedRelative) << c.item;
-        EXPECT_EQ(dialog.fixedPosition(), c.expectedFixed) << c.item;
-        EXPECT_EQ(dialog.relativePosition(), c.expectedRelative) << c.item;
+        EXPECT_EQ(codesOf(changed[0]), (QVariantList{c.expectedFixed, c.expectedRelative}))
+            << c.item;
+        EXPECT_EQ(codeOf(dialog.fixedPosition()), c.expectedFixed) << c.item;
+        EXPECT_EQ(codeOf(dialog.relativePosition()), c.expectedRelative) << c.item;
         EXPECT_EQ(checkedItems(dialog), QStringList{c.item});
     }
 }
@@ -133,23 +149,23 @@ TEST_F(Dialogs, TrackPositionsShowTheValuesGiven)
         {4, -1, 3, "trackFixed4", 4, -1, 3},
         {-1, 1, 2, "trackRelative1", -1, 1, 2},
         {1, 2, 0, "trackFixed1", 1, -1, 0},   // a fixed position wins
-        {-1, -1, 9, "trackFixed0", 0, -1, 0}, // neither: at the beginning
+        {-1, -1, 0, "trackFixed0", 0, -1, 0}, // neither: at the beginning
     };
     for (const auto &c : cases) {
-        TrackPositionDialog dialog(dir.path());
-        dialog.setValues(c.fixed, c.relative, c.brackets);
+        TrackPositionDialog dialog(dir.path(), noBoxes);
+        setCodes(dialog, c.fixed, c.relative, c.brackets);
         EXPECT_EQ(checkedItems(dialog), QStringList{c.checked});
-        EXPECT_EQ(dialog.fixedPosition(), c.expectedFixed) << c.checked;
-        EXPECT_EQ(dialog.relativePosition(), c.expectedRelative) << c.checked;
-        EXPECT_EQ(dialog.brackets(), c.expectedBrackets) << c.checked;
+        EXPECT_EQ(codeOf(dialog.fixedPosition()), c.expectedFixed) << c.checked;
+        EXPECT_EQ(codeOf(dialog.relativePosition()), c.expectedRelative) << c.checked;
+        EXPECT_EQ(codeOf(dialog.brackets()), c.expectedBrackets) << c.checked;
         EXPECT_EQ(child<QComboBox>(dialog, "trackBrackets")->currentIndex(), c.expectedBrackets);
     }
 }
 
 TEST_F(Dialogs, CancelGoesBackToTheOpeningPositions)
 {
-    TrackPositionDialog dialog(dir.path());
-    dialog.setValues(2, -1, 1);
+    TrackPositionDialog dialog(dir.path(), noBoxes);
+    setCodes(dialog, 2, -1, 1);
     dialog.show();
     QSignalSpy changed(&dialog, &TrackPositionDialog::positionsChanged);
     click(dialog, "trackRelative0");
@@ -160,10 +176,10 @@ TEST_F(Dialogs, CancelGoesBackToTheOpeningPositions)
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_FALSE(dialog.isVisible());
     ASSERT_EQ(changed.size(), 3);
-    EXPECT_EQ(changed.last(), (QVariantList{2, -1}));
-    EXPECT_EQ(dialog.fixedPosition(), 2);
-    EXPECT_EQ(dialog.relativePosition(), -1);
-    EXPECT_EQ(dialog.brackets(), 1);
+    EXPECT_EQ(codesOf(changed.last()), (QVariantList{2, -1}));
+    EXPECT_EQ(dialog.fixedPosition(), FixedPosition::AfterSecond);
+    EXPECT_EQ(dialog.relativePosition(), RelativePosition::None);
+    EXPECT_EQ(dialog.brackets(), NumberBrackets::Square);
     EXPECT_EQ(checkedItems(dialog), QStringList{"trackFixed2"});
     EXPECT_EQ(child<QComboBox>(dialog, "trackBrackets")->currentIndex(), 1);
     EXPECT_EQ(ini.readLines(), original);
@@ -175,14 +191,14 @@ TEST_F(Dialogs, CancelGoesBackToTheOpeningPositions)
     dialog.show();
     click(dialog, "trackFixed0");
     click(dialog, "trackCancel");
-    EXPECT_EQ(changed.last(), (QVariantList{-1, 1}));
+    EXPECT_EQ(codesOf(changed.last()), (QVariantList{-1, 1}));
     EXPECT_EQ(checkedItems(dialog), QStringList{"trackRelative1"});
 }
 
 TEST_F(Dialogs, SaveWritesThePositionsAndTheBrackets)
 {
-    TrackPositionDialog dialog(dir.path());
-    dialog.setValues(2, -1, 1);
+    TrackPositionDialog dialog(dir.path(), noBoxes);
+    setCodes(dialog, 2, -1, 1);
     dialog.show();
     auto *brackets = child<QComboBox>(dialog, "trackBrackets");
     ASSERT_EQ(brackets->count(), 4);
@@ -190,24 +206,23 @@ TEST_F(Dialogs, SaveWritesThePositionsAndTheBrackets)
     EXPECT_EQ(brackets->itemText(2), " {   }");
     click(dialog, "trackRelative3");
     brackets->setCurrentIndex(2);
-    EXPECT_EQ(dialog.brackets(), 1); // the brackets count from "Save" on only
+    EXPECT_EQ(dialog.brackets(), NumberBrackets::Square); // the brackets count from "Save" on
     EXPECT_EQ(ini.readLines(), original);
 
     click(dialog, "trackSave");
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(dialog.fixedPosition(), -1);
-    EXPECT_EQ(dialog.relativePosition(), 3);
-    EXPECT_EQ(dialog.brackets(), 2);
+    EXPECT_EQ(dialog.fixedPosition(), FixedPosition::None);
+    EXPECT_EQ(dialog.relativePosition(), RelativePosition::BeforeComment);
+    EXPECT_EQ(dialog.brackets(), NumberBrackets::Curly);
     const QStringList lines = ini.readLines();
     EXPECT_EQ(lines.mid(23, 3), (QStringList{"nummern1=-1", "nummern2=3", "brackets=2"}));
     expectOthersKept({24, 25, 26});
     // What the rest of the program reads back.
-    test::ScriptedAnswerer none;
-    const std::optional<IniValues> values = ini.load(Language::English, kNominalScreen, none);
+    const std::optional<IniValues> values = ini.load(Language::English, kNominalScreen, noBoxes);
     ASSERT_TRUE(values);
-    EXPECT_EQ(values->numberFixedPosition, -1);
-    EXPECT_EQ(values->numberRelativePosition, 3);
-    EXPECT_EQ(values->numberBrackets, 2);
+    EXPECT_EQ(values->numberFixedPosition, FixedPosition::None);
+    EXPECT_EQ(values->numberRelativePosition, RelativePosition::BeforeComment);
+    EXPECT_EQ(values->numberBrackets, NumberBrackets::Curly);
 }
 
 QStringList editTexts(const CharacterDialog &dialog)
@@ -315,6 +330,42 @@ TEST_F(Dialogs, CharacterDialogCancelWritesNothing)
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(ini.readLines(), original);
+}
+
+TEST_F(Dialogs, AFailedWriteKeepsTheDialogOpenWithAMessage)
+{
+    // The config directory goes, and a file takes its place: ZOV.INI cannot be written.
+    const QString config = dir.filePath("config");
+    ASSERT_TRUE(ZovIni(config).create(Language::English, kNominalScreen));
+    const auto breakConfig = [&] {
+        ASSERT_TRUE(QDir(config).removeRecursively());
+        test::writeFile(config, "not a directory");
+    };
+    {
+        ScriptedAnswerer answerer;
+        answerer.expect(BoxKind::Error, "The settings could not be saved in ZOV.INI.");
+        CharacterDialog dialog(config, answerer);
+        dialog.show();
+        breakConfig();
+        click(dialog, "characterOk");
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+    }
+    ASSERT_TRUE(QFile::remove(config));
+    ASSERT_TRUE(ZovIni(config).create(Language::English, kNominalScreen));
+    ScriptedAnswerer answerer;
+    answerer.expect(BoxKind::Error, "The settings could not be saved in ZOV.INI.");
+    TrackPositionDialog dialog(config, answerer);
+    setCodes(dialog, 2, -1, 1);
+    dialog.show();
+    breakConfig();
+    click(dialog, "trackRelative1");
+    child<QComboBox>(dialog, "trackBrackets")->setCurrentIndex(3);
+    click(dialog, "trackSave");
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.brackets(), NumberBrackets::Square); // nothing was saved
+    EXPECT_EQ(test::readFile(config), "not a directory");
 }
 
 } // namespace
