@@ -32,7 +32,10 @@ Session::Session(Locations locations, Interaction &interaction)
       m_player(std::make_unique<NoPlayer>()),
       m_playlist(std::make_unique<PlayerPlaylist>(*m_player, m_locations.workDir))
 {
+    // What a run without a readable ZOV.INI goes on with.
     m_settings.playerPath = QStringLiteral(".");
+    m_settings.delimiter = RenameSettings().delimiter;
+    m_settings.characters = RenameSettings().replacementChars;
     QDir().mkpath(m_locations.workDir); // the write test of the start tells when this failed
 }
 
@@ -121,6 +124,11 @@ void Session::checkPlayerPath()
             report(couldNotMessage(Texts::tr("ZOV.INI could not be written."), error));
         }
     }
+    connectPlayer();
+}
+
+void Session::connectPlayer()
+{
     m_player = makePlayer(m_settings.playerPath);
     m_playlist = std::make_unique<PlayerPlaylist>(*m_player, m_locations.workDir);
 }

@@ -60,6 +60,8 @@ public:
     // A configured player program that no longer exists is reported, forgotten and its line
     // in ZOV.INI repaired; then the player is made anew for the path.
     void checkPlayerPath();
+    // The player the settings name, unchecked (the command line changes no settings).
+    void connectPlayer();
     bool playerConfigured() const;
     Player &player() const { return *m_player; }
     PlayerPlaylist &playlist() const { return *m_playlist; }

@@ -1,8 +1,6 @@
 #include "cli/cliapp.h"
 
 #include "platform/language.h"
-#include "platform/mprisplayer.h"
-#include "platform/registry.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -157,19 +155,7 @@ QString noCommandMessage(const QStringList &words)
     return QStringLiteral("unknown command '%1'").arg(words.first());
 }
 
-Language languageFromRegistry(const QString &configDir)
-{
-    Language language = Language::English;
-    parseLanguage(Registry(configDir).value(QStringLiteral("Language")), &language);
-    return language;
-}
-
 } // namespace
-
-std::unique_ptr<Player> playerFor(const Invocation &inv)
-{
-    return makePlayer(inv.settings.playerPath);
-}
 
 QString Invocation::value(const char *option) const
 {
@@ -341,7 +327,7 @@ int runCli(int argc, char **argv)
             return usageError(QStringLiteral("'%1' is not a language (en, de)").arg(lang));
         }
     } else {
-        language = languageFromRegistry(inv.locations.configDir);
+        language = Session::registryLanguage(inv.locations.configDir);
     }
     setLanguage(language);
 
@@ -349,20 +335,10 @@ int runCli(int argc, char **argv)
     inv.interaction = std::make_unique<CliInteraction>(line.yes, line.answers,
                                                        inv.json && command->collectMessages);
     // Settings come from ZOV.INI as the window reads them; a missing file is written anew.
-    ZovIni ini(inv.locations.configDir);
-    QString error;
-    if (!ini.exists() && !ini.create(language, kNominalScreen, &error)) {
-        std::fprintf(stderr, "zov-cli: %s\n", error.toLocal8Bit().constData());
-    }
-    if (const auto values = ini.load(language, kNominalScreen, *inv.interaction, &error)) {
-        inv.settings = *values;
-    } else {
-        std::fprintf(stderr, "zov-cli: %s; using the default settings\n",
-                     error.toLocal8Bit().constData());
-        inv.settings.delimiter = RenameSettings().delimiter;
-        inv.settings.characters = RenameSettings().replacementChars;
-        inv.settings.playerPath = QStringLiteral(".");
-    }
+    inv.session = std::make_unique<Session>(inv.locations, *inv.interaction);
+    (void)inv.session->loadSettings(kNominalScreen); // a failure is told; defaults go on
+    inv.session->connectPlayer();
+    inv.settings = inv.session->settings();
     const int rc = command->run(inv);
     std::fflush(stdout);
     return rc;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/session.h"
 #include "app/zovini.h"
 #include "cli/cliinteraction.h"
 #include "platform/locations.h"
@@ -32,7 +33,8 @@ struct Invocation {
     QStringList arguments;               // the positional arguments after the command
     QHash<QString, QStringList> options; // command options given, with their values in order
     std::unique_ptr<CliInteraction> interaction;
-    IniValues settings; // ZOV.INI as the window reads it
+    std::unique_ptr<Session> session; // settings, player and journal, as the window has them
+    IniValues settings;               // ZOV.INI as the window reads it
 
     bool has(const char *option) const { return options.contains(QLatin1String(option)); }
     QString value(const char *option) const; // the last value given
@@ -55,9 +57,6 @@ CommandSpec tagShowCommand();
 CommandSpec genresCommand();
 CommandSpec renameCommand();
 CommandSpec undoCommand();
-
-// The external player the settings name (none until a player is configured).
-std::unique_ptr<class Player> playerFor(const Invocation &inv);
 
 // Output helpers: text is written as UTF-8; JSON as one document.
 void writeOut(const QByteArray &bytes);

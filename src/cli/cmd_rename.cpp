@@ -3,7 +3,6 @@
 #include "platform/fileops.h"
 #include "platform/host.h"
 #include "platform/namerules.h"
-#include "platform/playerplaylist.h"
 #include "platform/progress.h"
 #include "rename/preview.h"
 #include "rename/renamerun.h"
@@ -251,15 +250,10 @@ int runRename(Invocation &inv)
     }
     in.includeSubdirectories = inv.has("--recursive");
     in.preview = !inv.has("--apply");
-    in.workDir = inv.locations.workDir;
 
-    RenameSession session;
     NoProgress progress;
     NoHost host;
-    std::unique_ptr<Player> player = playerFor(inv);
-    PlayerPlaylist playlist(*player, in.workDir);
-    RenameRun run(in, session, *inv.interaction, progress, host, *player, &playlist);
-    const RenameRunResult result = run.run();
+    const RenameRunResult result = inv.session->rename(in, host, progress);
 
     for (const QString &f : result.failed) {
         // A preview renames nothing: these are files the run sets aside (a path that a line of

@@ -1,10 +1,8 @@
 #include "cli/cliapp.h"
 
 #include "platform/host.h"
-#include "platform/playerplaylist.h"
 #include "platform/progress.h"
 #include "rename/undo.h"
-#include "rename/workfiles.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -17,18 +15,15 @@ int runUndo(Invocation &inv)
     if (!inv.arguments.isEmpty()) {
         return usageError(QStringLiteral("undo takes no arguments"));
     }
-    const QString workDir = inv.locations.workDir;
-    RenameSession session; // a new session: the journal is from an earlier one
-    session.undoEnabled = WorkFiles(workDir).exists(workfile::kUndoNew);
-    if (!session.undoEnabled) {
+    // A new session: the journal is from an earlier one, so Undo asks first.
+    Session &session = *inv.session;
+    session.updateUndoAvailability();
+    if (!session.renameSession().undoEnabled) {
         return failure(QStringLiteral("there is nothing to undo"));
     }
     NoProgress progress;
     NoHost host;
-    std::unique_ptr<Player> player = playerFor(inv);
-    PlayerPlaylist playlist(*player, workDir);
-    UndoRun undo(workDir, session, *inv.interaction, progress, host, *player, &playlist);
-    const UndoResult result = undo.run();
+    const UndoResult result = session.undo(host, progress);
 
     if (inv.json) {
         QJsonArray restored;
