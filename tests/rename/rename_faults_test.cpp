@@ -30,11 +30,7 @@ using test::InjectedFaults;
 
 QByteArray tagged(const QByteArray &title, int frames = 1)
 {
-    test::RawTag t;
-    t.artist = "A";
-    t.album = "B";
-    t.title = title;
-    return test::audioFrames(frames) + test::rawTag(t);
+    return test::taggedSong(title, frames, "A", "B");
 }
 
 // A structure step that has moved nothing.

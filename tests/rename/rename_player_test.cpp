@@ -26,11 +26,7 @@ using test::eventually;
 
 QByteArray song(const QByteArray &title, int frames = 3)
 {
-    test::RawTag t;
-    t.artist = "Nordlicht";
-    t.album = "Gold";
-    t.title = title;
-    return test::audioFrames(frames) + test::rawTag(t);
+    return test::taggedSong(title, frames);
 }
 
 class RenamePlayerTest : public ::testing::Test {

@@ -62,6 +62,16 @@ QByteArray audioFrames(int frames)
     return out;
 }
 
+QByteArray taggedSong(const QByteArray &title, int frames, const QByteArray &artist,
+                      const QByteArray &album)
+{
+    RawTag t;
+    t.artist = artist;
+    t.album = album;
+    t.title = title;
+    return audioFrames(frames) + rawTag(t);
+}
+
 QString writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);

@@ -27,6 +27,10 @@ QByteArray lyrics3Block(const QList<QByteArray> &fields);
 // the file for an MP3 file.
 QByteArray audioFrames(int frames = 3);
 
+// A song: `frames` frames of silence and a tag with artist, album and title.
+QByteArray taggedSong(const QByteArray &title, int frames = 3,
+                      const QByteArray &artist = "Nordlicht", const QByteArray &album = "Gold");
+
 QString writeFile(const QString &path, const QByteArray &bytes);
 QByteArray readFile(const QString &path);
 

@@ -22,11 +22,7 @@ namespace zov {
 
 inline QByteArray song(const QByteArray &title)
 {
-    test::RawTag t;
-    t.artist = "Nordlicht";
-    t.album = "Gold";
-    t.title = title;
-    return test::audioFrames(1) + test::rawTag(t);
+    return test::taggedSong(title, 1);
 }
 
 // The window with its session, as the program's main builds them.
