@@ -25,9 +25,10 @@ bool equalsIgnoringAsciiCase(const char *data, const char *upperText, int n)
 }
 
 // Trailing bytes with a code of 0x20 or less are not part of the text.
-QString decodeTrimmed(const char *data, int width)
+QString decodeTrimmed(const char *tag, tail::Span span)
 {
-    int n = width;
+    const char *data = tag + span.offset;
+    int n = span.width;
     while (n > 0 && static_cast<unsigned char>(data[n - 1]) <= 0x20) {
         --n;
     }
@@ -42,12 +43,11 @@ QString trackTextOf(quint8 track)
     return track < 10 ? QLatin1Char('0') + QString::number(track) : QString::number(track);
 }
 
-// `width` bytes of `text`, filled with spaces.
-QByteArray fixedWidth(const QByteArray &text, int width)
+// The first bytes of `text` into `span` of a tag that is filled with spaces.
+void put(QByteArray &tag, tail::Span span, const QByteArray &text)
 {
-    QByteArray out = text.left(width);
-    out.append(QByteArray(width - out.size(), ' '));
-    return out;
+    const QByteArray part = text.left(span.width);
+    tag.replace(span.offset, part.size(), part);
 }
 
 QByteArray digits(qint64 value, int width)
@@ -90,12 +90,12 @@ qint64 parseDecimalField(const char *data, int width)
 
 bool isTagMarker(const char *data)
 {
-    return equalsIgnoringAsciiCase(data, "TAG", 3);
+    return equalsIgnoringAsciiCase(data, tail::kTagMarkerText, tail::kMarker.width);
 }
 
 bool isLyrics3Trailer(const char *data)
 {
-    return equalsIgnoringAsciiCase(data, "LYRICS200", 9);
+    return equalsIgnoringAsciiCase(data, tail::kTrailerMarkerText, tail::kTrailerMarkerSize);
 }
 
 void parseTag(const char *tag, const ByteReplacement *replacement, TagInfo &info)
@@ -105,15 +105,15 @@ void parseTag(const char *tag, const ByteReplacement *replacement, TagInfo &info
     std::memcpy(t, tag, kTagSize);
 
     const bool hasTrack = t[kTrackZero] == 0 && t[kTrack] != 0;
-    const int commentWidth = hasTrack ? kTextWidth - 2 : kTextWidth;
-    if (replacement) {
-        replacement->apply(t + kTitle, kComment + commentWidth - kTitle);
+    const Span comment = hasTrack ? kCommentBeforeTrack : kComment;
+    if (replacement) { // the text fields, title to comment
+        replacement->apply(t + kTitle.offset, comment.end() - kTitle.offset);
     }
-    info.title = decodeTrimmed(t + kTitle, kTextWidth);
-    info.artist = decodeTrimmed(t + kArtist, kTextWidth);
-    info.album = decodeTrimmed(t + kAlbum, kTextWidth);
-    info.year = decodeCp1252(t + kYear, kYearWidth);
-    info.comment = decodeTrimmed(t + kComment, commentWidth);
+    info.title = decodeTrimmed(t, kTitle);
+    info.artist = decodeTrimmed(t, kArtist);
+    info.album = decodeTrimmed(t, kAlbum);
+    info.year = decodeCp1252(t + kYear.offset, kYear.width);
+    info.comment = decodeTrimmed(t, comment);
     info.trackByte = hasTrack ? static_cast<quint8>(t[kTrack]) : quint8(0);
     info.trackText = trackTextOf(info.trackByte);
     info.genre = static_cast<quint8>(t[kGenre]);
@@ -123,7 +123,7 @@ bool parseLyrics3Block(QByteArray block, const ByteReplacement *replacement, Tag
 {
     using namespace tail;
     if (block.size() < kBeginMarkerSize ||
-        std::memcmp(block.constData(), "LYRICSBEGIN", kBeginMarkerSize) != 0) {
+        std::memcmp(block.constData(), kBeginMarkerText, kBeginMarkerSize) != 0) {
         return false;
     }
     if (replacement) {
@@ -136,7 +136,7 @@ bool parseLyrics3Block(QByteArray block, const ByteReplacement *replacement, Tag
     while (p + kFieldHeadSize <= size) {
         const char id[3] = {upperAscii(b[p]), upperAscii(b[p + 1]), upperAscii(b[p + 2])};
         const auto is = [&id](const char *name) { return std::memcmp(id, name, 3) == 0; };
-        const qint64 n = parseDecimalField(b + p + 3, 5);
+        const qint64 n = parseDecimalField(b + p + kFieldIdSize, kFieldLengthDigits);
         const bool fits = p + kFieldHeadSize + n <= size;
 
         QString *extended = is("ETT")   ? &info.longTitle
@@ -155,7 +155,8 @@ bool parseLyrics3Block(QByteArray block, const ByteReplacement *replacement, Tag
             }
         }
         // "LYR" counts only with a digit after it, so that "LYRICS200" is never a field.
-        if (kept >= 0 && is("LYR") && !(b[p + 3] >= '0' && b[p + 3] <= '9')) {
+        const char afterId = b[p + kFieldIdSize];
+        if (kept >= 0 && is("LYR") && !(afterId >= '0' && afterId <= '9')) {
             kept = -1;
         }
         if (kept >= 0 && fits) {
@@ -170,10 +171,12 @@ bool parseLyrics3Block(QByteArray block, const ByteReplacement *replacement, Tag
 
 QString commentWithTrack(const QString &comment, quint8 track)
 {
-    const char tail[2] = {'\0', static_cast<char>(track)};
-    return comment.left(tail::kTextWidth - 2)
-               .leftJustified(tail::kTextWidth - 2, QLatin1Char(' ')) +
-           decodeCp1252(tail, 2);
+    using namespace tail;
+    static_assert(kCommentBeforeTrack.end() == kTrackZero && kTrackZero + 1 == kTrack);
+    const char zeroAndTrack[2] = {'\0', static_cast<char>(track)};
+    const int width = kCommentBeforeTrack.width;
+    return comment.left(width).leftJustified(width, QLatin1Char(' ')) +
+           decodeCp1252(zeroAndTrack, 2);
 }
 
 QByteArray composeTail(const TagUpdate &update, const KeptFields &kept, bool withLyrics3Block)
@@ -202,21 +205,22 @@ QByteArray composeTail(const TagUpdate &update, const KeptFields &kept, bool wit
             if (kBeginMarkerSize + fields.size() + kFieldHeadSize + data.size() > kMaxBlockSize) {
                 continue;
             }
-            fields += QByteArray(id) + digits(data.size(), 5) + data;
+            fields += QByteArray(id) + digits(data.size(), kFieldLengthDigits) + data;
         }
-        out += "LYRICSBEGIN";
+        out += kBeginMarkerText;
         out += fields;
-        out += digits(kBeginMarkerSize + fields.size(), 6);
-        out += "LYRICS200";
+        out += digits(kBeginMarkerSize + fields.size(), kBlockSizeDigits);
+        out += kTrailerMarkerText;
     }
-    out += "TAG";
-    out += fixedWidth(title, kTextWidth);
-    out += fixedWidth(artist, kTextWidth);
-    out += fixedWidth(album, kTextWidth);
-    out += fixedWidth(encodeCp1252(update.newYear), kYearWidth);
-    out += fixedWidth(encodeCp1252(update.newComment), kTextWidth);
-    out += static_cast<char>(update.newGenre);
-    return out;
+    QByteArray tag(kTagSize, ' ');
+    put(tag, kMarker, kTagMarkerText);
+    put(tag, kTitle, title);
+    put(tag, kArtist, artist);
+    put(tag, kAlbum, album);
+    put(tag, kYear, encodeCp1252(update.newYear));
+    put(tag, kComment, encodeCp1252(update.newComment)); // with the track, when it holds one
+    tag[kGenre] = static_cast<char>(update.newGenre);
+    return out + tag;
 }
 
 qint64 TagInfo::tailOffset() const
