@@ -134,15 +134,16 @@ bool parseLyrics3Block(QByteArray block, const ByteReplacement *replacement, Tag
 
     qsizetype p = kBeginMarkerSize;
     while (p + kFieldHeadSize <= size) {
-        const char id[3] = {upperAscii(b[p]), upperAscii(b[p + 1]), upperAscii(b[p + 2])};
-        const auto is = [&id](const char *name) { return std::memcmp(id, name, 3) == 0; };
+        const auto is = [at = b + p](const char *id) {
+            return equalsIgnoringAsciiCase(at, id, kFieldIdSize);
+        };
         const qint64 n = parseDecimalField(b + p + kFieldIdSize, kFieldLengthDigits);
         const bool fits = p + kFieldHeadSize + n <= size;
 
-        QString *extended = is("ETT")   ? &info.longTitle
-                            : is("EAR") ? &info.longArtist
-                            : is("EAL") ? &info.longAlbum
-                                        : nullptr;
+        QString *extended = is(kExtendedTitleId)    ? &info.longTitle
+                            : is(kExtendedArtistId) ? &info.longArtist
+                            : is(kExtendedAlbumId)  ? &info.longAlbum
+                                                    : nullptr;
         if (extended && fits) {
             *extended = decodeCp1252(b + p + kFieldHeadSize, n);
             p += kFieldHeadSize + n;
@@ -156,7 +157,7 @@ bool parseLyrics3Block(QByteArray block, const ByteReplacement *replacement, Tag
         }
         // "LYR" counts only with a digit after it, so that "LYRICS200" is never a field.
         const char afterId = b[p + kFieldIdSize];
-        if (kept >= 0 && is("LYR") && !(afterId >= '0' && afterId <= '9')) {
+        if (kept >= 0 && is(kLyricsId) && !(afterId >= '0' && afterId <= '9')) {
             kept = -1;
         }
         if (kept >= 0 && fits) {
@@ -172,7 +173,6 @@ bool parseLyrics3Block(QByteArray block, const ByteReplacement *replacement, Tag
 QString commentWithTrack(const QString &comment, quint8 track)
 {
     using namespace tail;
-    static_assert(kCommentBeforeTrack.end() == kTrackZero && kTrackZero + 1 == kTrack);
     const char zeroAndTrack[2] = {'\0', static_cast<char>(track)};
     const int width = kCommentBeforeTrack.width;
     return comment.left(width).leftJustified(width, QLatin1Char(' ')) +
@@ -195,7 +195,8 @@ QByteArray composeTail(const TagUpdate &update, const KeptFields &kept, bool wit
             fields += field;
         }
         for (const auto &[id, value] :
-             {std::pair{"ETT", &title}, std::pair{"EAR", &artist}, std::pair{"EAL", &album}}) {
+             {std::pair{kExtendedTitleId, &title}, std::pair{kExtendedArtistId, &artist},
+              std::pair{kExtendedAlbumId, &album}}) {
             if (value->size() <= kTextWidth) {
                 continue;
             }
