@@ -33,8 +33,9 @@ struct FileEnd {
     qint64 blockStart = -1;
 };
 
-// Parses `end`, the last end.size() bytes of a file of `fileSize` bytes. It needs the last
-// 144 bytes when the file has them, and all bytes from the block's start for the block.
+// Parses `end`, the last end.size() bytes of a file of `fileSize` bytes. It needs at least the
+// last 144 bytes (fewer, or more than the file has, parse as a file too short), and all bytes
+// from the block's start on for the Lyrics3 block to be read.
 FileEnd parseFileEnd(QByteArrayView end, qint64 fileSize,
                      const ByteReplacement *replacement = nullptr);
 
