@@ -70,7 +70,7 @@ bool subdirectories(const QString &dir, QStringList *names, Stepper *stepper = n
     return true;
 }
 
-// The names DIR.ZOV holds, LF or CR LF line ends; nothing when there is no DIR.ZOV.
+// The names DIR.ZOV holds; nothing when there is no DIR.ZOV.
 std::optional<QSet<QString>> readSiblings(const QString &workDir, Stepper &stepper)
 {
     // Read here rather than through readTextLines: the progress bar steps once per piece of the
@@ -79,16 +79,10 @@ std::optional<QSet<QString>> readSiblings(const QString &workDir, Stepper &stepp
     if (!file.open(QIODevice::ReadOnly)) {
         return std::nullopt;
     }
-    QSet<QString> names;
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    for (QByteArray line : lines) {
+    qsizetype pieces = 0;
+    QSet<QString> names = parseSiblings(file.readAll(), &pieces);
+    for (qsizetype i = 0; i < pieces; ++i) {
         stepper.step();
-        if (line.endsWith('\r')) {
-            line.chop(1);
-        }
-        if (!line.isEmpty()) {
-            names.insert(QString::fromUtf8(line));
-        }
     }
     return names;
 }
@@ -102,6 +96,24 @@ void removeFile(const QString &path)
 }
 
 } // namespace
+
+QSet<QString> parseSiblings(const QByteArray &contents, qsizetype *pieces)
+{
+    QSet<QString> names;
+    const QList<QByteArray> lines = contents.split('\n');
+    for (QByteArray line : lines) {
+        if (line.endsWith('\r')) {
+            line.chop(1);
+        }
+        if (!line.isEmpty()) {
+            names.insert(QString::fromUtf8(line));
+        }
+    }
+    if (pieces != nullptr) {
+        *pieces = lines.size();
+    }
+    return names;
+}
 
 bool writeSiblings(const QString &shownDirectory, const QString &workDir)
 {

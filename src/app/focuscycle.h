@@ -3,6 +3,8 @@
 #include "platform/interaction.h"
 #include "platform/progress.h"
 
+#include <QByteArray>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -19,6 +21,11 @@ namespace zov {
 // Returns false, and leaves no DIR.ZOV behind, when the parent cannot be read or the file cannot
 // be written.
 bool writeSiblings(const QString &shownDirectory, const QString &workDir);
+
+// The names that DIR.ZOV's `contents` hold: one a line, LF or CR LF line ends, empty lines left
+// out. `pieces`, when given, counts the pieces between line ends, the empty one after the last
+// line end included.
+QSet<QString> parseSiblings(const QByteArray &contents, qsizetype *pieces = nullptr);
 
 // How far the walk back came.
 struct WalkBack {

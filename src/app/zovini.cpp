@@ -262,27 +262,11 @@ bool ZovIni::migrate(Language language, QSize screen, QString *error)
     return writeLines(lines, error);
 }
 
-std::optional<IniValues> ZovIni::load(Language language, QSize screen, Interaction &interaction,
-                                      QString *error)
-{
-    QStringList lines = readLines(error);
-    if (lines.isEmpty() && !exists()) {
-        return std::nullopt;
-    }
-    if (lines.value(0) != kVersion) {
-        if (!migrate(language, screen, error)) {
-            return std::nullopt;
-        }
-        interaction.inform(BoxKind::Error, migrationMessage());
-        lines = readLines(error);
-    }
-    // A file cut short reads its missing positional lines as the defaults.
-    const QStringList defaults = defaultLines(language, screen);
-    for (qsizetype i = lines.size(); i < kPositionalLines; ++i) {
-        lines << defaults[i];
-    }
+namespace {
 
-    IniValues v;
+// Lines 1 to 28, read by position.
+void readPositionalLines(const QStringList &lines, IniValues &v)
+{
     const QString size = valueOf(lines[3]);
     const qsizetype star = size.indexOf(QLatin1Char('*'));
     v.width = star < 0 ? size : size.left(star);
@@ -312,8 +296,11 @@ std::optional<IniValues> ZovIni::load(Language language, QSize screen, Interacti
         numberBracketsFromCode(intOf(lines[kBracketsLine - 1], 0)).value_or(NumberBrackets::None);
     v.characters = valueOf(lines[26]);
     v.delimiter = valueOf(lines[27]).left(3);
+}
 
-    // The lists, read in order as the sections come.
+// The lists after the positional lines, read in order as the sections come.
+void readLists(const QStringList &lines, Language language, IniValues &v)
+{
     qsizetype i = kPositionalLines;
     bool inUserDirectories = false;
     bool inPrograms = false;
@@ -354,6 +341,38 @@ std::optional<IniValues> ZovIni::load(Language language, QSize screen, Interacti
     }
     v.excludedAlbums.sort();
     v.excludedAlbums.removeDuplicates();
+}
+
+} // namespace
+
+std::optional<IniValues> ZovIni::load(Language language, QSize screen, Interaction &interaction,
+                                      QString *error)
+{
+    QStringList lines = readLines(error);
+    if (lines.isEmpty() && !exists()) {
+        return std::nullopt;
+    }
+    if (lines.value(0) != kVersion) {
+        if (!migrate(language, screen, error)) {
+            return std::nullopt;
+        }
+        interaction.inform(BoxKind::Error, migrationMessage());
+        lines = readLines(error);
+    }
+    return fromLines(std::move(lines), language, screen);
+}
+
+IniValues ZovIni::fromLines(QStringList lines, Language language, QSize screen)
+{
+    // A file cut short reads its missing positional lines as the defaults.
+    const QStringList defaults = defaultLines(language, screen);
+    for (qsizetype i = lines.size(); i < kPositionalLines; ++i) {
+        lines << defaults[i];
+    }
+
+    IniValues v;
+    readPositionalLines(lines, v);
+    readLists(lines, language, v);
     return v;
 }
 

@@ -85,6 +85,9 @@ public:
     // load_ini: migrates an old file first (with its message), then reads every value.
     std::optional<IniValues> load(Language language, QSize screen, Interaction &interaction,
                                   QString *error = nullptr);
+    // The values that the lines of a file in the current format hold (the second half of
+    // load); positional lines missing at the end read as the defaults.
+    static IniValues fromLines(QStringList lines, Language language, QSize screen);
     // The default file, as create() writes it.
     static QStringList defaultLines(Language language, QSize screen);
 

@@ -4,6 +4,9 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <optional>
+
 namespace zov {
 namespace {
 
@@ -31,48 +34,12 @@ QString corruptLyrics3Message()
     return QCoreApplication::translate("TagReader", "Lyrics3 V2.00 is corrupt!");
 }
 
-TagInfo get_id3tag(const QString &path, Interaction &interaction, const TagReadOptions &options)
+namespace {
+
+// Each long value that no Lyrics3 field gave takes its 30-byte value; then whether an artist or
+// album is there.
+void completeLongValues(TagInfo &info)
 {
-    using namespace tail;
-    TagInfo info;
-
-    ReadOnlyFile file(path);
-    if (file.isOpen()) {
-        file.makeOwnerWritable();
-    } else {
-        setAttributesNormal(path);
-    }
-    info.fileSize = file.size();
-
-    char last[kReadSize];
-    if (info.fileSize >= kReadSize &&
-        file.readAt(info.fileSize - kReadSize, last, kReadSize) != kReadSize) {
-        info.fileSize = -1; // read error: as a file that cannot be opened
-    }
-    if (info.fileSize < kReadSize) {
-        interaction.inform(BoxKind::Error, tooShortMessage(path));
-    } else if (isTagMarker(last + 16)) {
-        info.tagPresent = info.tagFoundAtRead = true;
-        qint64 blockSize = 0;
-        if (isLyrics3Trailer(last + 7)) {
-            info.hasLyrics3 = true;
-            blockSize = parseDecimalField(last + 1, 6);
-            info.lyrics3Size = blockSize + kTrailerSize;
-        }
-        parseTag(last + 16, options.replacement, info);
-
-        if (info.hasLyrics3 && blockSize + kReadSize < info.fileSize) {
-            QByteArray block(blockSize, Qt::Uninitialized);
-            const qint64 start = info.fileSize - kTagSize - kTrailerSize - blockSize;
-            if (file.readAt(start, block.data(), blockSize) == blockSize &&
-                parseLyrics3Block(block, options.replacement, info)) {
-                info.lyrics3BlockRead = true;
-            } else {
-                interaction.inform(BoxKind::Information, corruptLyrics3Message());
-            }
-        }
-    }
-
     if (info.longTitle.isEmpty()) {
         info.longTitle = info.title;
     }
@@ -83,19 +50,127 @@ TagInfo get_id3tag(const QString &path, Interaction &interaction, const TagReadO
         info.longAlbum = info.album;
     }
     info.hasArtistOrAlbum = holdsNonSpace(info.longArtist) || holdsNonSpace(info.longAlbum);
-    return info;
+}
+
+// The Lyrics3 trailer before the tag, and the block it names when the block lies within `end`.
+FileEnd::Status parseLyrics3(QByteArrayView end, qint64 fileSize,
+                             const ByteReplacement *replacement, FileEnd &result)
+{
+    using namespace tail;
+    const char *const last = end.data() + end.size();
+    TagInfo &info = result.info;
+    if (!isLyrics3Trailer(last - kTrailerMarkerFromEnd)) {
+        return FileEnd::Status::Read;
+    }
+    info.hasLyrics3 = true;
+    const qint64 blockSize = parseDecimalField(last - kBlockSizeFromEnd, kBlockSizeDigits);
+    info.lyrics3Size = blockSize + kTrailerSize;
+    // A trailer that claims more than the file holds (beyond the first read and the byte
+    // before the block) names no block.
+    if (blockSize + kReadSize >= fileSize) {
+        return FileEnd::Status::Read;
+    }
+    result.blockStart = fileSize - kBlockSizeFromEnd - blockSize;
+    const qint64 endStart = fileSize - end.size(); // the file offset of end[0]
+    if (result.blockStart < endStart) {
+        return FileEnd::Status::BlockBefore;
+    }
+    const QByteArrayView block = end.sliced(result.blockStart - endStart, blockSize);
+    if (!parseLyrics3Block(block.toByteArray(), replacement, info)) {
+        return FileEnd::Status::CorruptBlock;
+    }
+    info.lyrics3BlockRead = true;
+    return FileEnd::Status::Read;
+}
+
+// The last `count` bytes of the file; nullopt when they cannot be read.
+std::optional<QByteArray> readLast(const ReadOnlyFile &file, qint64 count)
+{
+    QByteArray bytes(count, Qt::Uninitialized);
+    if (file.readAt(file.size() - count, bytes.data(), count) != count) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+// The end parsed again from the block's start on; the first parse, its block corrupt, when
+// those bytes cannot be read or the file changed between the two reads.
+FileEnd parseWithBlock(const ReadOnlyFile &file, FileEnd first, const ByteReplacement *replacement)
+{
+    const qint64 count = std::max<qint64>(file.size() - first.blockStart, tail::kReadSize);
+    if (const std::optional<QByteArray> bytes = readLast(file, count)) {
+        FileEnd whole = parseFileEnd(*bytes, file.size(), replacement);
+        if (whole.status != FileEnd::Status::BlockBefore) {
+            return whole;
+        }
+    }
+    first.status = FileEnd::Status::CorruptBlock;
+    return first;
+}
+
+} // namespace
+
+bool endsInTag(QByteArrayView end, qint64 fileSize)
+{
+    using namespace tail;
+    return fileSize >= kReadSize && end.size() >= kReadSize && end.size() <= fileSize &&
+           isTagMarker(end.data() + end.size() - kTagFromEnd);
+}
+
+FileEnd parseFileEnd(QByteArrayView end, qint64 fileSize, const ByteReplacement *replacement)
+{
+    using namespace tail;
+    FileEnd result;
+    TagInfo &info = result.info;
+    info.fileSize = fileSize;
+    if (fileSize >= kReadSize && end.size() >= kReadSize && end.size() <= fileSize) {
+        result.status = FileEnd::Status::Read;
+        if (endsInTag(end, fileSize)) {
+            info.tagPresent = info.tagFoundAtRead = true;
+            parseTag(end.data() + end.size() - kTagFromEnd, replacement, info);
+            result.status = parseLyrics3(end, fileSize, replacement, result);
+        }
+    }
+    completeLongValues(info);
+    return result;
+}
+
+TagInfo get_id3tag(const QString &path, Interaction &interaction, const TagReadOptions &options)
+{
+    ReadOnlyFile file(path);
+    if (file.isOpen()) {
+        file.makeOwnerWritable();
+    } else {
+        setAttributesNormal(path);
+    }
+    qint64 size = file.size();
+    std::optional<QByteArray> end;
+    if (size >= tail::kReadSize) {
+        end = readLast(file, tail::kReadSize);
+        if (!end) {
+            size = -1; // a read error counts as a file that cannot be opened
+        }
+    }
+    FileEnd parsed = parseFileEnd(end.value_or(QByteArray()), size, options.replacement);
+    if (parsed.status == FileEnd::Status::BlockBefore) {
+        parsed = parseWithBlock(file, std::move(parsed), options.replacement);
+    }
+    if (parsed.status == FileEnd::Status::TooShort) {
+        interaction.inform(BoxKind::Error, tooShortMessage(path));
+    } else if (parsed.status == FileEnd::Status::CorruptBlock) {
+        interaction.inform(BoxKind::Information, corruptLyrics3Message());
+    }
+    return std::move(parsed.info);
 }
 
 TagPresence taginfo(const QString &path)
 {
-    using namespace tail;
     TagPresence presence;
     ReadOnlyFile file(path);
     presence.fileSize = file.size();
-    char last[kReadSize];
-    if (presence.fileSize >= kReadSize &&
-        file.readAt(presence.fileSize - kReadSize, last, kReadSize) == kReadSize) {
-        presence.tagPresent = isTagMarker(last + 16);
+    if (presence.fileSize >= tail::kReadSize) {
+        const std::optional<QByteArray> end = readLast(file, tail::kReadSize);
+        presence.tagPresent = end && endsInTag(*end, presence.fileSize);
     }
     return presence;
 }

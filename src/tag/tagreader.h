@@ -4,6 +4,7 @@
 #include "tag/taginfo.h"
 #include "tag/tailformat.h"
 
+#include <QByteArrayView>
 #include <QString>
 
 namespace zov {
@@ -13,6 +14,33 @@ struct TagReadOptions {
     // hold; every other reader reads the bytes as they are.
     const ByteReplacement *replacement = nullptr;
 };
+
+// What the last bytes of a file hold, parsed without touching the file: the reader, taginfo()
+// and the fuzz tests all go through this.
+struct FileEnd {
+    enum class Status {
+        TooShort,     // under 144 bytes (or unreadable, size -1): no tag is taken
+        Read,         // everything there is was read: the tag, and its Lyrics3 block
+        CorruptBlock, // no "LYRICSBEGIN" where the trailer says the block starts
+        BlockBefore,  // the block starts before the bytes given: parse the bytes from blockStart
+    };
+    Status status = Status::TooShort;
+    // Whole in every status, as the reader returns it; with BlockBefore, as when the block
+    // cannot be read.
+    TagInfo info;
+    // The file offset of the block's "LYRICSBEGIN", when the trailer names a block that fits the
+    // file; else -1.
+    qint64 blockStart = -1;
+};
+
+// Parses `end`, the last end.size() bytes of a file of `fileSize` bytes. It needs at least the
+// last 144 bytes (fewer, or more than the file has, parse as a file too short), and all bytes
+// from the block's start on for the Lyrics3 block to be read.
+FileEnd parseFileEnd(QByteArrayView end, qint64 fileSize,
+                     const ByteReplacement *replacement = nullptr);
+
+// Whether those bytes end in a tag that the reader takes (at least 144 bytes, "TAG").
+bool endsInTag(QByteArrayView end, qint64 fileSize);
 
 // Reads the tag and Lyrics3 block at the end of one file. Sets the file's attributes to
 // normal. A file that is shorter than 144 bytes or cannot be read shows the too-short error;

@@ -26,9 +26,10 @@ bool equalsIgnoringAsciiCase(const char *data, const char *upperText, int n)
 }
 
 // Trailing bytes with a code of 0x20 or less are not part of the text.
-QString decodeTrimmed(const char *data, int width)
+QString decodeTrimmed(const char *tag, tail::Span span)
 {
-    int n = width;
+    const char *data = tag + span.offset;
+    int n = span.width;
     while (n > 0 && static_cast<unsigned char>(data[n - 1]) <= 0x20) {
         --n;
     }
@@ -43,12 +44,11 @@ QString trackTextOf(quint8 track)
     return track < 10 ? QLatin1Char('0') + QString::number(track) : QString::number(track);
 }
 
-// `width` bytes of `text`, filled with spaces.
-QByteArray fixedWidth(const QByteArray &text, int width)
+// The first bytes of `text` into `span` of a tag that is filled with spaces.
+void put(QByteArray &tag, tail::Span span, const QByteArray &text)
 {
-    QByteArray out = text.left(width);
-    out.append(QByteArray(width - out.size(), ' '));
-    return out;
+    const QByteArray part = text.left(span.width);
+    tag.replace(span.offset, part.size(), part);
 }
 
 QByteArray digits(qint64 value, int width)
@@ -91,12 +91,12 @@ qint64 parseDecimalField(const char *data, int width)
 
 bool isTagMarker(const char *data)
 {
-    return equalsIgnoringAsciiCase(data, "TAG", 3);
+    return equalsIgnoringAsciiCase(data, tail::kTagMarkerText, tail::kMarker.width);
 }
 
 bool isLyrics3Trailer(const char *data)
 {
-    return equalsIgnoringAsciiCase(data, "LYRICS200", 9);
+    return equalsIgnoringAsciiCase(data, tail::kTrailerMarkerText, tail::kTrailerMarkerSize);
 }
 
 void parseTag(const char *tag, const ByteReplacement *replacement, TagInfo &info)
@@ -106,15 +106,15 @@ void parseTag(const char *tag, const ByteReplacement *replacement, TagInfo &info
     std::memcpy(t, tag, kTagSize);
 
     const bool hasTrack = t[kTrackZero] == 0 && t[kTrack] != 0;
-    const int commentWidth = hasTrack ? kTextWidth - 2 : kTextWidth;
-    if (replacement) {
-        replacement->apply(t + kTitle, kComment + commentWidth - kTitle);
+    const Span comment = hasTrack ? kCommentBeforeTrack : kComment;
+    if (replacement) { // the text fields, title to comment
+        replacement->apply(t + kTitle.offset, comment.end() - kTitle.offset);
     }
-    info.title = decodeTrimmed(t + kTitle, kTextWidth);
-    info.artist = decodeTrimmed(t + kArtist, kTextWidth);
-    info.album = decodeTrimmed(t + kAlbum, kTextWidth);
-    info.year = decodeCp1252(t + kYear, kYearWidth);
-    info.comment = decodeTrimmed(t + kComment, commentWidth);
+    info.title = decodeTrimmed(t, kTitle);
+    info.artist = decodeTrimmed(t, kArtist);
+    info.album = decodeTrimmed(t, kAlbum);
+    info.year = decodeCp1252(t + kYear.offset, kYear.width);
+    info.comment = decodeTrimmed(t, comment);
     info.trackByte = hasTrack ? static_cast<quint8>(t[kTrack]) : quint8(0);
     info.trackText = trackTextOf(info.trackByte);
     info.genre = static_cast<quint8>(t[kGenre]);
@@ -124,7 +124,7 @@ bool parseLyrics3Block(QByteArray block, const ByteReplacement *replacement, Tag
 {
     using namespace tail;
     if (block.size() < kBeginMarkerSize ||
-        std::memcmp(block.constData(), "LYRICSBEGIN", kBeginMarkerSize) != 0) {
+        std::memcmp(block.constData(), kBeginMarkerText, kBeginMarkerSize) != 0) {
         return false;
     }
     if (replacement) {
@@ -135,15 +135,16 @@ bool parseLyrics3Block(QByteArray block, const ByteReplacement *replacement, Tag
 
     qsizetype p = kBeginMarkerSize;
     while (p + kFieldHeadSize <= size) {
-        const char id[3] = {upperAscii(b[p]), upperAscii(b[p + 1]), upperAscii(b[p + 2])};
-        const auto is = [&id](const char *name) { return std::memcmp(id, name, 3) == 0; };
-        const qint64 n = parseDecimalField(b + p + 3, 5);
+        const auto is = [at = b + p](const char *id) {
+            return equalsIgnoringAsciiCase(at, id, kFieldIdSize);
+        };
+        const qint64 n = parseDecimalField(b + p + kFieldIdSize, kFieldLengthDigits);
         const bool fits = p + kFieldHeadSize + n <= size;
 
-        QString *extended = is("ETT")   ? &info.longTitle
-                            : is("EAR") ? &info.longArtist
-                            : is("EAL") ? &info.longAlbum
-                                        : nullptr;
+        QString *extended = is(kExtendedTitleId)    ? &info.longTitle
+                            : is(kExtendedArtistId) ? &info.longArtist
+                            : is(kExtendedAlbumId)  ? &info.longAlbum
+                                                    : nullptr;
         if (extended && fits) {
             *extended = decodeCp1252(b + p + kFieldHeadSize, n);
             p += kFieldHeadSize + n;
@@ -156,7 +157,8 @@ bool parseLyrics3Block(QByteArray block, const ByteReplacement *replacement, Tag
             }
         }
         // "LYR" counts only with a digit after it, so that "LYRICS200" is never a field.
-        if (kept >= 0 && is("LYR") && !(b[p + 3] >= '0' && b[p + 3] <= '9')) {
+        const char afterId = b[p + kFieldIdSize];
+        if (kept >= 0 && is(kLyricsId) && !(afterId >= '0' && afterId <= '9')) {
             kept = -1;
         }
         if (kept >= 0 && fits) {
@@ -171,10 +173,11 @@ bool parseLyrics3Block(QByteArray block, const ByteReplacement *replacement, Tag
 
 QString commentWithTrack(const QString &comment, quint8 track)
 {
-    const char tail[2] = {'\0', static_cast<char>(track)};
-    return comment.left(tail::kTextWidth - 2)
-               .leftJustified(tail::kTextWidth - 2, QLatin1Char(' ')) +
-           decodeCp1252(tail, 2);
+    using namespace tail;
+    const char zeroAndTrack[2] = {'\0', static_cast<char>(track)};
+    const int width = kCommentBeforeTrack.width;
+    return comment.left(width).leftJustified(width, QLatin1Char(' ')) +
+           decodeCp1252(zeroAndTrack, 2);
 }
 
 QByteArray composeTail(const TagUpdate &update, const KeptFields &kept, bool withLyrics3Block)
@@ -193,7 +196,8 @@ QByteArray composeTail(const TagUpdate &update, const KeptFields &kept, bool wit
             fields += field;
         }
         for (const auto &[id, value] :
-             {std::pair{"ETT", &title}, std::pair{"EAR", &artist}, std::pair{"EAL", &album}}) {
+             {std::pair{kExtendedTitleId, &title}, std::pair{kExtendedArtistId, &artist},
+              std::pair{kExtendedAlbumId, &album}}) {
             if (value->size() <= kTextWidth) {
                 continue;
             }
@@ -203,21 +207,22 @@ QByteArray composeTail(const TagUpdate &update, const KeptFields &kept, bool wit
             if (kBeginMarkerSize + fields.size() + kFieldHeadSize + data.size() > kMaxBlockSize) {
                 continue;
             }
-            fields += QByteArray(id) + digits(data.size(), 5) + data;
+            fields += QByteArray(id) + digits(data.size(), kFieldLengthDigits) + data;
         }
-        out += "LYRICSBEGIN";
+        out += kBeginMarkerText;
         out += fields;
-        out += digits(kBeginMarkerSize + fields.size(), 6);
-        out += "LYRICS200";
+        out += digits(kBeginMarkerSize + fields.size(), kBlockSizeDigits);
+        out += kTrailerMarkerText;
     }
-    out += "TAG";
-    out += fixedWidth(title, kTextWidth);
-    out += fixedWidth(artist, kTextWidth);
-    out += fixedWidth(album, kTextWidth);
-    out += fixedWidth(encodeCp1252(update.newYear), kYearWidth);
-    out += fixedWidth(encodeCp1252(update.newComment), kTextWidth);
-    out += static_cast<char>(update.newGenre);
-    return out;
+    QByteArray tag(kTagSize, ' ');
+    put(tag, kMarker, kTagMarkerText);
+    put(tag, kTitle, title);
+    put(tag, kArtist, artist);
+    put(tag, kAlbum, album);
+    put(tag, kYear, encodeCp1252(update.newYear));
+    put(tag, kComment, encodeCp1252(update.newComment)); // with the track, when it holds one
+    tag[kGenre] = static_cast<char>(update.newGenre);
+    return out + tag;
 }
 
 qint64 TagInfo::tailOffset() const

@@ -9,26 +9,68 @@
 namespace zov {
 
 // Layout of the end of an MP3 file: audio, at most one Lyrics3 v2.00 block, one ID3v1 tag.
+// Every offset and width of both formats is named here once; the parsers and the composer of
+// the tail use these names only.
 namespace tail {
-constexpr int kTagSize = 128;
-constexpr int kTrailerSize = 15;                       // 6 size digits + "LYRICS200"
-constexpr int kReadSize = kTagSize + kTrailerSize + 1; // the last 144 bytes, read at once
-constexpr int kBeginMarkerSize = 11;                   // "LYRICSBEGIN"
-constexpr int kFieldHeadSize = 8;                      // id + 5 length digits
-constexpr qint64 kMaxBlockSize = 999'999;
-constexpr qint64 kMaxFieldData = 99'999;
 
-// Offsets inside the 128-byte tag.
-constexpr int kTitle = 3;
-constexpr int kArtist = 33;
-constexpr int kAlbum = 63;
-constexpr int kYear = 93;
-constexpr int kComment = 97;
-constexpr int kTrackZero = 125;
+// A run of bytes inside the 128-byte tag.
+struct Span {
+    int offset;
+    int width;
+    constexpr int end() const { return offset + width; }
+};
+
+// The ID3v1/ID3v1.1 tag: the last 128 bytes of the file.
+constexpr int kTagSize = 128;
+constexpr char kTagMarkerText[] = "TAG"; // read in any letter case
+constexpr Span kMarker{0, 3};
+constexpr Span kTitle{3, 30};
+constexpr Span kArtist{33, 30};
+constexpr Span kAlbum{63, 30};
+constexpr Span kYear{93, 4};
+constexpr Span kComment{97, 30};            // ID3v1, and ID3v1.1 without a track number
+constexpr Span kCommentBeforeTrack{97, 28}; // ID3v1.1 with a track number
+constexpr int kTrackZero = 125;             // 0 when a track number follows
 constexpr int kTrack = 126;
 constexpr int kGenre = 127;
-constexpr int kTextWidth = 30;
-constexpr int kYearWidth = 4;
+constexpr int kTextWidth = kTitle.width; // title, artist, album and comment
+static_assert(kMarker.end() == kTitle.offset && kTitle.end() == kArtist.offset &&
+              kArtist.end() == kAlbum.offset && kAlbum.end() == kYear.offset &&
+              kYear.end() == kComment.offset && kComment.end() == kGenre &&
+              kCommentBeforeTrack.end() == kTrackZero && kTrackZero + 1 == kTrack &&
+              kGenre + 1 == kTagSize);
+
+// The Lyrics3 v2.00 block right before the tag: "LYRICSBEGIN", the fields, and the trailer of
+// the block size in six digits and "LYRICS200". The block size counts "LYRICSBEGIN" and the
+// fields, not the trailer.
+constexpr char kBeginMarkerText[] = "LYRICSBEGIN"; // exact case
+constexpr int kBeginMarkerSize = 11;
+constexpr int kFieldIdSize = 3;
+constexpr int kFieldLengthDigits = 5;
+constexpr int kFieldHeadSize = kFieldIdSize + kFieldLengthDigits;
+constexpr char kExtendedTitleId[] = "ETT"; // ids are read in any letter case
+constexpr char kExtendedArtistId[] = "EAR";
+constexpr char kExtendedAlbumId[] = "EAL";
+constexpr char kLyricsId[] = "LYR";      // a field only with a digit after the id
+constexpr qint64 kMaxFieldData = 99'999; // what five digits can say
+constexpr int kBlockSizeDigits = 6;
+constexpr qint64 kMaxBlockSize = 999'999;          // what six digits can say
+constexpr char kTrailerMarkerText[] = "LYRICS200"; // read in any letter case
+constexpr int kTrailerMarkerSize = 9;
+constexpr int kTrailerSize = kBlockSizeDigits + kTrailerMarkerSize;
+static_assert(sizeof(kTagMarkerText) - 1 == kMarker.width &&
+              sizeof(kBeginMarkerText) - 1 == kBeginMarkerSize &&
+              sizeof(kTrailerMarkerText) - 1 == kTrailerMarkerSize);
+
+// Where the parts stand, counted back from the end of the file.
+constexpr int kTagFromEnd = kTagSize;
+constexpr int kTrailerMarkerFromEnd = kTagFromEnd + kTrailerMarkerSize;
+constexpr int kBlockSizeFromEnd = kTagFromEnd + kTrailerSize;
+
+// The reader's first read: the last 144 bytes, the tag and the trailer with one byte to spare.
+// A shorter file holds no tag that the reader takes.
+constexpr int kReadSize = kTagSize + kTrailerSize + 1;
+
 } // namespace tail
 
 // The replacement of the nine characters a file name may not hold (backslash, slash, colon,

@@ -239,5 +239,55 @@ TEST_F(TagReader, TagInfoOnlyTellsPresenceAndSize)
     EXPECT_EQ(st.st_mode & 0777, 0444u); // attributes untouched
 }
 
+// The parse of a file's end works on bytes alone: the whole file, or only its last bytes, with
+// the reader asked to come back with the bytes from the block's start.
+TEST(FileEnd, TheLastBytesAloneTellWhatToReadNext)
+{
+    const QByteArray audio = audioFrames();
+    const QByteArray block = lyrics3Block({lyricsField("ETT", QByteArray(40, 'e'))});
+    const QByteArray tag = rawTag(sommer());
+    const QByteArray file = audio + block + tag;
+    const qint64 blockStart = audio.size();
+    const struct {
+        const char *name;
+        QByteArray end;
+        qint64 fileSize;
+        FileEnd::Status status;
+        qint64 blockStart;
+        bool tag;
+    } cases[] = {
+        {"whole file", file, file.size(), FileEnd::Status::Read, blockStart, true},
+        {"from the block on", file.mid(blockStart), file.size(), FileEnd::Status::Read, blockStart,
+         true},
+        {"last 144 bytes", file.right(144), file.size(), FileEnd::Status::BlockBefore, blockStart,
+         true},
+        {"one byte of the block missing", file.mid(blockStart + 1), file.size(),
+         FileEnd::Status::BlockBefore, blockStart, true},
+        {"no tag", audio.right(144), audio.size(), FileEnd::Status::Read, -1, false},
+        {"143 bytes", file.right(143), 143, FileEnd::Status::TooShort, -1, false},
+        {"unreadable", QByteArray(), -1, FileEnd::Status::TooShort, -1, false},
+        {"fewer bytes than the first read", file.right(143), file.size(), FileEnd::Status::TooShort,
+         -1, false},
+        {"more bytes than the file", file, file.size() - 1, FileEnd::Status::TooShort, -1, false},
+        {"trailer claims more than the file", audio + "999999LYRICS200" + tag,
+         audio.size() + 15 + 128, FileEnd::Status::Read, -1, true},
+    };
+    for (const auto &c : cases) {
+        const FileEnd parsed = parseFileEnd(c.end, c.fileSize);
+        EXPECT_EQ(parsed.status, c.status) << c.name;
+        EXPECT_EQ(parsed.blockStart, c.blockStart) << c.name;
+        EXPECT_EQ(parsed.info.tagPresent, c.tag) << c.name;
+        EXPECT_EQ(endsInTag(c.end, c.fileSize), c.tag) << c.name;
+        EXPECT_EQ(parsed.info.fileSize, c.fileSize) << c.name;
+        EXPECT_EQ(parsed.info.title, c.tag ? QStringLiteral("Sommer") : QString()) << c.name;
+        const bool blockRead = c.status == FileEnd::Status::Read && c.blockStart >= 0;
+        EXPECT_EQ(parsed.info.lyrics3BlockRead, blockRead) << c.name;
+        // Without its block the long title falls back to the tag's, as for a corrupt block.
+        EXPECT_EQ(parsed.info.longTitle,
+                  blockRead ? QString(40, QLatin1Char('e')) : parsed.info.title)
+            << c.name;
+    }
+}
+
 } // namespace
 } // namespace zov
