@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the undo journal's reader: the input up to its first NUL byte is
 // undo1.zov, the rest undo2.zov (missing when there is no NUL byte). The state must follow from
-// the line counts, and the pairs, written again by the journal's writer, must read back the same.
+// the line counts and whether every pair is of absolute paths, and the pairs, written again by the
+// journal's writer, must read back the same.
 #include "fuzzcheck.h"
 #include "platform/textlines.h"
 #include "rename/journal.h"
@@ -28,9 +29,22 @@ void writeOrRemove(const QString &path, const std::optional<QByteArray> &bytes)
     }
 }
 
-qsizetype lineCount(const WorkFiles &files, const char *name)
+QStringList linesOf(const WorkFiles &files, const char *name)
 {
-    return readTextLines(files.path(name)).value_or(QStringList()).size();
+    return readTextLines(files.path(name)).value_or(QStringList());
+}
+
+// Every pair names two places from the root.
+bool absolutePairs(const QStringList &oldLines, const QStringList &newLines)
+{
+    const qsizetype n = std::min(oldLines.size(), newLines.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        if (!oldLines[i].startsWith(QLatin1Char('/')) ||
+            !newLines[i].startsWith(QLatin1Char('/'))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void checkState(const Journal &journal, const WorkFiles &files, bool bothThere)
@@ -39,12 +53,15 @@ void checkState(const Journal &journal, const WorkFiles &files, bool bothThere)
         FUZZ_CHECK(journal.state == Journal::State::Missing && journal.pairs.isEmpty());
         return;
     }
-    const qsizetype oldLines = lineCount(files, workfile::kUndoOld);
-    const qsizetype newLines = lineCount(files, workfile::kUndoNew);
+    const QStringList oldText = linesOf(files, workfile::kUndoOld);
+    const QStringList newText = linesOf(files, workfile::kUndoNew);
+    const qsizetype oldLines = oldText.size();
+    const qsizetype newLines = newText.size();
     const qsizetype difference = std::abs(oldLines - newLines);
-    const Journal::State expected = difference == 0   ? Journal::State::Complete
-                                    : difference == 1 ? Journal::State::CutShort
-                                                      : Journal::State::Damaged;
+    const Journal::State expected = difference > 1 || !absolutePairs(oldText, newText)
+                                        ? Journal::State::Damaged
+                                    : difference == 0 ? Journal::State::Complete
+                                                      : Journal::State::CutShort;
     FUZZ_CHECK(journal.state == expected);
     FUZZ_CHECK(journal.pairs.size() ==
                (expected == Journal::State::Damaged ? 0 : std::min(oldLines, newLines)));
@@ -72,8 +89,8 @@ void checkRewrite(const QList<JournalPair> &pairs)
         }
         FUZZ_CHECK(
             writer.append(QStringLiteral("/a/failed.mp3"), QStringLiteral("/a/b.mp3"), &error));
-        writer.takeBackLast();
-        writer.finish();
+        FUZZ_CHECK(writer.takeBackLast(&error));
+        FUZZ_CHECK(writer.finish(&error));
     }
     const Journal back = readJournal(files);
     FUZZ_CHECK(back.state == Journal::State::Complete);

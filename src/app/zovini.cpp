@@ -331,11 +331,17 @@ void readLists(const QStringList &lines, Language language, IniValues &v)
             ++slot;
         }
     }
+    // A file cut short in the section gives the defaults for the rest; so does one whose next
+    // section (or its end) comes early: those lines are no structure values.
     const QStringList structure = structureDefaults(language);
-    for (std::size_t k = 0; k < v.structure.size(); ++k, ++i) {
-        v.structure[k] = valueOf(i < lines.size() ? lines[i] : structure[qsizetype(k)]);
+    bool cutShort = false;
+    for (std::size_t k = 0; k < v.structure.size(); ++k) {
+        cutShort = cutShort || i >= lines.size() || lines[i] == kExclusions || lines[i] == kEnd;
+        v.structure[k] = valueOf(cutShort ? structure[qsizetype(k)] : lines[i++]);
     }
-    ++i; // the "[exclude album-names]" line
+    if (!cutShort || lines.value(i) == kExclusions) {
+        ++i; // the "[exclude album-names]" line
+    }
     for (; i < lines.size() && lines[i] != kEnd; ++i) {
         v.excludedAlbums << lines[i];
     }

@@ -148,9 +148,16 @@ Journal readJournal(const WorkFiles &files)
     Journal journal;
     bool oldExists = false;
     bool newExists = false;
-    const QStringList oldLines = files.read(workfile::kUndoOld, &oldExists);
-    const QStringList newLines = files.read(workfile::kUndoNew, &newExists);
+    QString oldError;
+    QString newError;
+    const QStringList oldLines = files.read(workfile::kUndoOld, &oldExists, &oldError);
+    const QStringList newLines = files.read(workfile::kUndoNew, &newExists, &newError);
     if (!oldExists || !newExists) {
+        return journal;
+    }
+    // A file that is there but cannot be read is no empty journal: it must not be deleted.
+    if (!oldError.isEmpty() || !newError.isEmpty()) {
+        journal.state = Journal::State::Damaged;
         return journal;
     }
     const qsizetype difference = oldLines.size() - newLines.size();
@@ -165,9 +172,21 @@ Journal readJournal(const WorkFiles &files)
     const qsizetype n = std::min(oldLines.size(), newLines.size());
     journal.pairs.reserve(n);
     for (qsizetype i = 0; i < n; ++i) {
+        // The run journals absolute paths only; a relative one would move files wherever
+        // Undo happens to run.
+        if (!isJournalPath(oldLines[i]) || !isJournalPath(newLines[i])) {
+            journal.state = Journal::State::Damaged;
+            journal.pairs.clear();
+            return journal;
+        }
         journal.pairs.append({oldLines[i], newLines[i]});
     }
     return journal;
+}
+
+bool isJournalPath(const QString &path)
+{
+    return path.startsWith(QLatin1Char('/'));
 }
 
 } // namespace zov

@@ -59,6 +59,9 @@ struct Journal {
     QList<JournalPair> pairs;
 };
 
+// Both files as they are. A file that cannot be read, or a pair that is not of two absolute
+// paths, makes the journal damaged: Undo then moves nothing and keeps it.
 Journal readJournal(const WorkFiles &files);
+bool isJournalPath(const QString &path);
 
 } // namespace zov

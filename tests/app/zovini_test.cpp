@@ -108,6 +108,24 @@ TEST_F(ZovIniTest, ListsAndTheirEdgeCases)
     EXPECT_EQ(v->excludedAlbums, (QStringList{"", "Greatest Hits"}));
 }
 
+TEST_F(ZovIniTest, AStructureSectionCutShortKeepsItsDefaultsThroughASave)
+{
+    // The file ends three lines into the structure section: the rest are the defaults, also
+    // after a shutdown save has put "[END]" where the missing lines were.
+    QStringList lines = defaults();
+    lines = lines.mid(0, lines.indexOf("[directory structure]") + 4);
+    ASSERT_TRUE(ini.writeLines(lines));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const auto v = load();
+        ASSERT_TRUE(v);
+        EXPECT_EQ(v->structure[0], "artist&album");
+        EXPECT_EQ(v->structure[14], "true");
+        EXPECT_TRUE(v->excludedAlbums.isEmpty());
+        ASSERT_TRUE(ini.saveAtShutdown(IniShutdownState{}));
+    }
+}
+
 TEST_F(ZovIniTest, MigrationKeepsTheUserLinesAndSaysSo)
 {
     QStringList old = defaults();

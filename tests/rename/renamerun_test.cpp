@@ -409,6 +409,26 @@ TEST_F(RenameRunTest, UndoReadsAJournalCutShortAndRefusesADamagedOne)
     EXPECT_TRUE(undo().damaged);
     EXPECT_EQ(tree(), (QStringList{"new2.mp3", "old1.mp3"}));
     EXPECT_TRUE(wf.exists(workfile::kUndoOld));
+
+    // Pairs no run writes, and a file that cannot be read, are damaged too: nothing moves, and
+    // the journal stays for a later look.
+    const QString kept = music(QStringLiteral("new2.mp3"));
+    const QList<QStringList> foreignOld = {{QStringLiteral("old.mp3")}, {QString()}};
+    for (const QStringList &old : foreignOld) {
+        SCOPED_TRACE(old.join(QString()).toStdString());
+        ASSERT_TRUE(wf.write(workfile::kUndoOld, old));
+        ASSERT_TRUE(wf.write(workfile::kUndoNew, {kept}));
+        session.undoEnabled = true;
+        ui.expect(BoxKind::Error, UndoRun::damagedMessage());
+        EXPECT_TRUE(undo().damaged);
+        EXPECT_EQ(tree(), (QStringList{"new2.mp3", "old1.mp3"}));
+    }
+    ASSERT_TRUE(wf.remove(workfile::kUndoNew));
+    ASSERT_TRUE(QDir().mkpath(wf.path(workfile::kUndoNew))); // there, but no file to read
+    session.undoEnabled = true;
+    ui.expect(BoxKind::Error, UndoRun::damagedMessage());
+    EXPECT_TRUE(undo().damaged);
+    EXPECT_TRUE(wf.exists(workfile::kUndoOld));
 }
 
 TEST_F(RenameRunTest, UndoMovesBackInTheReverseOrderOfTheMoves)
