@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/ciskip.h"
+
 #include <QDBusConnection>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -41,10 +43,7 @@ private:
 #define ZOV_REQUIRE_PRIVATE_BUS(bus)                                                               \
     do {                                                                                           \
         if (!(bus).isUp()) {                                                                       \
-            if (!qEnvironmentVariableIsEmpty("CI")) {                                              \
-                FAIL() << "no private D-Bus: " << (bus).error().toStdString();                     \
-            }                                                                                      \
-            GTEST_SKIP() << "no private D-Bus: " << (bus).error().toStdString();                   \
+            ZOV_SKIP_OR_FAIL_IN_CI("no private D-Bus: " << (bus).error().toStdString());           \
         }                                                                                          \
     } while (false)
 
