@@ -30,7 +30,7 @@ QByteArray configuration(const QString &socketDir)
 
 } // namespace
 
-PrivateBus::PrivateBus()
+PrivateBus::PrivateBus(Connect connect)
 {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
     if (program.isEmpty()) {
@@ -72,6 +72,9 @@ PrivateBus::PrivateBus()
         return;
     }
     m_address = QString::fromUtf8(out.left(out.indexOf('\n'))).trimmed();
+    if (connect == Connect::No) {
+        return;
+    }
 
     static QAtomicInt counter;
     m_connectionName = QStringLiteral("zov-private-bus-%1").arg(counter.fetchAndAddRelaxed(1));

@@ -16,7 +16,9 @@ namespace zov::test {
 // session bus.
 class PrivateBus {
 public:
-    PrivateBus();
+    // Connect::No starts only the daemon: for main(), before Qt may connect to anything.
+    enum class Connect { Yes, No };
+    explicit PrivateBus(Connect connect = Connect::Yes);
     ~PrivateBus();
     PrivateBus(const PrivateBus &) = delete;
     PrivateBus &operator=(const PrivateBus &) = delete;
