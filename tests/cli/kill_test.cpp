@@ -1,8 +1,9 @@
 // A rename run killed at any moment loses no file: Undo puts every file back under its old name.
 //
-// ZOV_KILL_ROUNDS sets the number of kills (6 by default; raise it for a long run), and
-// ZOV_KILL_SEED the seed of the kill moments (a new one each time by default). The seed is
-// printed, so that a failing run can be replayed.
+// ZOV_KILL_ROUNDS sets the number of kills (6 by default, at least 2; raise it for a long run),
+// and ZOV_KILL_SEED the seed of the kill moments (a new one each time by default). The seed is
+// printed and named in every failure, so that a failing run can be replayed with the same kill
+// moments.
 #include "support/fixtures.h"
 
 #include <QCryptographicHash>
