@@ -15,6 +15,14 @@ cmake --preset sanitize
 cmake --build --preset sanitize -j "$jobs"
 ctest --preset sanitize -j "$jobs"
 
-# About a minute of fuzzing in CI, a few seconds on a developer's machine.
-fuzz_seconds=${ZOV_FUZZ_SECONDS:-$([[ -n "${CI:-}" ]] && echo 60 || echo 10)}
-scripts/run-fuzzers.sh build/sanitize "$fuzz_seconds"
+# Fuzzing, per target: a few seconds on a developer's machine; in CI about a minute, but three
+# minutes in all (at least 20 s a target), so that the whole run stays within a quarter of an
+# hour on two cores as targets are added.
+targets=(build/sanitize/fuzz/*_fuzzer)
+fuzz_seconds=10
+if [[ -n "${CI:-}" ]]; then
+  fuzz_seconds=$((180 / ${#targets[@]}))
+  ((fuzz_seconds <= 60)) || fuzz_seconds=60
+  ((fuzz_seconds >= 20)) || fuzz_seconds=20
+fi
+scripts/run-fuzzers.sh build/sanitize "${ZOV_FUZZ_SECONDS:-$fuzz_seconds}"

@@ -2,6 +2,7 @@
 
 #include "support/privatebus.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -28,7 +29,7 @@ public:
     const QString &error() const { return m_error; }
 
 private:
-    QTemporaryDir m_root;
+    QTemporaryDir m_root{QDir::tempPath() + QStringLiteral("/zov-tests-XXXXXX")};
     std::unique_ptr<PrivateBus> m_bus;
     QString m_error;
 };
