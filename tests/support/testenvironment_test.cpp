@@ -3,6 +3,7 @@
 // fail by the machine it runs on.
 #include "platform/locations.h"
 #include "platform/registry.h"
+#include "support/ciskip.h"
 #include "support/fixtures.h"
 
 #include <QApplication>
@@ -63,7 +64,10 @@ TEST(TestEnvironment, IsTheTestsOwn)
 
     // The session bus is one of the test's own: connected, and no desktop services on it.
     const QDBusConnection bus = QDBusConnection::sessionBus();
-    ASSERT_TRUE(bus.isConnected()) << bus.lastError().message().toStdString();
+    if (!bus.isConnected()) {
+        ZOV_SKIP_OR_FAIL_IN_CI(
+            "no private session bus: " << bus.lastError().message().toStdString());
+    }
     const QStringList names = bus.interface()->registeredServiceNames().value();
     for (const QString &name : names) {
         EXPECT_TRUE(name.startsWith(QLatin1Char(':')) ||
@@ -77,6 +81,9 @@ TEST(TestEnvironment, IsTheTestsOwn)
 // user's is touched.
 TEST(TestEnvironment, ADesktopSessionDoesNotReachTheTests)
 {
+    if (!QDBusConnection::sessionBus().isConnected()) {
+        ZOV_SKIP_OR_FAIL_IN_CI("no private session bus");
+    }
     QTemporaryDir user;
     ASSERT_TRUE(user.isValid());
     const QString home = user.filePath("home");
