@@ -113,6 +113,11 @@ UndoResult UndoRun::run()
             }
             continue; // the move this pair announced never happened
         }
+        if (i == n - 1 && QFileInfo::exists(p.oldPath)) {
+            // A run that ended while it tried a name that another file holds: the attempt was
+            // not taken back yet, and its file never left the old name.
+            continue;
+        }
         QDir().mkpath(directoryOf(p.oldPath));
         setAttributesNormal(p.newPath);
         if (!playing.isEmpty() && p.newPath == playing) {

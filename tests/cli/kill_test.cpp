@@ -34,9 +34,11 @@ constexpr quint32 kDefaultRounds = 6;
 constexpr int kCliTimeoutMs = 120000;
 
 // Relative path -> content hash of every file below `root`.
-QMap<QString, QByteArray> snapshot(const QString &root)
+using Snapshot = QMap<QString, QByteArray>;
+
+Snapshot snapshot(const QString &root)
 {
-    QMap<QString, QByteArray> out;
+    Snapshot out;
     QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
@@ -44,6 +46,25 @@ QMap<QString, QByteArray> snapshot(const QString &root)
                    QCryptographicHash::hash(test::readFile(path), QCryptographicHash::Sha256));
     }
     return out;
+}
+
+// The files of `before` that are gone or changed, and the files that came, one a line.
+std::string differences(const Snapshot &before, const Snapshot &after)
+{
+    QStringList out;
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (!after.contains(it.key())) {
+            out << QStringLiteral("gone: ") + it.key();
+        } else if (after.value(it.key()) != it.value()) {
+            out << QStringLiteral("changed: ") + it.key();
+        }
+    }
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        if (!before.contains(it.key())) {
+            out << QStringLiteral("came: ") + it.key();
+        }
+    }
+    return out.join(QLatin1Char('\n')).toStdString();
 }
 
 void makeCollection(const QString &root)
@@ -64,6 +85,7 @@ void makeCollection(const QString &root)
     }
 }
 
+// The run to kill: what it says goes nowhere.
 void startCli(const QStringList &arguments, QProcess &p)
 {
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -71,17 +93,33 @@ void startCli(const QStringList &arguments, QProcess &p)
     p.start(QStringLiteral(ZOV_CLI_PATH), arguments);
 }
 
-// The exit code, or -1 when the program did not end normally in time.
-int runCli(const QStringList &arguments)
+struct CliResult {
+    int exitCode = -1; // -1: the program did not end normally in time
+    QByteArray output;
+};
+
+CliResult runCli(const QStringList &arguments)
 {
     QProcess p;
-    startCli(arguments, p);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(ZOV_CLI_PATH), arguments);
     if (!p.waitForFinished(kCliTimeoutMs)) {
         p.kill();
         p.waitForFinished();
-        return -1;
+        return {-1, p.readAll()};
     }
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAll()};
+}
+
+// A program's result compares by its exit code and shows what the program said.
+bool operator==(const CliResult &r, int exitCode)
+{
+    return r.exitCode == exitCode;
+}
+
+void PrintTo(const CliResult &r, std::ostream *os)
+{
+    *os << "exit code " << r.exitCode << ", ending with:\n" << r.output.right(3000).toStdString();
 }
 
 qint64 sizeOf(const QByteArray &path)
@@ -140,7 +178,7 @@ protected:
         timer.start();
         ASSERT_EQ(runCli(renameArgs), 0);
         fullRunMs = std::max<qint64>(timer.elapsed(), 5);
-        const QMap<QString, QByteArray> after = snapshot(music);
+        const Snapshot after = snapshot(music);
         for (auto it = before.cbegin(); it != before.cend(); ++it) {
             if (!after.contains(it.key())) {
                 moved << it.key();
@@ -150,7 +188,7 @@ protected:
         journalBytes = sizeOf(journalNew());
         ASSERT_GT(journalBytes, 0);
         ASSERT_EQ(runCli(undoArgs), 0);
-        ASSERT_EQ(snapshot(music), before);
+        ASSERT_EQ(differences(before, snapshot(music)), "");
     }
 
     Landed landed() const
@@ -179,7 +217,7 @@ protected:
     const QString music = dir.filePath(QStringLiteral("music"));
     const QString work = dir.filePath(QStringLiteral("work"));
     QStringList renameArgs, undoArgs;
-    QMap<QString, QByteArray> before;
+    Snapshot before;
     QSet<QString> moved;
     qint64 fullRunMs = 0;
     qint64 journalBytes = 0;
@@ -228,13 +266,39 @@ TEST_F(KillTest, UndoAfterARunKilledAtAnyMomentRestoresEveryFile)
         if (QFile::exists(QFile::decodeName(journalNew()))) {
             EXPECT_EQ(runCli(undoArgs), 0);
         }
-        ASSERT_EQ(snapshot(music), before);
+        ASSERT_EQ(differences(before, snapshot(music)), "");
     }
     std::cout << "kill test: " << landings[Landed::BeforeTheRenames] << " kills before the "
               << "first rename, " << landings[Landed::AmidTheRenames] << " amid the renames, "
               << landings[Landed::AfterTheRenames] << " after the last" << std::endl;
     // The kills that matter most: some files renamed, others not yet.
     EXPECT_GT(landings[Landed::AmidTheRenames], 0) << "ZOV_KILL_SEED=" << seed;
+}
+
+// A run killed while it tries a name that another file holds leaves that attempt's pair as the
+// journal's last one (the failed move is taken back only after it failed). Undo passes over it:
+// the file it names never left its old name.
+TEST(KilledRunTest, UndoPassesOverAnAttemptNotYetTakenBack)
+{
+    QTemporaryDir dir;
+    const QString music = dir.filePath(QStringLiteral("music"));
+    const QString work = dir.filePath(QStringLiteral("work"));
+    ASSERT_TRUE(QDir().mkpath(music) && QDir().mkpath(work));
+    const QString first = music + QStringLiteral("/0001 track.mp3");
+    const QString second = music + QStringLiteral("/0002 track.mp3");
+    const QString named = music + QStringLiteral("/Artist - Album - Title.mp3");
+    test::writeFile(named, test::audioFrames(1) + "first");   // moved from `first`
+    test::writeFile(second, test::audioFrames(1) + "second"); // its move to `named` was tried
+    test::writeFile(work + QStringLiteral("/undo1.zov"), (first + '\n' + second + '\n').toUtf8());
+    test::writeFile(work + QStringLiteral("/undo2.zov"), (named + '\n' + named + '\n').toUtf8());
+
+    EXPECT_EQ(runCli({QStringLiteral("--work-dir"), work, QStringLiteral("--config-dir"),
+                      dir.filePath(QStringLiteral("config")), QStringLiteral("--yes"),
+                      QStringLiteral("undo")}),
+              0);
+    EXPECT_EQ(test::readFile(first), test::audioFrames(1) + "first");
+    EXPECT_EQ(test::readFile(second), test::audioFrames(1) + "second");
+    EXPECT_FALSE(QFile::exists(named));
 }
 
 } // namespace
