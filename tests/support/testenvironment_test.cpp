@@ -22,9 +22,15 @@
 namespace zov {
 namespace {
 
-bool isTemporary(const QString &path)
+// The directory the test main made for the test program's home and runtime files.
+QString testRoot()
 {
-    return QFileInfo(path).absoluteFilePath().startsWith(QDir::tempPath() + QLatin1Char('/'));
+    return QFileInfo(QDir::homePath()).absolutePath();
+}
+
+bool isInside(const QString &path, const QString &root)
+{
+    return QFileInfo(path).absoluteFilePath().startsWith(root + QLatin1Char('/'));
 }
 
 // Every file below `root` with its size and time of change.
@@ -51,13 +57,15 @@ TEST(TestEnvironment, IsTheTestsOwn)
     EXPECT_TRUE(window.isVisible());
 
     // A home, XDG directories and ZOV locations of the test's own.
+    EXPECT_TRUE(testRoot().startsWith(QDir::tempPath() + QStringLiteral("/zov-tests-")))
+        << testRoot().toStdString();
     const Locations locations = Locations::fromEnvironment();
     for (const QString &path :
          {QDir::homePath(), QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
           QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
           QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation), locations.configDir,
           locations.workDir}) {
-        EXPECT_TRUE(isTemporary(path)) << path.toStdString();
+        EXPECT_TRUE(isInside(path, testRoot())) << path.toStdString();
     }
     // What ZOV writes goes there.
     EXPECT_TRUE(Registry(locations.configDir).setValue(QStringLiteral("Language"), "1"));
