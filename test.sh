@@ -15,7 +15,7 @@ cmake --preset sanitize
 cmake --build --preset sanitize -j "$jobs"
 ctest --preset sanitize -j "$jobs"
 
-# Fuzzing for a bounded time, shared by all targets: 75 s in CI, a few seconds on a
-# developer's machine.
-fuzz_seconds=${ZOV_FUZZ_SECONDS:-$([[ -n "${CI:-}" ]] && echo 75 || echo 10)}
+# Fuzzing for a bounded time, shared by all targets: two and a half minutes in CI (about half
+# a minute a target), a few seconds on a developer's machine.
+fuzz_seconds=${ZOV_FUZZ_SECONDS:-$([[ -n "${CI:-}" ]] && echo 150 || echo 10)}
 scripts/run-fuzzers.sh build/sanitize "$fuzz_seconds"

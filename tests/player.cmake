@@ -12,7 +12,7 @@ add_executable(fake_mpris_service support/fake_mpris_service.cpp)
 target_link_libraries(fake_mpris_service PRIVATE Qt6::DBus zov_warnings)
 
 zov_add_test(player_tests
-    SOURCES platform/mprisplayer_test.cpp support/audacious.cpp support/privatebus.cpp
+    SOURCES platform/mprisplayer_test.cpp support/audacious.cpp
     LIBS zov_player zov_fakeplayer Qt6::DBus)
 add_dependencies(player_tests fake_mpris_service)
 target_compile_definitions(player_tests PRIVATE
@@ -20,5 +20,5 @@ target_compile_definitions(player_tests PRIVATE
 
 # The rename run and Undo with a player: the fake one, and Audacious on a private bus.
 zov_add_test(rename_player_tests
-    SOURCES rename/rename_player_test.cpp support/audacious.cpp support/privatebus.cpp
+    SOURCES rename/rename_player_test.cpp support/audacious.cpp
     LIBS zov_rename zov_player zov_fakeplayer Qt6::DBus)

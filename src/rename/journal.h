@@ -10,7 +10,8 @@ namespace zov {
 // The undo journal: line k of undo1.zov is where file k was, line k of undo2.zov where it
 // went. Pairs are written before the move they describe and taken back when the move fails,
 // so after a crash at any moment the journal describes every file that was moved; a pair
-// whose move never happened finds its new path missing and is passed over by Undo.
+// whose move never happened finds its new path missing, or (the last pair, a failed attempt
+// not yet taken back) its old path still there, and is passed over by Undo.
 class JournalWriter {
 public:
     explicit JournalWriter(const WorkFiles &files);

@@ -144,7 +144,13 @@ UndoResult UndoRun::run()
     for (qsizetype i = n - 1; i >= 0; --i) {
         m_progress.processPendingEvents();
         m_progress.setFiles(int(n), int(n - i));
-        moveBack(journal.pairs[i], release, result, restoredTo);
+        const JournalPair &p = journal.pairs[i];
+        if (i == n - 1 && QFileInfo::exists(p.oldPath) && QFileInfo::exists(p.newPath)) {
+            // A run that ended while it tried a name that another file holds: the attempt was
+            // not taken back yet, and its file never left the old name.
+            continue;
+        }
+        moveBack(p, release, result, restoredTo);
     }
     m_progress.setFiles(0, 0);
 

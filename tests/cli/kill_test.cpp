@@ -1,27 +1,45 @@
 // A rename run killed at any moment loses no file: Undo puts every file back under its old name.
+//
+// ZOV_KILL_ROUNDS sets the number of kills (6 by default, at least 2; raise it for a long run),
+// and ZOV_KILL_SEED the seed of the kill moments (a new one each time by default). The seed is
+// printed and named in every failure, so that a failing run can be replayed with the same kill
+// moments.
 #include "support/fixtures.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iostream>
+#include <optional>
+
 #include <signal.h>
+#include <sys/stat.h>
 
 namespace zov {
 namespace {
 
+constexpr quint32 kDefaultRounds = 6;
+constexpr int kCliTimeoutMs = 120000;
+
 // Relative path -> content hash of every file below `root`.
-QMap<QString, QByteArray> snapshot(const QString &root)
+using Snapshot = QMap<QString, QByteArray>;
+
+Snapshot snapshot(const QString &root)
 {
-    QMap<QString, QByteArray> out;
+    Snapshot out;
     QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
@@ -29,6 +47,25 @@ QMap<QString, QByteArray> snapshot(const QString &root)
                    QCryptographicHash::hash(test::readFile(path), QCryptographicHash::Sha256));
     }
     return out;
+}
+
+// The files of `before` that are gone or changed, and the files that came, one a line.
+std::string differences(const Snapshot &before, const Snapshot &after)
+{
+    QStringList out;
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (!after.contains(it.key())) {
+            out << QStringLiteral("gone: ") + it.key();
+        } else if (after.value(it.key()) != it.value()) {
+            out << QStringLiteral("changed: ") + it.key();
+        }
+    }
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        if (!before.contains(it.key())) {
+            out << QStringLiteral("came: ") + it.key();
+        }
+    }
+    return out.join(QLatin1Char('\n')).toStdString();
 }
 
 void makeCollection(const QString &root)
@@ -49,65 +86,222 @@ void makeCollection(const QString &root)
     }
 }
 
-int runCli(const QStringList &arguments, QProcess *process = nullptr)
+// The run to kill: what it says goes nowhere.
+void startCli(const QStringList &arguments, QProcess &p)
 {
-    QProcess local;
-    QProcess &p = process ? *process : local;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.setStandardOutputFile(QProcess::nullDevice());
     p.start(QStringLiteral(ZOV_CLI_PATH), arguments);
-    if (process) {
-        return 0;
-    }
-    p.waitForFinished(120000);
-    return p.exitCode();
 }
 
-TEST(KillTest, UndoAfterARunKilledAtAnyMomentRestoresEveryFile)
+struct CliResult {
+    int exitCode = -1; // -1: the program did not end normally in time
+    QByteArray output;
+};
+
+CliResult runCli(const QStringList &arguments)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(ZOV_CLI_PATH), arguments);
+    if (!p.waitForFinished(kCliTimeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        return {-1, p.readAll()};
+    }
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAll()};
+}
+
+// A program's result compares by its exit code and shows what the program said.
+bool operator==(const CliResult &r, int exitCode)
+{
+    return r.exitCode == exitCode;
+}
+
+void PrintTo(const CliResult &r, std::ostream *os)
+{
+    *os << "exit code " << r.exitCode << ", ending with:\n" << r.output.right(3000).toStdString();
+}
+
+qint64 sizeOf(const QByteArray &path)
+{
+    struct stat st {};
+    return ::stat(path.constData(), &st) == 0 ? st.st_size : -1;
+}
+
+// The number in `variable`, `fallback` when it is unset, nothing when it holds no number.
+std::optional<quint32> numberFromEnvironment(const char *variable, quint32 fallback)
+{
+    if (!qEnvironmentVariableIsSet(variable)) {
+        return fallback;
+    }
+    bool ok = false;
+    const quint32 value = qEnvironmentVariable(variable).trimmed().toUInt(&ok);
+    return ok ? std::optional<quint32>(value) : std::nullopt;
+}
+
+// Where a kill landed, told by the files that the whole run moves.
+enum class Landed { BeforeTheRenames, AmidTheRenames, AfterTheRenames };
+
+const char *describe(Landed l)
+{
+    switch (l) {
+    case Landed::BeforeTheRenames:
+        return "before the first rename";
+    case Landed::AmidTheRenames:
+        return "amid the renames";
+    case Landed::AfterTheRenames:
+        return "after the last rename";
+    }
+    return "";
+}
+
+class KillTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        const QStringList common{QStringLiteral("--work-dir"), work, QStringLiteral("--config-dir"),
+                                 dir.filePath(QStringLiteral("config"))};
+        renameArgs = common + QStringList{QStringLiteral("rename"), QStringLiteral("--apply"),
+                                          QStringLiteral("--recursive"), music};
+        undoArgs = common + QStringList{QStringLiteral("--yes"), QStringLiteral("undo")};
+        makeCollection(music);
+        before = snapshot(music);
+        ASSERT_EQ(before.size(), 1000);
+    }
+
+    // A whole run and its Undo: how long a run takes, which files it moves, how long its
+    // journal grows.
+    void learnAWholeRun()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        ASSERT_EQ(runCli(renameArgs), 0);
+        fullRunMs = std::max<qint64>(timer.elapsed(), 5);
+        const Snapshot after = snapshot(music);
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            if (!after.contains(it.key())) {
+                moved << it.key();
+            }
+        }
+        ASSERT_GT(moved.size(), 100);
+        journalBytes = sizeOf(journalNew());
+        ASSERT_GT(journalBytes, 0);
+        ASSERT_EQ(runCli(undoArgs), 0);
+        ASSERT_EQ(differences(before, snapshot(music)), "");
+    }
+
+    Landed landed() const
+    {
+        qsizetype gone = 0;
+        for (const QString &f : moved) {
+            gone += QFile::exists(music + QLatin1Char('/') + f) ? 0 : 1;
+        }
+        return gone == 0              ? Landed::BeforeTheRenames
+               : gone == moved.size() ? Landed::AfterTheRenames
+                                      : Landed::AmidTheRenames;
+    }
+
+    // Waits until the run's journal has grown to `bytes` (the renames have begun), or the
+    // run has ended.
+    static void awaitJournal(QProcess &p, const QByteArray &journal, qint64 bytes)
+    {
+        const QDeadlineTimer deadline(kCliTimeoutMs);
+        while (sizeOf(journal) < bytes && !deadline.hasExpired() && !p.waitForFinished(0)) {
+        }
+    }
+
+    QByteArray journalNew() const { return QFile::encodeName(work + QStringLiteral("/undo2.zov")); }
+
+    QTemporaryDir dir;
+    const QString music = dir.filePath(QStringLiteral("music"));
+    const QString work = dir.filePath(QStringLiteral("work"));
+    QStringList renameArgs, undoArgs;
+    Snapshot before;
+    QSet<QString> moved;
+    qint64 fullRunMs = 0;
+    qint64 journalBytes = 0;
+};
+
+// Every other kill comes at a random moment of a whole run's time (the listing, the tag
+// reading, the journal's creation, the renames, the clean-up); the others come when the
+// journal has grown to a random length, in the middle of the renames.
+TEST_F(KillTest, UndoAfterARunKilledAtAnyMomentRestoresEveryFile)
+{
+    learnAWholeRun();
+    if (HasFatalFailure()) {
+        return;
+    }
+    const std::optional<quint32> seedGiven =
+        numberFromEnvironment("ZOV_KILL_SEED", QRandomGenerator::global()->generate());
+    const std::optional<quint32> roundsGiven =
+        numberFromEnvironment("ZOV_KILL_ROUNDS", kDefaultRounds);
+    ASSERT_TRUE(seedGiven && roundsGiven) << "ZOV_KILL_SEED and ZOV_KILL_ROUNDS take numbers";
+    const quint32 seed = *seedGiven;
+    const int rounds = int(std::clamp<quint32>(*roundsGiven, 2, 100000));
+    std::cout << "kill test: ZOV_KILL_SEED=" << seed << " ZOV_KILL_ROUNDS=" << rounds << std::endl;
+    QRandomGenerator random(seed);
+    QMap<Landed, int> landings;
+    for (int round = 0; round < rounds; ++round) {
+        const bool byTime = round % 2 == 0;
+        const qint64 at =
+            byTime ? random.bounded(int(fullRunMs)) : 1 + random.bounded(int(journalBytes * 3 / 4));
+        SCOPED_TRACE(testing::Message()
+                     << "ZOV_KILL_SEED=" << seed << ", round " << round << ", killed "
+                     << (byTime ? "after " : "at a journal of ") << at
+                     << (byTime ? " ms of " : " bytes of ") << (byTime ? fullRunMs : journalBytes));
+        QProcess p;
+        startCli(renameArgs, p);
+        ASSERT_TRUE(p.waitForStarted());
+        if (byTime) {
+            QThread::msleep(static_cast<unsigned long>(at));
+        } else {
+            awaitJournal(p, journalNew(), at);
+        }
+        ::kill(static_cast<pid_t>(p.processId()), SIGKILL);
+        p.waitForFinished();
+        const Landed where = landed();
+        ++landings[where];
+        SCOPED_TRACE(describe(where));
+        // A journal that holds no pair yet leaves nothing to undo, and Undo says so.
+        const QFileInfo journal(QFile::decodeName(journalNew()));
+        if (journal.exists()) {
+            EXPECT_EQ(runCli(undoArgs), journal.size() > 0 ? 0 : 1);
+        }
+        ASSERT_EQ(differences(before, snapshot(music)), "");
+    }
+    std::cout << "kill test: " << landings[Landed::BeforeTheRenames] << " kills before the "
+              << "first rename, " << landings[Landed::AmidTheRenames] << " amid the renames, "
+              << landings[Landed::AfterTheRenames] << " after the last" << std::endl;
+    // The kills that matter most: some files renamed, others not yet.
+    EXPECT_GT(landings[Landed::AmidTheRenames], 0) << "ZOV_KILL_SEED=" << seed;
+}
+
+// A run killed while it tries a name that another file holds leaves that attempt's pair as the
+// journal's last one (the failed move is taken back only after it failed). Undo passes over it:
+// the file it names never left its old name.
+TEST(KilledRunTest, UndoPassesOverAnAttemptNotYetTakenBack)
 {
     QTemporaryDir dir;
     const QString music = dir.filePath(QStringLiteral("music"));
     const QString work = dir.filePath(QStringLiteral("work"));
-    const QStringList common{QStringLiteral("--work-dir"), work, QStringLiteral("--config-dir"),
-                             dir.filePath(QStringLiteral("config"))};
-    const QStringList renameArgs =
-        common + QStringList{QStringLiteral("rename"), QStringLiteral("--apply"),
-                             QStringLiteral("--recursive"), music};
-    const QStringList undoArgs =
-        common + QStringList{QStringLiteral("--yes"), QStringLiteral("undo")};
-    makeCollection(music);
-    const QMap<QString, QByteArray> before = snapshot(music);
-    ASSERT_EQ(before.size(), 1000);
+    ASSERT_TRUE(QDir().mkpath(music) && QDir().mkpath(work));
+    const QString first = music + QStringLiteral("/0001 track.mp3");
+    const QString second = music + QStringLiteral("/0002 track.mp3");
+    const QString named = music + QStringLiteral("/Artist - Album - Title.mp3");
+    test::writeFile(named, test::audioFrames(1) + "first");   // moved from `first`
+    test::writeFile(second, test::audioFrames(1) + "second"); // its move to `named` was tried
+    test::writeFile(work + QStringLiteral("/undo1.zov"), (first + '\n' + second + '\n').toUtf8());
+    test::writeFile(work + QStringLiteral("/undo2.zov"), (named + '\n' + named + '\n').toUtf8());
 
-    // A whole run, to learn how long one takes.
-    QElapsedTimer timer;
-    timer.start();
-    ASSERT_EQ(runCli(renameArgs), 0);
-    const qint64 fullRun = std::max<qint64>(timer.elapsed(), 5);
-    ASSERT_NE(snapshot(music).keys(), before.keys());
-    ASSERT_EQ(runCli(undoArgs), 0);
-    ASSERT_EQ(snapshot(music), before);
-
-    const quint32 seed = QRandomGenerator::global()->generate();
-    QRandomGenerator random(seed);
-    for (int round = 0; round < 6; ++round) {
-        const qint64 delay = random.bounded(int(fullRun));
-        SCOPED_TRACE(testing::Message() << "seed " << seed << ", killed after " << delay << " of "
-                                        << fullRun << " ms");
-        QProcess p;
-        runCli(renameArgs, &p);
-        ASSERT_TRUE(p.waitForStarted());
-        QThread::msleep(static_cast<unsigned long>(delay));
-        ::kill(static_cast<pid_t>(p.processId()), SIGKILL);
-        p.waitForFinished();
-        if (QFile::exists(work + QStringLiteral("/undo2.zov"))) {
-            runCli(undoArgs);
-        }
-        EXPECT_EQ(snapshot(music), before);
-        if (snapshot(music) != before) {
-            break;
-        }
-    }
+    EXPECT_EQ(runCli({QStringLiteral("--work-dir"), work, QStringLiteral("--config-dir"),
+                      dir.filePath(QStringLiteral("config")), QStringLiteral("--yes"),
+                      QStringLiteral("undo")}),
+              0);
+    EXPECT_EQ(test::readFile(first), test::audioFrames(1) + "first");
+    EXPECT_EQ(test::readFile(second), test::audioFrames(1) + "second");
+    EXPECT_FALSE(QFile::exists(named));
 }
 
 } // namespace

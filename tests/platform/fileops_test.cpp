@@ -1,5 +1,6 @@
 #include "platform/fileops.h"
 #include "platform/injectedfaults.h"
+#include "support/ciskip.h"
 #include "support/fixtures.h"
 
 #include <QDir>
@@ -62,6 +63,8 @@ TEST_F(FileOps, RenameOfAMissingFileFails)
 TEST_F(FileOps, RenameInAWriteProtectedDirectoryIsAccessDenied)
 {
     if (::geteuid() == 0) {
+        // A limit of the machine, not of its packages: CI runs as root too. As root, a denied
+        // rename can only be injected.
         GTEST_SKIP() << "root is not held back by directory permissions";
     }
     ASSERT_TRUE(QDir().mkdir(path("locked")));
@@ -78,7 +81,7 @@ TEST_F(FileOps, MoveToAnotherFileSystemCopiesKeepsModeAndNeverReplaces)
     QTemporaryDir other(QStringLiteral("/dev/shm/zov-test-XXXXXX"));
     if (!other.isValid() ||
         QStorageInfo(other.path()).device() == QStorageInfo(dir.path()).device()) {
-        GTEST_SKIP() << "no second file system to move to";
+        ZOV_SKIP_OR_FAIL_IN_CI("no second file system to move to");
     }
     writeFile(path("a.mp3"), "moved across");
     ::chmod(QFile::encodeName(path("a.mp3")).constData(), 0640);

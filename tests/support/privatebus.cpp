@@ -5,6 +5,10 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include <csignal>
+
+#include <sys/prctl.h>
+
 namespace zov::test {
 namespace {
 
@@ -30,7 +34,7 @@ QByteArray configuration(const QString &socketDir)
 
 } // namespace
 
-PrivateBus::PrivateBus()
+PrivateBus::PrivateBus(Connect connect)
 {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
     if (program.isEmpty()) {
@@ -52,6 +56,8 @@ PrivateBus::PrivateBus()
     // Its complaints go to a file: a pipe that nobody reads could fill up and stall it.
     const QString logPath = m_dir.filePath(QStringLiteral("bus.log"));
     m_daemon.setStandardErrorFile(logPath);
+    // It ends with the test program, also when that is killed (a test that runs out of time).
+    m_daemon.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_daemon.start(program, {QStringLiteral("--config-file=") + configPath,
                              QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
                              QStringLiteral("--nosyslog"), QStringLiteral("--print-address=1")});
@@ -72,6 +78,9 @@ PrivateBus::PrivateBus()
         return;
     }
     m_address = QString::fromUtf8(out.left(out.indexOf('\n'))).trimmed();
+    if (connect == Connect::No) {
+        return;
+    }
 
     static QAtomicInt counter;
     m_connectionName = QStringLiteral("zov-private-bus-%1").arg(counter.fetchAndAddRelaxed(1));

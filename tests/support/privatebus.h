@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/ciskip.h"
+
 #include <QDBusConnection>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -14,7 +16,9 @@ namespace zov::test {
 // session bus.
 class PrivateBus {
 public:
-    PrivateBus();
+    // Connect::No starts only the daemon: for main(), before Qt may connect to anything.
+    enum class Connect { Yes, No };
+    explicit PrivateBus(Connect connect = Connect::Yes);
     ~PrivateBus();
     PrivateBus(const PrivateBus &) = delete;
     PrivateBus &operator=(const PrivateBus &) = delete;
@@ -41,10 +45,7 @@ private:
 #define ZOV_REQUIRE_PRIVATE_BUS(bus)                                                               \
     do {                                                                                           \
         if (!(bus).isUp()) {                                                                       \
-            if (!qEnvironmentVariableIsEmpty("CI")) {                                              \
-                FAIL() << "no private D-Bus: " << (bus).error().toStdString();                     \
-            }                                                                                      \
-            GTEST_SKIP() << "no private D-Bus: " << (bus).error().toStdString();                   \
+            ZOV_SKIP_OR_FAIL_IN_CI("no private D-Bus: " << (bus).error().toStdString());           \
         }                                                                                          \
     } while (false)
 

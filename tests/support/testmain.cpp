@@ -1,13 +1,18 @@
+#include "support/testenvironment.h"
+
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 int main(int argc, char **argv)
 {
-    // Widget tests run on the offscreen platform; without a display, test discovery would
-    // fail otherwise.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Before Qt starts: the offscreen platform, a private bus and a home of the tests' own.
+    const zov::test::TestEnvironment environment;
+    if (!environment.isReady()) {
+        std::fprintf(stderr, "%s\n", qPrintable(environment.error()));
+        return 1;
     }
     ::testing::InitGoogleTest(&argc, argv);
     QCoreApplication app(argc, argv);

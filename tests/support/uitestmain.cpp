@@ -1,3 +1,5 @@
+#include "support/testenvironment.h"
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QMessageBox>
@@ -6,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -41,9 +44,12 @@ void watchForUnansweredBoxes(QObject *owner)
 
 int main(int argc, char **argv)
 {
-    // Windows are tested on the offscreen platform: no display is needed.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Before Qt starts: windows are tested on the offscreen platform (no display is needed),
+    // with a private bus and a home of the tests' own.
+    const zov::test::TestEnvironment environment;
+    if (!environment.isReady()) {
+        std::fprintf(stderr, "%s\n", qPrintable(environment.error()));
+        return 1;
     }
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);

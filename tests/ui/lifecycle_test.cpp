@@ -178,6 +178,7 @@ TEST_F(WindowLifeTest, ASecondStartHandsItsPathToTheRunningWindow)
     const QString runtime = dir.filePath("runtime");
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
     qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
     const QString other = dir.filePath("other");
     QDir().mkpath(other);
@@ -207,7 +208,7 @@ TEST_F(WindowLifeTest, ASecondStartHandsItsPathToTheRunningWindow)
         return list->model()->rowCount() == 1 &&
                list->model()->index(0, 0).data().toString() == "x.mp3";
     }));
-    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtimeBefore);
 }
 
 } // namespace
