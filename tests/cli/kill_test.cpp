@@ -267,7 +267,8 @@ TEST_F(KillTest, UndoAfterARunKilledAtAnyMomentRestoresEveryFile)
         // A journal that holds no pair yet leaves nothing to undo, and Undo says so.
         const QFileInfo journal(QFile::decodeName(journalNew()));
         if (journal.exists()) {
-            EXPECT_EQ(runCli(undoArgs), journal.size() > 0 ? 0 : 1);
+            const int expected = journal.size() > 0 ? 0 : 1; // before Undo removes it
+            EXPECT_EQ(runCli(undoArgs), expected);
         }
         ASSERT_EQ(differences(before, snapshot(music)), "");
     }
