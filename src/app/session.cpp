@@ -57,10 +57,9 @@ Session::Start Session::startInstance(const QStringList &arguments)
 {
     m_instance = std::make_unique<SingleInstance>(runtimeDirectory());
     if (!m_instance->acquired()) {
-        const QString path = pathFromArguments(arguments);
-        if (path.isEmpty()) {
+        if (arguments.isEmpty()) {
             m_interaction.inform(BoxKind::Information, SingleInstance::alreadyRunningMessage());
-        } else {
+        } else if (const QString path = pathFromArguments(arguments); !path.isEmpty()) {
             // Silent, as a start from the shell entry must be; the running window shows it.
             (void)InstanceChannel::send(runtimeDirectory(), path);
         }
