@@ -188,11 +188,13 @@ QJsonObject jsonDocument(const Invocation &inv, const RenameInputs &in,
 {
     QJsonArray rows;
     for (const PreviewRow &r : table.rows()) {
-        rows.append(QJsonObject{{QStringLiteral("status"), previewStatusKey(r.status)},
-                                {QStringLiteral("info"), r.info},
-                                {QStringLiteral("current"), r.current},
-                                {QStringLiteral("new"), r.newName},
-                                {QStringLiteral("path"), r.path}});
+        rows.append(
+            QJsonObject{{QStringLiteral("status"), previewStatusKey(r.status)},
+                        {QStringLiteral("info"), r.info},
+                        {QStringLiteral("missing"), QJsonArray::fromStringList(r.missing.keys())},
+                        {QStringLiteral("current"), r.current},
+                        {QStringLiteral("new"), r.newName},
+                        {QStringLiteral("path"), r.path}});
     }
     QJsonArray renamed;
     for (const RenamedFile &f : result.renamed) {

@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 namespace zov {
 namespace {
@@ -16,6 +17,21 @@ class Texts {
 };
 
 } // namespace
+
+QStringList MissingFields::keys() const
+{
+    if (tag) {
+        return {QStringLiteral("tag")};
+    }
+    QStringList out;
+    for (const auto &[lacking, key] :
+         {std::pair{artist, "artist"}, std::pair{album, "album"}, std::pair{title, "title"}}) {
+        if (lacking) {
+            out << QLatin1String(key);
+        }
+    }
+    return out;
+}
 
 QString missingFieldsText(bool noArtist, bool noAlbum, bool noTitle, const QString &delimiter)
 {

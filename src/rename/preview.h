@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace zov {
 
@@ -17,13 +18,22 @@ QString previewStatusText(PreviewStatus status);
 // "marked-excluded".
 QString previewStatusKey(PreviewStatus status);
 
+// What a row's tag lacks, whatever the language of the info column.
+struct MissingFields {
+    bool tag = false; // no tag at all
+    bool artist = false, album = false, title = false;
+    // "tag", or those of "artist", "album", "title" that are missing: names for scripts.
+    QStringList keys() const;
+};
+
 // One row of the rename preview.
 struct PreviewRow {
     PreviewStatus status = PreviewStatus::Renamed;
-    QString info;    // the missing tag fields, "NoID3Tag", or "modified"
-    QString current; // file name with extension
-    QString newName; // the name the run would give it
-    QString path;    // full path
+    QString info;          // the missing tag fields or "NoID3Tag", as the column shows them
+    MissingFields missing; // the same as state
+    QString current;       // file name with extension
+    QString newName;       // the name the run would give it
+    QString path;          // full path
 };
 
 // The missing tag fields of a file, as the info column shows them: "NoArtist", "NoAlbum",

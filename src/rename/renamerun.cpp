@@ -326,13 +326,17 @@ PreviewRow RenameRun::previewRow(const QString &path, const QString &newName,
                                  const TagInfo *tag) const
 {
     QString info;
+    MissingFields missing;
     if (tag && !tag->tagPresent) {
+        missing.tag = true;
         info = QCoreApplication::translate("RenamePreview", "NoID3Tag");
     } else if (tag) {
-        info = missingFieldsText(tag->longArtist.isEmpty(), tag->longAlbum.isEmpty(),
-                                 tag->longTitle.isEmpty(), m_in.settings.delimiter);
+        missing = {false, tag->longArtist.isEmpty(), tag->longAlbum.isEmpty(),
+                   tag->longTitle.isEmpty()};
+        info = missingFieldsText(missing.artist, missing.album, missing.title,
+                                 m_in.settings.delimiter);
     }
-    return {PreviewStatus::Renamed, info, fileNameOf(path), newName, path};
+    return {PreviewStatus::Renamed, info, missing, fileNameOf(path), newName, path};
 }
 
 RenameRun::MoveResult RenameRun::moveOne(const QString &path, const std::optional<QString> &base,

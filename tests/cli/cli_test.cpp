@@ -398,12 +398,18 @@ TEST_F(CliRename, OptionsAreCheckedAndSelectionsRenameOnlyThoseFiles)
 }
 
 // The rows' statuses of a JSON preview.
+// The status of each row and what its tag lacks: the keys a script reads.
 QStringList statusesOf(const QByteArray &json)
 {
     QStringList statuses;
     const QJsonArray rows = QJsonDocument::fromJson(json).object().value("rows").toArray();
     for (const QJsonValue &row : rows) {
-        statuses << row.toObject().value("status").toString();
+        const QJsonObject r = row.toObject();
+        QStringList missing;
+        for (const QJsonValue &m : r.value("missing").toArray()) {
+            missing << m.toString();
+        }
+        statuses << r.value("status").toString() + "/" + missing.join(",");
     }
     return statuses;
 }
@@ -418,7 +424,7 @@ TEST_F(CliRename, PreviewStatusesAreTheSameInEveryLanguage)
     const auto de = zov({"--lang", "de", "--json", "rename", m});
     ASSERT_EQ(en.exitCode, 0) << en.err.toStdString();
     ASSERT_EQ(de.exitCode, 0) << de.err.toStdString();
-    EXPECT_EQ(statusesOf(en.out), (QStringList{"", "marked"}));
+    EXPECT_EQ(statusesOf(en.out), (QStringList{"/", "marked/tag"}));
     EXPECT_EQ(statusesOf(de.out), statusesOf(en.out));
 }
 

@@ -270,16 +270,18 @@ TEST_F(RenameRunTest, PreviewComputesRowsAndChangesNothing)
     const struct {
         PreviewStatus status;
         const char *info, *current, *newName;
+        QStringList missing;
     } expected[] = {
-        {PreviewStatus::Renamed, "", "a.mp3", "Nordlicht - Gold - Sommer.mp3"},
-        {PreviewStatus::Renamed, "", "b.mp3", "Nordlicht - Gold - Sommer (2).mp3"},
-        {PreviewStatus::Renamed, "", "c.mp3", "Nordlicht - Gold - Sommer (3).mp3"},
-        {PreviewStatus::Marked, "NoID3Tag", "d.mp3", "! d.mp3"},
-        {PreviewStatus::Marked, "2 NoAlbum - NoTitle", "e.mp3", "! e.mp3"},
+        {PreviewStatus::Renamed, "", "a.mp3", "Nordlicht - Gold - Sommer.mp3", {}},
+        {PreviewStatus::Renamed, "", "b.mp3", "Nordlicht - Gold - Sommer (2).mp3", {}},
+        {PreviewStatus::Renamed, "", "c.mp3", "Nordlicht - Gold - Sommer (3).mp3", {}},
+        {PreviewStatus::Marked, "NoID3Tag", "d.mp3", "! d.mp3", {"tag"}},
+        {PreviewStatus::Marked, "2 NoAlbum - NoTitle", "e.mp3", "! e.mp3", {"album", "title"}},
     };
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(rows[i].status, expected[i].status) << i;
         EXPECT_EQ(rows[i].info, QLatin1String(expected[i].info)) << i;
+        EXPECT_EQ(rows[i].missing.keys(), expected[i].missing) << i;
         EXPECT_EQ(rows[i].current, QLatin1String(expected[i].current)) << i;
         EXPECT_EQ(rows[i].newName, QLatin1String(expected[i].newName)) << i;
         EXPECT_EQ(rows[i].path, music(QLatin1String(expected[i].current))) << i;
