@@ -303,7 +303,8 @@ CommandSpec renameCommand()
             "  \"marked\"           gets the \"! \" mark: the tag lacks a selected field\n"
             "  \"excluded\"         left out of the run (in the window's preview)\n"
             "  \"marked-excluded\"  marked and left out\n"
-            "The text form shows the window's status column instead. Files the run cannot\n"
+            "and \"missing\" names what the tag lacks: \"tag\", or \"artist\", \"album\",\n"
+            "\"title\". The text form shows the window's status column instead. Files the run cannot\n"
             "take (a path with a line break) are named on standard error; a preview lists\n"
             "them under \"skipped\", a run under \"failed\".\n"};
 }
