@@ -304,9 +304,9 @@ CommandSpec renameCommand()
             "  \"excluded\"         left out of the run (in the window's preview)\n"
             "  \"marked-excluded\"  marked and left out\n"
             "and \"missing\" names what the tag lacks: \"tag\", or \"artist\", \"album\",\n"
-            "\"title\". The text form shows the window's status column instead. Files the run cannot\n"
-            "take (a path with a line break) are named on standard error; a preview lists\n"
-            "them under \"skipped\", a run under \"failed\".\n"};
+            "\"title\". The text form shows the window's status column instead. Files the\n"
+            "run cannot take (a path with a line break) are named on standard error; a\n"
+            "preview lists them under \"skipped\", a run under \"failed\".\n"};
 }
 
 } // namespace zov
