@@ -5,6 +5,7 @@
 //   *.mp3, all, sorted ignoring leading non-characters
 #include "app/filelistmodel.h"
 #include "benchsupport.h"
+#include "platform/progress.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -39,7 +40,15 @@ int main(int argc, char **argv)
 
     FileListModel model;
     int progressReports = 0;
-    QObject::connect(&model, &FileListModel::fillProgress, [&](int, int) { ++progressReports; });
+    struct CountingProgress final : Progress {
+        int *reports;
+        explicit CountingProgress(int *r) : reports(r) {}
+        void setFiles(int, int) override { ++*reports; }
+        void setDirectories(int, int) override {}
+        void setStatus(const QString &) override {}
+        void processPendingEvents() override {}
+    } counting(&progressReports);
+    model.setProgress(&counting);
     // The first fill brings the directory into the cache; every figure is the best of three.
     model.setDirectory(root.path());
 

@@ -78,6 +78,7 @@ MainWindow::MainWindow(Locations locations, const QString &startPath, QWidget *p
     m_order->setObjectName(QStringLiteral("selectionOrder"));
     m_fileProgress->setObjectName(QStringLiteral("fileProgress"));
     m_directoryProgress->setObjectName(QStringLiteral("directoryProgress"));
+    m_browser->setProgress(this); // a long fill of the file list moves the first bar
     m_help->setObjectName(QStringLiteral("helpButton"));
     m_exit->setObjectName(QStringLiteral("exitButton"));
 
