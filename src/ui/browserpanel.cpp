@@ -458,8 +458,9 @@ namespace {
 // The rows as ranges of neighbours, so that a large selection is one step.
 QItemSelection selectionOfRows(const QAbstractItemModel &model, QList<int> rows)
 {
-    std::sort(rows.begin(), rows.end());
     const int count = model.rowCount();
+    rows.removeIf([count](int row) { return row < 0 || row >= count; }); // not in the list
+    std::sort(rows.begin(), rows.end());
     QItemSelection selection;
     for (qsizetype i = 0; i < rows.size();) {
         const int first = rows[i];
@@ -467,9 +468,7 @@ QItemSelection selectionOfRows(const QAbstractItemModel &model, QList<int> rows)
         while (++i < rows.size() && rows[i] <= last + 1) {
             last = rows[i];
         }
-        if (first >= 0 && last < count) { // rows that are not in the list are left out
-            selection.append(QItemSelectionRange(model.index(first, 0), model.index(last, 0)));
-        }
+        selection.append(QItemSelectionRange(model.index(first, 0), model.index(last, 0)));
     }
     return selection;
 }
