@@ -409,11 +409,9 @@ void BrowserPanel::restoreCurrentFile()
 
 QStringList BrowserPanel::selectedFiles() const
 {
-    QModelIndexList rows = m_files->selectionModel()->selectedRows();
-    std::sort(rows.begin(), rows.end());
     QStringList out;
-    for (const QModelIndex &i : rows) {
-        out << m_model->filePath(i.row());
+    for (const int row : selectedRows()) {
+        out << m_model->filePath(row);
     }
     return out;
 }
@@ -425,7 +423,7 @@ int BrowserPanel::fileCount() const
 
 int BrowserPanel::selectedCount() const
 {
-    return int(m_files->selectionModel()->selectedRows().size());
+    return int(selectedRows().size());
 }
 
 bool BrowserPanel::sortIgnoringNonCharacters() const
@@ -445,11 +443,16 @@ void BrowserPanel::setFontSize(int points)
 
 QList<int> BrowserPanel::selectedRows() const
 {
+    // From the ranges: the selection model's own selectedRows() asks every range about every
+    // row, which a selection of every other row of a large directory makes quadratic.
     QList<int> rows;
-    for (const QModelIndex &i : m_files->selectionModel()->selectedRows()) {
-        rows << i.row();
+    for (const QItemSelectionRange &range : m_files->selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            rows << row;
+        }
     }
     std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
 }
 
