@@ -83,6 +83,7 @@ BrowserPanel::BrowserPanel(QWidget *parent)
       m_reveal(new TreeReveal(m_tree, m_directories, this))
 {
     setUpControls();
+    setUpViews();
     layOut();
     retranslate();
     connectControls();
@@ -113,7 +114,26 @@ void BrowserPanel::setUpControls()
     m_pause->setText(QStringLiteral("\u2759\u2759"));
     m_resume->setText(QStringLiteral("\u25B6\u2759"));
     m_stop->setText(QStringLiteral("\u25A0"));
+    m_sort->setCheckable(true);
+    m_larger->setText(QStringLiteral("A+"));
+    m_smaller->setText(QStringLiteral("A-"));
+    m_smaller->setEnabled(false);
+    // The tag editor and the player's buttons come with their own changes: shown, disabled.
+    m_resume->hide(); // pause and resume share a place, one shown at a time
+    for (QToolButton *b : {m_editTag, m_play, m_pause, m_resume, m_stop}) {
+        b->setEnabled(false);
+    }
+    // The buttons are tool buttons: compact enough for the smallest window.
+    for (QToolButton *b : {m_mask, m_filterButton, m_sort, m_larger, m_smaller, m_editTag, m_play,
+                           m_pause, m_resume, m_stop}) {
+        b->setMinimumWidth(28);
+    }
+    m_mask->setMinimumWidth(56);
+    m_filterButton->setMinimumWidth(56);
+}
 
+void BrowserPanel::setUpViews()
+{
     // Set before the items go in: the combo box keeps the minimum width it computed first.
     m_drives->setMinimumContentsLength(8);
     m_drives->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -139,23 +159,6 @@ void BrowserPanel::setUpControls()
     QFont fixed(QStringLiteral("Courier New"), m_fontSize);
     fixed.setStyleHint(QFont::TypeWriter);
     m_files->setFont(fixed);
-    m_sort->setCheckable(true);
-    m_larger->setText(QStringLiteral("A+"));
-    m_smaller->setText(QStringLiteral("A-"));
-    m_smaller->setEnabled(false);
-
-    // The tag editor and the player's buttons come with their own changes: shown, disabled.
-    m_resume->hide(); // pause and resume share a place, one shown at a time
-    for (QToolButton *b : {m_editTag, m_play, m_pause, m_resume, m_stop}) {
-        b->setEnabled(false);
-    }
-    // The buttons are tool buttons: compact enough for the smallest window.
-    for (QToolButton *b : {m_mask, m_filterButton, m_sort, m_larger, m_smaller, m_editTag, m_play,
-                           m_pause, m_resume, m_stop}) {
-        b->setMinimumWidth(28);
-    }
-    m_mask->setMinimumWidth(56);
-    m_filterButton->setMinimumWidth(56);
 }
 
 void BrowserPanel::layOut()

@@ -76,6 +76,7 @@ private:
     class FillProgress;
 
     void setUpControls();
+    void setUpViews();
     void layOut();
     void connectControls();
     void connectFileList();
