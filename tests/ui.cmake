@@ -4,3 +4,8 @@ zov_add_test(ui_tests WIDGETS
     LIBS zov_ui Qt6::Test)
 add_dependencies(ui_tests zov)
 target_compile_definitions(ui_tests PRIVATE ZOV_GUI_PATH="$<TARGET_FILE:zov>")
+
+# The browser panel: the directory tree and the file list.
+zov_add_test(browser_tests WIDGETS
+    SOURCES ui/browser_test.cpp
+    LIBS zov_ui Qt6::Test)

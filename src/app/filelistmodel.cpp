@@ -3,15 +3,24 @@
 #include "app/filelistsort.h"
 #include "platform/fileops.h"
 #include "platform/parallel.h"
+#include "platform/progress.h"
 #include "tag/tagreader.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace zov {
 namespace {
 
+// Tags are read in batches: the list grows, and events run, once per batch.
 constexpr qsizetype kTagBatch = 2048;
+// The longest the window waits on the worker without letting events run.
+constexpr std::chrono::milliseconds kSlice{40};
 
 bool matchesMask(const QString &name, FileMask mask)
 {
@@ -26,6 +35,133 @@ bool matchesMask(const QString &name, FileMask mask)
     return true;
 }
 
+struct FillRequest {
+    QString directory;
+    FileMask mask = FileMask::Mp3;
+    TagFilter filter = TagFilter::All;
+    bool sortIgnoringNonCharacters = false;
+};
+
+// One fill's work on the worker thread, and what it hands over to the window's thread.
+class FillJob {
+public:
+    explicit FillJob(FillRequest request) : m_request(std::move(request)) {}
+
+    // What the worker has done so far.
+    struct State {
+        bool listed = false;
+        int batches = 0; // of tag reads; 0: the listing is the list
+        int batchesDone = 0;
+        int total = 0; // files whose tags are read
+        int read = 0;
+    };
+
+    void run();
+    void cancel() { m_cancelled = true; }
+    // Waits until the worker has more than `batchesTaken` batches done, or the listing when
+    // that is not there yet, or at most one slice.
+    State waitForMore(int batchesTaken);
+    // The listing, in list order; all of it without the tag filter.
+    QStringList names() const
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_names;
+    }
+    // The names of one batch that pass the tag filter.
+    QStringList keptOfBatch(int batch) const
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_kept[std::size_t(batch)];
+    }
+
+private:
+    QStringList list() const;
+    State stateLocked() const
+    {
+        return {m_listed, m_batches, int(m_kept.size()), int(m_names.size()), m_read.load()};
+    }
+
+    const FillRequest m_request;
+    std::atomic<bool> m_cancelled{false};
+    std::atomic<int> m_read{0};
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_listed = false;
+    int m_batches = 0;
+    QStringList m_names;
+    std::vector<QStringList> m_kept;
+};
+
+QStringList FillJob::list() const
+{
+    QStringList names;
+    QList<DirEntry> entries;
+    if (m_request.directory.isEmpty() || !listDirectory(m_request.directory, &entries)) {
+        return names;
+    }
+    for (DirEntry &entry : entries) {
+        if (!entry.isDirectory && matchesMask(entry.name, m_request.mask)) {
+            names.append(std::move(entry.name));
+        }
+    }
+    // The file system gives its entries in no particular order; the normal order is that of
+    // the names as strings, and it is also the order in which names of equal sort keys stay.
+    // The sort is stable, so sorting before the tag filter gives the order of sorting after.
+    std::sort(names.begin(), names.end());
+    if (m_request.sortIgnoringNonCharacters) {
+        sortIgnoringNonCharacters(names);
+    }
+    return names;
+}
+
+void FillJob::run()
+{
+    QStringList names = list();
+    const bool byTag = m_request.mask == FileMask::Mp3 && m_request.filter != TagFilter::All;
+    const qsizetype total = names.size();
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_names = names;
+        m_batches = byTag ? int((total + kTagBatch - 1) / kTagBatch) : 0;
+        m_listed = true;
+    }
+    m_changed.notify_all();
+    const bool wanted = m_request.filter == TagFilter::Tagged;
+    // Each file is opened once. A read mostly waits on the file system, so a batch is read on
+    // a few threads at a time.
+    std::vector<char> tagged(std::size_t(byTag ? total : 0), 0);
+    for (qsizetype begin = 0; byTag && begin < total && !m_cancelled; begin += kTagBatch) {
+        const qsizetype end = std::min(total, begin + kTagBatch);
+        forEachInParallel(begin, end, [&](qsizetype i) {
+            if (!m_cancelled) {
+                const QString path = joinPath(m_request.directory, names.at(i));
+                tagged[std::size_t(i)] = taginfo(path).tagPresent ? 1 : 0;
+                ++m_read;
+            }
+        });
+        QStringList kept;
+        for (qsizetype i = begin; i < end; ++i) {
+            if ((tagged[std::size_t(i)] != 0) == wanted) {
+                kept.append(names.at(i));
+            }
+        }
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_kept.push_back(std::move(kept));
+        }
+        m_changed.notify_all();
+    }
+}
+
+FillJob::State FillJob::waitForMore(int batchesTaken)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait_for(lock, kSlice, [&] {
+        return m_listed && (m_batches == 0 || int(m_kept.size()) > batchesTaken);
+    });
+    return stateLocked();
+}
+
 } // namespace
 
 QString selectionCountText(int selected, int total)
@@ -33,7 +169,33 @@ QString selectionCountText(int selected, int total)
     return QStringLiteral("%1/%2").arg(selected).arg(total);
 }
 
+QString displayedFileName(const QString &name)
+{
+    QString shown = name;
+    for (QChar &c : shown) {
+        const char16_t u = c.unicode();
+        if (u < 0x20) {
+            c = QChar(char16_t(0x2400 + u)); // the control pictures: U+240A for a line feed
+        } else if (u == 0x7F) {
+            c = QChar(char16_t(0x2421));
+        } else if (u == 0x85 || u == 0x2028 || u == 0x2029) {
+            c = QChar(char16_t(0x2424)); // the other characters that end a line
+        }
+    }
+    return shown;
+}
+
 FileListModel::FileListModel(QObject *parent) : QAbstractListModel(parent) {}
+
+FileListModel::~FileListModel()
+{
+    *m_alive = false; // a fill that events interrupted must not come back to this model
+}
+
+void FileListModel::setProgress(Progress *progress)
+{
+    m_progress = progress;
+}
 
 void FileListModel::setDirectory(const QString &directory)
 {
@@ -67,66 +229,73 @@ void FileListModel::setSortIgnoringNonCharacters(bool on)
 
 void FileListModel::refresh()
 {
-    // The new list is complete before the reset starts: a view that repaints while the
-    // progress is shown sees the old list, never half of the new one.
-    QStringList names = collectNames();
-    beginResetModel();
-    m_names = std::move(names);
-    endResetModel();
-}
-
-QStringList FileListModel::collectNames()
-{
-    QStringList names;
-    QList<DirEntry> entries;
-    if (m_directory.isEmpty() || !listDirectory(m_directory, &entries)) {
-        return names;
-    }
-    for (DirEntry &entry : entries) {
-        if (!entry.isDirectory && matchesMask(entry.name, m_mask)) {
-            names.append(std::move(entry.name));
+    NoProgress none;
+    Progress &progress = m_progress ? *m_progress : none;
+    const quint64 generation = ++m_generation;
+    const std::shared_ptr<bool> alive = m_alive;
+    auto job = std::make_shared<FillJob>(
+        FillRequest{m_directory, m_mask, m_filter, m_sortIgnoringNonCharacters});
+    std::thread worker([job] { job->run(); });
+    // Until the first rows are shown, the view shows the old list; before any event runs,
+    // it shows rows of the new directory (none at first), never the old list beside it.
+    bool shown = false;
+    bool counted = false; // the progress bar shows the tag reads
+    int taken = 0;
+    for (;;) {
+        const FillJob::State state = job->waitForMore(taken);
+        if (state.listed && state.batches == 0) {
+            show(job->names(), &shown);
+            break;
+        }
+        if (state.listed && !counted) {
+            counted = true;
+            progress.setFiles(state.total, 0);
+        }
+        if (state.batchesDone > taken) {
+            show(job->keptOfBatch(taken++), &shown);
+            progress.setFiles(state.total, state.read);
+            if (taken == state.batches) {
+                break;
+            }
+        } else {
+            show({}, &shown);
+            if (counted) {
+                progress.setFiles(state.total, state.read);
+            }
+        }
+        progress.processPendingEvents();
+        if (!*alive || m_generation != generation) {
+            job->cancel(); // another fill took over, and has shown its list
+            worker.join();
+            return;
         }
     }
-    // The file system gives its entries in no particular order; the normal order is that of
-    // the names as strings, and it is also the order in which names of equal sort keys stay.
-    std::sort(names.begin(), names.end());
-    if (m_mask == FileMask::Mp3 && m_filter != TagFilter::All) {
-        keepByTag(names);
+    worker.join();
+    if (counted) {
+        progress.setFiles(0, 0);
     }
-    if (m_sortIgnoringNonCharacters) {
-        sortIgnoringNonCharacters(names);
-    }
-    return names;
+    emit filled();
 }
 
-void FileListModel::keepByTag(QStringList &names)
+void FileListModel::show(const QStringList &names, bool *shown)
 {
-    // Each file is opened once. A read mostly waits on the file system, so a batch is read on
-    // a few threads at a time, and the progress is reported per batch.
-    const QStringList &list = names; // only read on the threads
-    const qsizetype total = list.size();
-    std::vector<char> tagged(std::size_t(total), 0);
-    emit fillProgress(int(total), 0);
-    for (qsizetype begin = 0; begin < total; begin += kTagBatch) {
-        const qsizetype end = std::min(total, begin + kTagBatch);
-        forEachInParallel(begin, end, [&](qsizetype i) {
-            tagged[std::size_t(i)] = taginfo(pathOf(list.at(i))).tagPresent ? 1 : 0;
-        });
-        emit fillProgress(int(total), int(end));
+    if (!*shown) {
+        *shown = true;
+        beginResetModel();
+        m_shownDirectory = m_directory;
+        m_names = names;
+        endResetModel();
+    } else if (!names.isEmpty()) {
+        const int first = int(m_names.size());
+        beginInsertRows({}, first, first + int(names.size()) - 1);
+        m_names += names;
+        endInsertRows();
     }
-    const char wanted = m_filter == TagFilter::Tagged ? 1 : 0;
-    QStringList kept;
-    for (qsizetype i = 0; i < total; ++i) {
-        if (tagged[std::size_t(i)] == wanted) {
-            kept.append(std::move(names[i]));
-        }
-    }
-    names = std::move(kept);
 }
 
 QString FileListModel::pathOf(const QString &name) const
 {
-    return joinPath(m_directory, name);
+    return joinPath(m_shownDirectory, name);
 }
 
 QString FileListModel::fileName(int row) const
@@ -137,6 +306,11 @@ QString FileListModel::fileName(int row) const
 QString FileListModel::filePath(int row) const
 {
     return row >= 0 && row < m_names.size() ? pathOf(m_names[row]) : QString();
+}
+
+int FileListModel::rowOf(const QString &fileName) const
+{
+    return int(m_names.indexOf(fileName));
 }
 
 int FileListModel::rowCount(const QModelIndex &parent) const
@@ -151,7 +325,7 @@ QVariant FileListModel::data(const QModelIndex &index, int role) const
     }
     switch (role) {
     case Qt::DisplayRole:
-        return m_names[index.row()];
+        return displayedFileName(m_names[index.row()]);
     case PathRole:
         return pathOf(m_names[index.row()]);
     default:

@@ -17,6 +17,7 @@ namespace zov {
 namespace {
 
 constexpr int kTimeoutMs = 2000;
+constexpr int kGlanceMs = 200;
 constexpr unsigned long kPollMs = 5;
 
 const QString kMprisPrefix = QStringLiteral("org.mpris.MediaPlayer2.");
@@ -69,6 +70,23 @@ QString objectPathText(const QVariant &value)
         return value.value<QDBusObjectPath>().path();
     }
     return value.toString();
+}
+
+int playStateOf(const QString &status)
+{
+    if (status == QLatin1String("Playing")) {
+        return 1;
+    }
+    if (status == QLatin1String("Paused")) {
+        return 3;
+    }
+    return 0;
+}
+
+QString localFileOf(const QVariantMap &metadata)
+{
+    const QUrl url(metadata.value(QStringLiteral("xesam:url")).toString());
+    return url.isLocalFile() ? url.toLocalFile() : QString();
 }
 
 QString fileUrl(const QString &path)
@@ -235,14 +253,7 @@ void MprisPlayer::playFromStart()
 
 int MprisPlayer::playState()
 {
-    const QString status = property(kPlayerInterface, QStringLiteral("PlaybackStatus")).toString();
-    if (status == QLatin1String("Playing")) {
-        return 1;
-    }
-    if (status == QLatin1String("Paused")) {
-        return 3;
-    }
-    return 0;
+    return playStateOf(property(kPlayerInterface, QStringLiteral("PlaybackStatus")).toString());
 }
 
 qint64 MprisPlayer::positionMs()
@@ -288,8 +299,38 @@ void MprisPlayer::next()
 
 QString MprisPlayer::currentFile()
 {
-    const QUrl url(metadata().value(QStringLiteral("xesam:url")).toString());
-    return url.isLocalFile() ? url.toLocalFile() : QString();
+    return localFileOf(metadata());
+}
+
+PlayerGlance MprisPlayer::glance()
+{
+    if (m_glance && !m_glance->isFinished()) {
+        return {}; // still no answer to the last one: the player hangs
+    }
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        m_service, kObjectPath, kPropertiesInterface, QStringLiteral("GetAll"));
+    message.setArguments({kPlayerInterface});
+    message.setAutoStartService(false);
+    m_glance = m_bus.asyncCall(message, kTimeoutMs);
+    const QDeadlineTimer deadline(kGlanceMs);
+    while (!m_glance->isFinished() && !deadline.hasExpired()) {
+        QThread::msleep(1);
+    }
+    if (!m_glance->isFinished()) {
+        return {};
+    }
+    const QDBusMessage reply = m_glance->reply();
+    m_glance.reset();
+    PlayerGlance glance;
+    glance.running = answered(reply) || answeredWithError(reply);
+    if (answered(reply) && !reply.arguments().isEmpty()) {
+        const auto properties = demarshalled<QVariantMap>(reply.arguments().constFirst());
+        glance.playState =
+            playStateOf(properties.value(QStringLiteral("PlaybackStatus")).toString());
+        glance.currentFile =
+            localFileOf(demarshalled<QVariantMap>(properties.value(QStringLiteral("Metadata"))));
+    }
+    return glance;
 }
 
 std::unique_ptr<Player> makePlayer(const QString &programPath)

@@ -4,11 +4,13 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
 
 #include <memory>
+#include <optional>
 
 namespace zov {
 
@@ -22,6 +24,10 @@ namespace zov {
 // its own interface (org.atheme.audacious) fills its playlist instead. Any other player without
 // a track list ignores addFile, clearPlaylist and playFromStart. addFile returns once the file
 // is in the playlist (Audacious adds in the background), at most after the same two seconds.
+//
+// glance() asks for the player's state in one call and waits a fifth of a second at most; a
+// player that has not answered the last glance yet is not asked again, and is not running
+// for the glance, until that answer has come or the call has timed out.
 class MprisPlayer final : public Player {
 public:
     explicit MprisPlayer(const QString &programPath,
@@ -43,6 +49,7 @@ public:
     void stop() override;
     void next() override;
     QString currentFile() override;
+    PlayerGlance glance() override;
 
 private:
     enum class PlaylistAccess { None, TrackList, Audacious };
@@ -61,6 +68,7 @@ private:
     QDBusConnection m_bus;
     QString m_service;
     bool m_isAudacious = false;
+    std::optional<QDBusPendingCall> m_glance; // the last glance, while it is unanswered
 };
 
 // The player configured as `programPath`: NoPlayer when the path is empty or ".", else the

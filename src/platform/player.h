@@ -6,6 +6,13 @@
 
 namespace zov {
 
+// What a menu or a button shows of the player.
+struct PlayerGlance {
+    bool running = false;
+    int playState = 0;   // as Player::playState()
+    QString currentFile; // as Player::currentFile()
+};
+
 // The external audio player, with the operations ZOV's commands send it. Every call looks the
 // player up anew; a call to a player that is not running has no effect and reads as 0.
 class Player {
@@ -35,6 +42,19 @@ public:
     // player keeps a renamed file playing, so a rename asks this rather than waiting for an
     // "in use" error.
     virtual QString currentFile() = 0;
+    // The state for a menu's or a button's look, without waiting on a player that hangs: a
+    // player that does not answer within a moment counts as not running. Commands use the
+    // calls above. The default asks them.
+    virtual PlayerGlance glance()
+    {
+        PlayerGlance g;
+        g.running = isRunning();
+        if (g.running) {
+            g.playState = playState();
+            g.currentFile = currentFile();
+        }
+        return g;
+    }
 };
 
 // No player configured: nothing answers.

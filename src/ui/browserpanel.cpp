@@ -1,19 +1,22 @@
 #include "ui/browserpanel.h"
 
 #include "app/filelistmodel.h"
+#include "platform/progress.h"
+#include "ui/treereveal.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
+#include <QItemSelection>
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStorageInfo>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -33,13 +36,64 @@ bool isPseudoFileSystem(const QByteArray &type)
 
 } // namespace
 
+// The panel's fills: the main window's bars, and events while the window is shown. A window
+// that is not shown (still being built, say) has nothing to keep responsive.
+class BrowserPanel::FillProgress final : public Progress {
+public:
+    explicit FillProgress(QWidget *panel) : m_panel(panel) {}
+    void setBars(Progress *bars) { m_bars = bars; }
+    void setFiles(int maximum, int position) override
+    {
+        if (m_bars) {
+            m_bars->setFiles(maximum, position);
+        }
+    }
+    void setDirectories(int maximum, int position) override
+    {
+        if (m_bars) {
+            m_bars->setDirectories(maximum, position);
+        }
+    }
+    void setStatus(const QString &text) override
+    {
+        if (m_bars) {
+            m_bars->setStatus(text);
+        }
+    }
+    void processPendingEvents() override
+    {
+        if (m_panel->window()->isVisible()) {
+            QCoreApplication::processEvents();
+        }
+    }
+
+private:
+    QWidget *m_panel;
+    Progress *m_bars = nullptr;
+};
+
 BrowserPanel::BrowserPanel(QWidget *parent)
     : QWidget(parent), m_drives(new QComboBox), m_tree(new QTreeView),
       m_directories(new QFileSystemModel(this)), m_files(new QListView),
       m_model(new FileListModel(this)), m_mask(new QToolButton), m_filterButton(new QToolButton),
       m_sort(new QToolButton), m_larger(new QToolButton), m_smaller(new QToolButton),
       m_editTag(new QToolButton), m_play(new QToolButton), m_pause(new QToolButton),
-      m_resume(new QToolButton), m_stop(new QToolButton), m_reveal(new QTimer(this))
+      m_resume(new QToolButton), m_stop(new QToolButton),
+      m_fillProgress(std::make_unique<FillProgress>(this)),
+      m_reveal(new TreeReveal(m_tree, m_directories, this))
+{
+    setUpControls();
+    setUpViews();
+    layOut();
+    retranslate();
+    connectControls();
+    connectTree();
+    connectFileList();
+}
+
+BrowserPanel::~BrowserPanel() = default;
+
+void BrowserPanel::setUpControls()
 {
     setObjectName(QStringLiteral("browserPanel"));
     m_drives->setObjectName(QStringLiteral("driveList"));
@@ -60,7 +114,26 @@ BrowserPanel::BrowserPanel(QWidget *parent)
     m_pause->setText(QStringLiteral("\u2759\u2759"));
     m_resume->setText(QStringLiteral("\u25B6\u2759"));
     m_stop->setText(QStringLiteral("\u25A0"));
+    m_sort->setCheckable(true);
+    m_larger->setText(QStringLiteral("A+"));
+    m_smaller->setText(QStringLiteral("A-"));
+    m_smaller->setEnabled(false);
+    // The tag editor and the player's buttons come with their own changes: shown, disabled.
+    m_resume->hide(); // pause and resume share a place, one shown at a time
+    for (QToolButton *b : {m_editTag, m_play, m_pause, m_resume, m_stop}) {
+        b->setEnabled(false);
+    }
+    // The buttons are tool buttons: compact enough for the smallest window.
+    for (QToolButton *b : {m_mask, m_filterButton, m_sort, m_larger, m_smaller, m_editTag, m_play,
+                           m_pause, m_resume, m_stop}) {
+        b->setMinimumWidth(28);
+    }
+    m_mask->setMinimumWidth(56);
+    m_filterButton->setMinimumWidth(56);
+}
 
+void BrowserPanel::setUpViews()
+{
     // Set before the items go in: the combo box keeps the minimum width it computed first.
     m_drives->setMinimumContentsLength(8);
     m_drives->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -79,29 +152,17 @@ BrowserPanel::BrowserPanel(QWidget *parent)
     }
     m_tree->setHeaderHidden(true);
 
+    m_model->setProgress(m_fillProgress.get());
     m_files->setModel(m_model);
     m_files->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_files->setUniformItemSizes(true); // large directories lay out at once
     QFont fixed(QStringLiteral("Courier New"), m_fontSize);
     fixed.setStyleHint(QFont::TypeWriter);
     m_files->setFont(fixed);
-    m_sort->setCheckable(true);
-    m_larger->setText(QStringLiteral("A+"));
-    m_smaller->setText(QStringLiteral("A-"));
-    m_smaller->setEnabled(false);
+}
 
-    // The tag editor and the player's buttons come with their own changes: shown, disabled.
-    m_resume->hide(); // pause and resume share a place, one shown at a time
-    for (QToolButton *b : {m_editTag, m_play, m_pause, m_resume, m_stop}) {
-        b->setEnabled(false);
-    }
-    // The buttons are tool buttons: compact enough for the smallest window.
-    for (QToolButton *b : {m_mask, m_filterButton, m_sort, m_larger, m_smaller, m_editTag, m_play,
-                           m_pause, m_resume, m_stop}) {
-        b->setMinimumWidth(28);
-    }
-    m_mask->setMinimumWidth(56);
-    m_filterButton->setMinimumWidth(56);
+void BrowserPanel::layOut()
+{
     // Drives and the player's buttons over the directories on the left; the file controls
     // over the files on the right.
     auto *driveRow = new QHBoxLayout;
@@ -134,10 +195,11 @@ BrowserPanel::BrowserPanel(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter);
-    retranslate();
+}
 
+void BrowserPanel::connectControls()
+{
     connect(m_drives, &QComboBox::activated, this, &BrowserPanel::driveChosen);
-    connect(m_tree, &QTreeView::clicked, this, &BrowserPanel::directoryClicked);
     connect(m_mask, &QToolButton::clicked, this, &BrowserPanel::nextMask);
     connect(m_filterButton, &QToolButton::clicked, this, &BrowserPanel::nextFilter);
     connect(m_sort, &QToolButton::toggled, this, [this](bool on) {
@@ -146,16 +208,6 @@ BrowserPanel::BrowserPanel(QWidget *parent)
     });
     connect(m_larger, &QToolButton::clicked, this, [this] { setFontSize(m_fontSize + 2); });
     connect(m_smaller, &QToolButton::clicked, this, [this] { setFontSize(m_fontSize - 2); });
-    connect(m_files, &QListView::clicked, this, &BrowserPanel::fileClicked);
-    m_files->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_files, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
-        // 5 pixels to the left and 5 lower than the mouse.
-        emit fileMenuRequested(m_files->viewport()->mapToGlobal(p) + QPoint(-5, 5));
-    });
-    m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_tree, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
-        emit directoryMenuRequested(m_tree->viewport()->mapToGlobal(p));
-    });
     // The mask button's own menu sets the mask or the filter directly.
     m_mask->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_mask, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
@@ -163,35 +215,48 @@ BrowserPanel::BrowserPanel(QWidget *parent)
         addMaskItems(&menu);
         menu.exec(m_mask->mapToGlobal(p));
     });
+}
+
+void BrowserPanel::connectFileList()
+{
+    connect(m_files, &QListView::clicked, this, &BrowserPanel::fileClicked);
+    m_files->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_files, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
+        // 5 pixels to the left and 5 lower than the mouse.
+        emit fileMenuRequested(m_files->viewport()->mapToGlobal(p) + QPoint(-5, 5));
+    });
     connect(m_files->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &BrowserPanel::selectionChanged);
-    connect(m_model, &QAbstractItemModel::modelReset, this, &BrowserPanel::filesChanged);
-    // The tree is read in the background: the directory shown is selected once it is there,
-    // and kept in view while rows come in above it, until the user moves the tree.
-    m_reveal->setSingleShot(true);
-    m_reveal->setInterval(50);
-    connect(m_reveal, &QTimer::timeout, this, [this] {
-        m_tree->scrollTo(m_tree->currentIndex(), QAbstractItemView::PositionAtCenter);
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this,
+            &BrowserPanel::rememberCurrentFile);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        m_files->scrollToTop(); // a list of other rows: nothing of the old position holds
+        emit filesChanged();
     });
-    connect(m_directories, &QFileSystemModel::directoryLoaded, this,
-            [this] { showInTree(m_model->directory()); });
-    const auto keepInView = [this] {
-        if (m_revealPending) {
-            m_reveal->start();
-        }
-    };
-    connect(m_directories, &QAbstractItemModel::rowsInserted, this, keepInView);
-    connect(m_directories, &QAbstractItemModel::layoutChanged, this, keepInView);
-    connect(m_tree->verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
-            [this] { m_revealPending = false; });
-    m_tree->viewport()->installEventFilter(this);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &BrowserPanel::filesChanged);
+    connect(m_model, &FileListModel::filled, this, &BrowserPanel::restoreCurrentFile);
+    connect(m_files->verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
+            [this] { m_filesTouched = true; });
+    m_files->installEventFilter(this);
+    m_files->viewport()->installEventFilter(this);
+}
+
+void BrowserPanel::connectTree()
+{
+    connect(m_tree, &QTreeView::clicked, this, &BrowserPanel::directoryClicked);
+    m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_tree, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
+        emit directoryMenuRequested(m_tree->viewport()->mapToGlobal(p));
+    });
 }
 
 bool BrowserPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_tree->viewport() &&
-        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel)) {
-        m_revealPending = false;
+    const QEvent::Type type = event->type();
+    const bool touch = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+                       type == QEvent::Wheel || type == QEvent::KeyPress;
+    if (touch && (watched == m_files || watched == m_files->viewport())) {
+        m_filesTouched = true; // a refill no longer moves the list's current row
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -271,9 +336,22 @@ QString BrowserPanel::directory() const
 
 void BrowserPanel::setDirectory(const QString &directory)
 {
+    showDirectory(directory, true);
+}
+
+void BrowserPanel::setProgress(Progress *bars)
+{
+    m_fillProgress->setBars(bars);
+}
+
+void BrowserPanel::showDirectory(const QString &directory, bool reveal)
+{
     const QString dir = QDir::cleanPath(QDir(directory).absolutePath());
-    m_revealPending = true;
-    showInTree(dir);
+    if (reveal) {
+        m_reveal->begin(dir);
+    } else {
+        m_reveal->end(); // chosen in the tree: it is where the user's hand is
+    }
     const QString root = QStorageInfo(dir).rootPath();
     const int drive = m_drives->findData(root);
     if (drive >= 0) {
@@ -281,30 +359,6 @@ void BrowserPanel::setDirectory(const QString &directory)
     }
     m_model->setDirectory(dir);
     emit directoryChanged(dir);
-}
-
-void BrowserPanel::showInTree(const QString &directory)
-{
-    // The tree reads a directory when it is expanded: expand the levels down to the directory
-    // as far as they are read; each level read comes back here through directoryLoaded.
-    QString prefix;
-    for (const QString &part : directory.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        const QModelIndex level =
-            m_directories->index(prefix.isEmpty() ? QStringLiteral("/") : prefix);
-        if (!level.isValid()) {
-            return;
-        }
-        m_tree->expand(level);
-        prefix += QLatin1Char('/') + part;
-    }
-    const QModelIndex index = m_directories->index(directory);
-    if (!index.isValid()) {
-        return;
-    }
-    if (m_tree->currentIndex() != index) {
-        m_tree->setCurrentIndex(index);
-    }
-    m_reveal->start();
 }
 
 void BrowserPanel::showEvent(QShowEvent *event)
@@ -315,7 +369,7 @@ void BrowserPanel::showEvent(QShowEvent *event)
         m_splitInitially = true;
         m_splitter->setSizes({width() * 2 / 5, width() - width() * 2 / 5});
     }
-    m_reveal->start(); // scrolling needs the laid-out tree
+    m_reveal->shown();
 }
 
 void BrowserPanel::refresh()
@@ -333,16 +387,34 @@ void BrowserPanel::driveChosen(int index)
 
 void BrowserPanel::directoryClicked(const QModelIndex &index)
 {
-    setDirectory(m_directories->filePath(index));
+    showDirectory(m_directories->filePath(index), false);
+}
+
+void BrowserPanel::rememberCurrentFile()
+{
+    const QModelIndex current = m_files->currentIndex();
+    m_keptDirectory = m_model->shownDirectory();
+    m_keptFile = current.isValid() ? m_model->fileName(current.row()) : QString();
+    m_filesTouched = false;
+}
+
+void BrowserPanel::restoreCurrentFile()
+{
+    const int row = m_model->rowOf(m_keptFile);
+    if (m_filesTouched || m_keptFile.isEmpty() || row < 0 ||
+        m_keptDirectory != m_model->shownDirectory()) {
+        return;
+    }
+    const QModelIndex index = m_model->index(row);
+    m_files->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    m_files->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
 QStringList BrowserPanel::selectedFiles() const
 {
-    QModelIndexList rows = m_files->selectionModel()->selectedRows();
-    std::sort(rows.begin(), rows.end());
     QStringList out;
-    for (const QModelIndex &i : rows) {
-        out << m_model->filePath(i.row());
+    for (const int row : selectedRows()) {
+        out << m_model->filePath(row);
     }
     return out;
 }
@@ -354,7 +426,7 @@ int BrowserPanel::fileCount() const
 
 int BrowserPanel::selectedCount() const
 {
-    return int(m_files->selectionModel()->selectedRows().size());
+    return int(selectedRows().size());
 }
 
 bool BrowserPanel::sortIgnoringNonCharacters() const
@@ -374,30 +446,60 @@ void BrowserPanel::setFontSize(int points)
 
 QList<int> BrowserPanel::selectedRows() const
 {
+    // From the ranges: the selection model's own selectedRows() asks every range about every
+    // row, which a selection of every other row of a large directory makes quadratic.
     QList<int> rows;
-    for (const QModelIndex &i : m_files->selectionModel()->selectedRows()) {
-        rows << i.row();
+    for (const QItemSelectionRange &range : m_files->selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            rows << row;
+        }
     }
     std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
 }
 
+namespace {
+
+// The rows as ranges of neighbours, so that a large selection is one step.
+QItemSelection selectionOfRows(const QAbstractItemModel &model, QList<int> rows)
+{
+    const int count = model.rowCount();
+    rows.removeIf([count](int row) { return row < 0 || row >= count; }); // not in the list
+    std::sort(rows.begin(), rows.end());
+    QItemSelection selection;
+    for (qsizetype i = 0; i < rows.size();) {
+        const int first = rows[i];
+        int last = first;
+        while (++i < rows.size() && rows[i] <= last + 1) {
+            last = rows[i];
+        }
+        selection.append(QItemSelectionRange(model.index(first, 0), model.index(last, 0)));
+    }
+    return selection;
+}
+
+} // namespace
+
 void BrowserPanel::selectRows(const QList<int> &rows)
 {
-    for (const int row : rows) {
-        if (row < m_model->rowCount()) {
-            m_files->selectionModel()->select(m_model->index(row), QItemSelectionModel::Select);
-        }
+    const QItemSelection selection = selectionOfRows(*m_model, rows);
+    if (!selection.isEmpty()) {
+        m_files->selectionModel()->select(selection, QItemSelectionModel::Select);
     }
 }
 
 void BrowserPanel::selectFile(const QString &fileName)
 {
+    QList<int> rows;
     for (int row = 0; row < m_model->rowCount(); ++row) {
         if (m_model->fileName(row) == fileName) {
-            m_files->selectionModel()->select(m_model->index(row), QItemSelectionModel::Select);
-            m_files->scrollTo(m_model->index(row));
+            rows.append(row);
         }
+    }
+    selectRows(rows);
+    if (!rows.isEmpty()) {
+        m_files->scrollTo(m_model->index(rows.first()));
     }
 }
 

@@ -2,19 +2,22 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class QComboBox;
 class QFileSystemModel;
 class QListView;
 class QMenu;
 class QModelIndex;
 class QSplitter;
-class QTimer;
 class QToolButton;
 class QTreeView;
 
 namespace zov {
 
 class FileListModel;
+class Progress;
+class TreeReveal;
 
 // The upper half of the main window: the drives, the directory tree of the chosen drive, and
 // the files of the directory shown, with the mask, tag filter, sort and font size controls.
@@ -22,10 +25,16 @@ class BrowserPanel : public QWidget {
     Q_OBJECT
 public:
     explicit BrowserPanel(QWidget *parent = nullptr);
+    ~BrowserPanel() override;
 
     QString directory() const;
+    // Shows the directory in the tree and its files in the list; the tree brings it into
+    // view once it has read that far.
     void setDirectory(const QString &directory);
     void refresh();
+    // Where the file list's fills show their progress (the first bar); events run during a
+    // long fill while the window is shown.
+    void setProgress(Progress *bars);
     // Full paths of the selected files, in list order.
     QStringList selectedFiles() const;
     int fileCount() const;
@@ -35,6 +44,7 @@ public:
     int fontSize() const { return m_fontSize; }
     void setFontSize(int points);
     QList<int> selectedRows() const;
+    // Adds the rows to the selection in one step: selectionChanged is emitted once.
     void selectRows(const QList<int> &rows);
     void selectFile(const QString &fileName); // every entry of that name
     void selectAll();
@@ -63,12 +73,23 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    class FillProgress;
+
+    void setUpControls();
+    void setUpViews();
+    void layOut();
+    void connectControls();
+    void connectFileList();
+    void connectTree();
     void driveChosen(int index);
     void directoryClicked(const QModelIndex &index);
+    void showDirectory(const QString &directory, bool reveal);
     void nextMask();
     void nextFilter();
     void applyCaptions();
-    void showInTree(const QString &directory); // once the tree has read that far
+    // A refill of the same directory keeps the current file current and in view.
+    void rememberCurrentFile();
+    void restoreCurrentFile();
 
     QComboBox *m_drives;
     QTreeView *m_tree;
@@ -87,8 +108,11 @@ private:
     QToolButton *m_stop;
     QSplitter *m_splitter = nullptr;
     bool m_splitInitially = false;
-    QTimer *m_reveal;            // brings the directory shown into view
-    bool m_revealPending = true; // until the user moves the tree
+    std::unique_ptr<FillProgress> m_fillProgress;
+    TreeReveal *m_reveal;    // brings the directory shown into the tree's view
+    QString m_keptDirectory; // the current file of the list before a refill
+    QString m_keptFile;
+    bool m_filesTouched = false; // since the refill began
     int m_maskState = 0;
     int m_filter = 0;
     int m_fontSize = 8;

@@ -67,7 +67,8 @@ void execFileMenu(QWidget *parent, const QPoint &at, BrowserPanel &browser, Sess
     edit->setEnabled(false);     // and the tag editor
     add->setEnabled(false);
     play->setEnabled(mp3 && selected && playerConfigured);
-    const bool playerAnswers = mp3 && playerConfigured && player.isRunning();
+    // Only a glance: a player that hangs must not hold the menu up.
+    const bool playerAnswers = mp3 && playerConfigured && player.glance().running;
     next->setEnabled(playerAnswers);
     stop->setEnabled(playerAnswers);
     menu.exec(at);

@@ -34,6 +34,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTabWidget>
 #include <QUrl>
@@ -62,6 +63,7 @@ MainWindow::MainWindow(Session &session, WidgetInteraction &interaction, const Q
 {
     setObjectName(QStringLiteral("mainWindow"));
     m_interaction.setParent(this);
+    m_browser->setProgress(m_statusArea); // a long fill of the file list moves the first bar
     setCentralWidget(buildCentralWidget());
     m_menus = new MainMenus(this);
     m_batch =
@@ -350,7 +352,7 @@ void MainWindow::setCollectionShown(bool shown)
 void MainWindow::appDeactivate()
 {
     const QString shown = m_browser->directory();
-    if (!m_started || !m_cycle->deactivate(shown)) {
+    if (!m_started || m_activating || !m_cycle->deactivate(shown)) {
         return; // busy, or inactive already
     }
     m_rememberedSelection = m_browser->selectedRows();
@@ -366,6 +368,9 @@ void MainWindow::appOnActivate()
     if (!m_cycle->isInactive() || m_batch->busy()) {
         return;
     }
+    // The fills below let events run; a focus change among them waits for the next one.
+    m_activating = true;
+    const auto done = qScopeGuard([this] { m_activating = false; });
     m_cycleLabel->setText(tr("INITIALIZATION"));
     reloadSettings(false);
     const std::optional<WalkBack> walk =

@@ -80,6 +80,7 @@ private:
     Language m_shownLanguage = Language::English; // of the texts the window shows
     bool m_started = false;
     bool m_shutDown = false;
+    bool m_activating = false; // the return to the window is walking back
     TagInfo m_lastTag; // of the file the live view last read
     QString m_lastTagPath;
 

@@ -1,5 +1,6 @@
 #include "app/filelistmodel.h"
 #include "app/filelistsort.h"
+#include "platform/progress.h"
 #include "support/fixtures.h"
 
 #include <QDir>
@@ -8,9 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace zov {
 namespace {
@@ -117,37 +120,143 @@ TEST_F(FileListModelTest, TheTagFilterActsOnlyWithTheMp3Mask)
     }
 }
 
-TEST_F(FileListModelTest, ALargeDirectoryIsFilteredWithProgressInFewSteps)
+// Records what fills report, and lets a test act where the window's events would run.
+class RecordingProgress final : public Progress {
+public:
+    explicit RecordingProgress(const FileListModel &model) : m_model(model) {}
+    void setFiles(int maximum, int position) override { files.append({maximum, position}); }
+    void setDirectories(int, int) override {}
+    void setStatus(const QString &) override {}
+    void processPendingEvents() override
+    {
+        rowsAtEvents.append(m_model.rowCount());
+        if (onEvents) {
+            onEvents();
+        }
+    }
+
+    QList<QPair<int, int>> files;
+    QList<int> rowsAtEvents;
+    std::function<void()> onEvents;
+
+private:
+    const FileListModel &m_model;
+};
+
+// `count` MP3 files in `dir`, two of three with a tag; returns the number with one.
+int writeManyFiles(const QString &dir, int count)
 {
-    const int count = 5000;
     int taggedCount = 0;
     for (int i = 0; i < count; ++i) {
         const bool hasTag = i % 3 != 0;
         taggedCount += hasTag ? 1 : 0;
-        file(QStringLiteral("%1.mp3").arg(i, 5, 10, QLatin1Char('0')),
-             hasTag ? QByteArray(20, 'x') + rawTag({}) : QByteArray(200, 'x'));
+        writeFile(QStringLiteral("%1/%2.mp3").arg(dir).arg(i, 5, 10, QLatin1Char('0')),
+                  hasTag ? QByteArray(20, 'x') + rawTag({}) : QByteArray(200, 'x'));
     }
-    QList<QPair<int, int>> reports;
-    QObject::connect(&model, &FileListModel::fillProgress, [&](int maximum, int position) {
-        reports.append({maximum, position});
-    });
-    model.setFilter(TagFilter::Tagged);
-    model.setDirectory(dir.path());
+    return taggedCount;
+}
 
+TEST_F(FileListModelTest, ALargeDirectoryIsFilteredWithProgressAndGrowsWhileEventsRun)
+{
+    const int count = 5000;
+    const int taggedCount = writeManyFiles(dir.path(), count);
+    RecordingProgress progress(model);
+    model.setProgress(&progress);
+    int resets = 0;
+    int fills = 0;
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    QObject::connect(&model, &FileListModel::filled, [&] { ++fills; });
+    model.setDirectory(dir.path());
+    EXPECT_TRUE(progress.files.isEmpty()) << "listing alone counts no files";
+    ASSERT_EQ(model.rowCount(), count);
+
+    resets = 0;
+    fills = 0;
+    model.setFilter(TagFilter::Tagged);
     ASSERT_EQ(model.rowCount(), taggedCount);
     EXPECT_EQ(model.fileName(0), "00001.mp3");
     EXPECT_EQ(model.fileName(taggedCount - 1), "04999.mp3");
-    ASSERT_GE(reports.size(), 2);
-    EXPECT_LT(reports.size(), 20) << "progress is reported per batch, not per file";
-    EXPECT_EQ(reports.first(), qMakePair(count, 0));
-    EXPECT_EQ(reports.last(), qMakePair(count, count));
-    for (qsizetype i = 1; i < reports.size(); ++i) {
-        EXPECT_EQ(reports[i].first, count);
-        EXPECT_GT(reports[i].second, reports[i - 1].second);
+    EXPECT_EQ(resets, 1) << "one reset, then rows appended";
+    EXPECT_EQ(fills, 1);
+    // Events ran between the batches of reads, each time with more of the list shown.
+    ASSERT_GE(progress.rowsAtEvents.size(), 2);
+    EXPECT_GT(progress.rowsAtEvents.last(), 0);
+    EXPECT_LT(progress.rowsAtEvents.last(), taggedCount);
+    for (qsizetype i = 1; i < progress.rowsAtEvents.size(); ++i) {
+        EXPECT_GE(progress.rowsAtEvents[i], progress.rowsAtEvents[i - 1]);
+    }
+    // The first bar: from 0 to every file, in few steps, then back to 0.
+    const QList<QPair<int, int>> &files = progress.files;
+    ASSERT_GE(files.size(), 3);
+    EXPECT_LT(files.size(), 40) << "progress is reported per batch, not per file";
+    EXPECT_EQ(files.first(), qMakePair(count, 0));
+    EXPECT_EQ(files[files.size() - 2], qMakePair(count, count));
+    EXPECT_EQ(files.last(), qMakePair(0, 0));
+    for (qsizetype i = 1; i + 1 < files.size(); ++i) {
+        EXPECT_EQ(files[i].first, count);
+        EXPECT_GE(files[i].second, files[i - 1].second);
     }
 
     model.setFilter(TagFilter::Untagged);
     EXPECT_EQ(model.rowCount(), count - taggedCount);
+}
+
+TEST_F(FileListModelTest, ADirectoryChosenDuringAFillTakesOver)
+{
+    writeManyFiles(dir.path(), 5000);
+    QTemporaryDir other;
+    writeFile(other.filePath("b.mp3"), tagged());
+    writeFile(other.filePath("a.mp3"), tagged());
+    writeFile(other.filePath("plain.mp3"), untagged());
+    RecordingProgress progress(model);
+    model.setProgress(&progress);
+    model.setFilter(TagFilter::Tagged);
+    QStringList filledWith;
+    QObject::connect(&model, &FileListModel::filled, [&] { filledWith.append(model.directory()); });
+    // While the first fill lets events run, the user chooses the other directory.
+    bool chosen = false;
+    progress.onEvents = [&] {
+        if (std::exchange(chosen, true)) {
+            return;
+        }
+        EXPECT_EQ(model.shownDirectory(), dir.path()) << "the rows shown are those of the fill";
+        model.setDirectory(other.path());
+    };
+    model.setDirectory(dir.path());
+
+    EXPECT_EQ(model.directory(), other.path());
+    EXPECT_EQ(model.shownDirectory(), other.path());
+    EXPECT_EQ(model.names(), QStringList({"a.mp3", "b.mp3"})) << joined(model.names());
+    EXPECT_EQ(model.filePath(0), other.filePath("a.mp3"));
+    EXPECT_EQ(filledWith, QStringList{other.path()}) << "the fill that was taken over ended";
+    EXPECT_EQ(progress.rowsAtEvents.size(), 1) << "and ran no events after the other one";
+}
+
+TEST_F(FileListModelTest, ANameIsShownOnOneLine)
+{
+    const struct {
+        const char *name;
+        const char *shown;
+    } cases[] = {
+        {"plain.mp3", "plain.mp3"},
+        {"two\nlines.mp3", "two\u240Alines.mp3"},
+        {"cr\r\nlf.mp3", "cr\u240D\u240Alf.mp3"},
+        {"tab\there.mp3", "tab\u2409here.mp3"},
+        {"del\x7f.mp3", "del\u2421.mp3"},
+        {"sep\u2028par\u2029nel\u0085.mp3", "sep\u2424par\u2424nel\u2424.mp3"},
+        {"Grüße.mp3", "Grüße.mp3"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(displayedFileName(QString::fromUtf8(c.name)), QString::fromUtf8(c.shown))
+            << c.name;
+    }
+    const QString name = QStringLiteral("two\nlines.mp3");
+    file(name);
+    model.setDirectory(dir.path());
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.data(model.index(0)).toString(), QString::fromUtf8("two\u240Alines.mp3"));
+    EXPECT_EQ(model.fileName(0), name) << "the name itself stays";
+    EXPECT_EQ(model.data(model.index(0), FileListModel::PathRole).toString(), dir.filePath(name));
 }
 
 TEST_F(FileListModelTest, SortingIgnoringLeadingNonCharactersAndBack)

@@ -413,6 +413,55 @@ TEST_F(MprisPlayerTest, PlayerThatDoesNotAnswer)
                                                                                : "not owned");
 }
 
+// A glance, for a menu's state, reads what the player plays in one call. At a player that does
+// not answer it does not wait again: while the last glance is unanswered the player is not
+// asked, and it counts as not running.
+TEST_F(MprisPlayerTest, AGlanceDoesNotWaitAgainOnAPlayerThatHangs)
+{
+    const auto fake = startFake({"reads logged", {"--log-reads"}, "fakeplayer", {}});
+    ASSERT_TRUE(fake->isReady());
+    MprisPlayer p = player();
+    PlayerGlance g = p.glance();
+    EXPECT_TRUE(g.running);
+    EXPECT_EQ(g.playState, 0);
+    EXPECT_EQ(g.currentFile, QString());
+    p.addFile(a);
+    p.playFromStart();
+    p.pauseResume();
+    g = p.glance();
+    EXPECT_TRUE(g.running);
+    EXPECT_EQ(g.playState, 3);
+    EXPECT_EQ(g.currentFile, a);
+    fake->takeCalls();
+
+    ASSERT_EQ(::kill(pid_t(fake->pid()), SIGSTOP), 0);
+    for (int i = 0; i < 3; ++i) {
+        g = p.glance();
+        EXPECT_FALSE(g.running) << i;
+        EXPECT_EQ(g.playState, 0) << i;
+        EXPECT_EQ(g.currentFile, QString()) << i;
+    }
+    ASSERT_EQ(::kill(pid_t(fake->pid()), SIGCONT), 0);
+    // The fake answers in the order it was asked: first what came while it was stopped.
+    EXPECT_EQ(fake->takeCalls(), QStringList{"read Player.PlaybackStatus"})
+        << "one glance asked the stopped player, the others waited for its answer";
+    EXPECT_TRUE(eventually([&] { return p.glance().running; }));
+    EXPECT_EQ(p.glance().currentFile, a);
+
+    // The other players' glances: the fake one's, and none.
+    test::FakePlayer stand_in;
+    stand_in.setCurrentFile(a);
+    stand_in.setPlayState(1);
+    g = stand_in.glance();
+    EXPECT_TRUE(g.running);
+    EXPECT_EQ(g.playState, 1);
+    EXPECT_EQ(g.currentFile, a);
+    EXPECT_EQ(stand_in.calls(), QStringList{"glance"});
+    stand_in.setRunning(false);
+    EXPECT_FALSE(stand_in.glance().running);
+    EXPECT_FALSE(NoPlayer().glance().running);
+}
+
 // makePlayer: no player for an empty path or ".", else the program's player on the session bus
 // that the environment names.
 TEST_F(MprisPlayerTest, MakePlayer)

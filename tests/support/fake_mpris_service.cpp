@@ -3,11 +3,13 @@
 // position only changes when a call sets it) and records every method call it gets; the test
 // takes the record with org.zov.FakePlayer.TakeCalls on the same object.
 //
-//   fake_mpris_service [--name NAME] [--no-tracklist] [--audacious]
+//   fake_mpris_service [--name NAME] [--no-tracklist] [--audacious] [--log-reads]
 //
 // NAME (default "fakeplayer") makes the bus name org.mpris.MediaPlayer2.NAME. --no-tracklist
 // leaves out the TrackList interface (HasTrackList is false). --audacious plays Audacious: the
 // name "audacious", no track list, and the playlist methods of org.atheme.audacious.
+// --log-reads also records each read of the player's PlaybackStatus ("read
+// Player.PlaybackStatus"), for a single Get and a GetAll alike.
 //
 // Prints "ready" once every name is registered. Like Audacious, a stopped player reports no
 // file in its Metadata.
@@ -40,6 +42,7 @@ public:
     int current = -1;
     QString status = QStringLiteral("Stopped");
     qlonglong positionUs = 0;
+    bool logReads = false;
 
     void log(const QString &line) { calls.append(line); }
 
@@ -150,7 +153,13 @@ public:
     PlayerAdaptor(QObject *parent, FakeModel *model) : QDBusAbstractAdaptor(parent), m_model(model)
     {
     }
-    QString playbackStatus() const { return m_model->status; }
+    QString playbackStatus() const
+    {
+        if (m_model->logReads) {
+            m_model->log(QStringLiteral("read Player.PlaybackStatus"));
+        }
+        return m_model->status;
+    }
     qlonglong position() const { return m_model->positionUs; }
     QVariantMap metadata() const { return m_model->metadata(); }
     double one() const { return 1.0; }
@@ -380,6 +389,7 @@ int main(int argc, char **argv)
     QString name = QStringLiteral("fakeplayer");
     bool hasTrackList = true;
     bool audacious = false;
+    bool logReads = false;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--name") && i + 1 < args.size()) {
@@ -390,8 +400,11 @@ int main(int argc, char **argv)
             audacious = true;
             hasTrackList = false;
             name = QStringLiteral("audacious");
+        } else if (args[i] == QLatin1String("--log-reads")) {
+            logReads = true;
         } else {
-            return fail("usage: fake_mpris_service [--name NAME] [--no-tracklist] [--audacious]");
+            return fail("usage: fake_mpris_service [--name NAME] [--no-tracklist] [--audacious] "
+                        "[--log-reads]");
         }
     }
 
@@ -402,6 +415,7 @@ int main(int argc, char **argv)
     qDBusRegisterMetaType<QList<QVariantMap>>();
 
     FakeModel model;
+    model.logReads = logReads;
     QObject mpris;
     new RootAdaptor(&mpris, &model, hasTrackList);
     new PlayerAdaptor(&mpris, &model);

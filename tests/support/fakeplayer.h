@@ -17,14 +17,15 @@ class FakePlayer final : public Player {
 public:
     // Every call: "isRunning", "add /x/a.mp3", "clear", "playFromStart", "playState",
     // "positionMs", "lengthSeconds", "jump 12345", "play", "pauseResume", "stop", "next",
-    // "currentFile".
+    // "currentFile", "glance".
     const QStringList &calls() const { return m_calls; }
     // The calls that command the player, without the queries.
     QStringList commands() const
     {
         static const QStringList queries = {
-            QStringLiteral("isRunning"), QStringLiteral("playState"), QStringLiteral("positionMs"),
-            QStringLiteral("lengthSeconds"), QStringLiteral("currentFile")};
+            QStringLiteral("isRunning"),   QStringLiteral("playState"),
+            QStringLiteral("positionMs"),  QStringLiteral("lengthSeconds"),
+            QStringLiteral("currentFile"), QStringLiteral("glance")};
         QStringList out;
         for (const QString &c : m_calls) {
             if (!queries.contains(c)) {
@@ -137,6 +138,14 @@ public:
     {
         m_calls.append(QStringLiteral("currentFile"));
         return m_running ? m_current : QString();
+    }
+    PlayerGlance glance() override
+    {
+        m_calls.append(QStringLiteral("glance"));
+        if (!m_running) {
+            return {};
+        }
+        return {true, m_state, m_current};
     }
 
 private:

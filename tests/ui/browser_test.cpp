@@ -1,0 +1,240 @@
+// The browser panel on the offscreen platform: the directory tree that brings the directory
+// shown into view without moving under the user's hand, and the file list's selection and rows.
+#include "app/filelistmodel.h"
+#include "support/fixtures.h"
+#include "ui/browserpanel.h"
+
+#include <QDir>
+#include <QFileSystemModel>
+#include <QListView>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+// Readable QStrings in the failure messages.
+static void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace zov {
+namespace {
+
+constexpr int kWaitMs = 10000;
+// Long enough for anything the tree would still do after a directory came in.
+constexpr int kSettleMs = 300;
+
+template <typename T> T *child(const QWidget &w, const char *name)
+{
+    T *found = w.findChild<T *>(QLatin1String(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+bool inView(const QAbstractItemView &view, const QModelIndex &index)
+{
+    return index.isValid() && view.viewport()->rect().contains(view.visualRect(index));
+}
+
+class BrowserTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        panel.resize(700, 260);
+        panel.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+        tree = child<QTreeView>(panel, "directoryList");
+        files = child<QListView>(panel, "fileList");
+        directories = qobject_cast<QFileSystemModel *>(tree->model());
+        ASSERT_NE(directories, nullptr);
+    }
+    // A directory of 120 subdirectories, far more than the tree shows at once.
+    QString manyDirectories()
+    {
+        const QString parent = dir.filePath("parent");
+        for (int i = 0; i < 120; ++i) {
+            EXPECT_TRUE(QDir().mkpath(parent + QStringLiteral("/d%1").arg(i, 3, 10, QChar('0'))));
+        }
+        return parent;
+    }
+    // Shows the directory and waits until the tree has brought it into view.
+    void showRevealed(const QString &directory)
+    {
+        panel.setDirectory(directory);
+        const auto revealed = [&] {
+            return directories->filePath(tree->currentIndex()) == directory &&
+                   inView(*tree, tree->currentIndex());
+        };
+        ASSERT_TRUE(QTest::qWaitFor(revealed, kWaitMs))
+            << directories->filePath(tree->currentIndex()).toStdString();
+        QTest::qWait(kSettleMs); // the levels above it come in
+    }
+    // Waits until the tree has read the directory again, and for what would follow.
+    void waitUntilReadAgain(QSignalSpy &loaded, const QString &directory)
+    {
+        const auto readAgain = [&] {
+            for (const QList<QVariant> &signal : std::as_const(loaded)) {
+                if (signal.value(0).toString() == directory) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        ASSERT_TRUE(QTest::qWaitFor(readAgain, kWaitMs)) << directory.toStdString();
+        QTest::qWait(kSettleMs);
+    }
+    QModelIndex treeIndex(const QString &path) const { return directories->index(path); }
+
+    // Not in the shared temporary directory: directories that other tests make and remove
+    // there would move the tree's rows.
+    QTemporaryDir dir{QDir::currentPath() + QStringLiteral("/browser-XXXXXX")};
+    BrowserPanel panel;
+    QTreeView *tree = nullptr;
+    QListView *files = nullptr;
+    QFileSystemModel *directories = nullptr;
+};
+
+// The user scrolls the tree away from the directory shown; then a directory under an open
+// branch changes on disk. The tree stays where the user put it, and a click lands on the
+// directory under the mouse, which the click does not move either.
+TEST_F(BrowserTest, TheTreeStaysWhereTheUserScrolledItWhenADirectoryChanges)
+{
+    const QString parent = manyDirectories();
+    showRevealed(parent + "/d100");
+    QScrollBar *bar = tree->verticalScrollBar();
+    ASSERT_GT(bar->value(), 0);
+    const QModelIndex target = treeIndex(parent + "/d005");
+    for (int step = 0; step < 500 && !inView(*tree, target); ++step) {
+        bar->triggerAction(QAbstractSlider::SliderSingleStepSub); // up to the parent's first rows
+    }
+    ASSERT_TRUE(inView(*tree, target));
+    const int scrolled = bar->value();
+
+    QSignalSpy loaded(directories, &QFileSystemModel::directoryLoaded);
+    test::writeFile(parent + "/new file.mp3", "x"); // files appearing: the parent is read again
+    waitUntilReadAgain(loaded, parent);
+    EXPECT_EQ(bar->value(), scrolled) << "the tree jumped back";
+
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(target).center());
+    EXPECT_EQ(panel.directory(), parent + "/d005");
+    QTest::qWait(kSettleMs);
+    EXPECT_EQ(bar->value(), scrolled) << "the click moved the tree";
+
+    loaded.clear();
+    ASSERT_TRUE(QDir().mkpath(parent + "/d000a")); // a directory coming in below the click
+    waitUntilReadAgain(loaded, parent);
+    EXPECT_EQ(panel.directory(), parent + "/d005");
+    EXPECT_EQ(directories->filePath(tree->currentIndex()), parent + "/d005");
+}
+
+// With the keyboard: Right opens the folder under the cursor, which stays there while the
+// folder is read.
+TEST_F(BrowserTest, RightOnAFolderKeepsTheCursorThere)
+{
+    const QString parent = manyDirectories();
+    ASSERT_TRUE(QDir().mkpath(parent + "/d101/inner"));
+    showRevealed(parent + "/d100");
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Down);
+    ASSERT_EQ(directories->filePath(tree->currentIndex()), parent + "/d101");
+
+    QSignalSpy loaded(directories, &QFileSystemModel::directoryLoaded);
+    QTest::keyClick(tree, Qt::Key_Right);
+    waitUntilReadAgain(loaded, parent + "/d101");
+    EXPECT_TRUE(tree->isExpanded(treeIndex(parent + "/d101")));
+    EXPECT_EQ(directories->filePath(tree->currentIndex()), parent + "/d101")
+        << "the cursor was thrown back";
+    EXPECT_EQ(panel.directory(), parent + "/d100") << "only a click shows another directory";
+}
+
+// Restoring a selection of many rows selects them in one step, whatever the rows.
+TEST_F(BrowserTest, ASelectionIsRestoredInOneStep)
+{
+    for (int i = 0; i < 300; ++i) {
+        test::writeFile(dir.filePath(QStringLiteral("%1.mp3").arg(i, 3, 10, QChar('0'))), "x");
+    }
+    panel.setDirectory(dir.path());
+    ASSERT_EQ(panel.fileCount(), 300);
+    int changes = 0;
+    QObject::connect(&panel, &BrowserPanel::selectionChanged, [&] { ++changes; });
+
+    QList<int> rows, expected;
+    for (int row = 0; row < 300; row += 2) { // every other row: 150 ranges of one row
+        rows << row;
+    }
+    rows << 41 << 43 << 45 << 7 << 7 << -1 << 300 << 5000; // runs, repeats, rows not in the list
+    for (int row = 0; row < 300; ++row) {
+        if (row % 2 == 0 || row == 41 || row == 43 || row == 45 || row == 7) {
+            expected << row;
+        }
+    }
+    panel.selectRows(rows);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(panel.selectedRows(), expected);
+    EXPECT_EQ(panel.selectedCount(), expected.size());
+
+    panel.selectRows({});
+    panel.selectRows({-3, 300});
+    EXPECT_EQ(changes, 1) << "nothing to select changes nothing";
+}
+
+// The tag filter back to "all": the file that was current stays current, and in view.
+TEST_F(BrowserTest, SwitchingTheFilterBackToAllKeepsTheCurrentFileInView)
+{
+    test::RawTag tag;
+    tag.title = "Title";
+    for (int i = 0; i < 400; ++i) {
+        const QByteArray bytes = test::audioFrames(1) + (i % 2 ? test::rawTag(tag) : QByteArray());
+        test::writeFile(dir.filePath(QStringLiteral("%1.mp3").arg(i, 3, 10, QChar('0'))), bytes);
+    }
+    panel.setDirectory(dir.path());
+    auto *filter = child<QToolButton>(panel, "filterButton");
+    QTest::mouseClick(filter, Qt::LeftButton);
+    QTest::mouseClick(filter, Qt::LeftButton);
+    ASSERT_EQ(filter->text(), "untagged");
+    ASSERT_EQ(panel.fileCount(), 200);
+    const QModelIndex chosen = files->model()->index(150, 0); // "300.mp3"
+    files->scrollTo(chosen);
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualRect(chosen).center());
+    ASSERT_EQ(files->currentIndex().data().toString(), "300.mp3");
+
+    QTest::mouseClick(filter, Qt::LeftButton);
+    ASSERT_EQ(filter->text(), "all");
+    ASSERT_EQ(panel.fileCount(), 400);
+    EXPECT_EQ(files->currentIndex().data().toString(), "300.mp3");
+    EXPECT_TRUE(inView(*files, files->currentIndex()));
+
+    // Another directory starts at its top.
+    QTemporaryDir other;
+    for (int i = 0; i < 100; ++i) {
+        test::writeFile(other.filePath(QStringLiteral("%1.mp3").arg(i, 3, 10, QChar('0'))), "x");
+    }
+    panel.setDirectory(other.path());
+    EXPECT_EQ(files->verticalScrollBar()->value(), 0);
+    EXPECT_FALSE(files->currentIndex().isValid());
+}
+
+// A name with a line break is drawn on one line, in one row's height like any other.
+TEST_F(BrowserTest, ANameWithALineBreakTakesOneRow)
+{
+    test::writeFile(dir.filePath("a\nb.mp3"), "x");
+    test::writeFile(dir.filePath("c.mp3"), "x");
+    panel.setDirectory(dir.path());
+    ASSERT_EQ(panel.fileCount(), 2);
+    const QString shown = files->model()->index(0, 0).data().toString();
+    EXPECT_FALSE(shown.contains('\n') || shown.contains(QChar::LineSeparator))
+        << shown.toStdString();
+    EXPECT_EQ(files->sizeHintForRow(0), files->sizeHintForRow(1)) << "two lines tall";
+    EXPECT_EQ(panel.selectedFiles(), QStringList());
+    panel.selectRows({0});
+    EXPECT_EQ(panel.selectedFiles(), QStringList{dir.filePath("a\nb.mp3")});
+}
+
+} // namespace
+} // namespace zov
