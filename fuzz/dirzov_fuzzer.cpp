@@ -17,16 +17,7 @@
 namespace {
 
 using namespace zov;
-
-class CountingInteraction final : public Interaction {
-public:
-    Button ask(BoxKind, const QString &, const QList<Button> &buttons) override
-    {
-        ++boxes;
-        return buttons.first();
-    }
-    int boxes = 0;
-};
+using fuzz::CountingInteraction;
 
 class LastProgress final : public Progress {
 public:

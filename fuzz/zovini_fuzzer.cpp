@@ -14,16 +14,7 @@
 namespace {
 
 using namespace zov;
-
-class CountingInteraction final : public Interaction {
-public:
-    Button ask(BoxKind, const QString &, const QList<Button> &buttons) override
-    {
-        ++boxes;
-        return buttons.first();
-    }
-    int boxes = 0;
-};
+using fuzz::CountingInteraction;
 
 // What the file holds beyond lines 1 to 26: the lines of the dialogs and the sections, which
 // every writer but their own copies through.
