@@ -1,6 +1,7 @@
 #include "app/lifecycle.h"
 #include "app/session.h"
 #include "platform/instancechannel.h"
+#include "ui/application.h"
 #include "ui/mainwindow.h"
 #include "ui/widgetinteraction.h"
 
@@ -10,10 +11,7 @@ int main(int argc, char **argv)
 {
     using namespace zov;
     QApplication app(argc, argv);
-    // No display name: Qt would append it to the title of every window and dialog.
-    QApplication::setApplicationName(QStringLiteral("zov"));
-    QApplication::setApplicationVersion(QStringLiteral(ZOV_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral("zov"));
+    setUpApplication();
     const QStringList arguments = QApplication::arguments().mid(1);
 
     WidgetInteraction interaction(nullptr);

@@ -261,6 +261,7 @@ TEST(AboutBoxTest, ShowsTheProductItsPurposeAndTheHomePage)
     EXPECT_FALSE(child<QLabel>(about, "aboutIcon")->pixmap().isNull());
     EXPECT_EQ(child<QLabel>(about, "aboutProduct")->text(), "Quobble");
     EXPECT_EQ(child<QLabel>(about, "aboutVersion")->text(), "V3.3");
+    EXPECT_EQ(QStringLiteral(ZOV_VERSION), "3.3"); // the program's version is the about box's
     const QString purpose = child<QLabel>(about, "aboutPurpose")->text();
     EXPECT_TRUE(purpose.contains("ID3 tags")) << purpose.toStdString();
     EXPECT_TRUE(purpose.contains("same name")) << purpose.toStdString();

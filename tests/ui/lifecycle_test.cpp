@@ -1,5 +1,6 @@
 #include "app/zovini.h"
 #include "platform/instancechannel.h"
+#include "ui/application.h"
 #include "ui/windowfixture.h"
 
 #include <QAbstractButton>
@@ -48,6 +49,15 @@ protected:
     }
     QString workFile(const char *name) const { return locations().workDir + "/" + name; }
 };
+
+TEST_F(WindowLifeTest, TitlesReadAsTheyAreGiven)
+{
+    // A display name would be appended to every title ("… — ZOV Quobble").
+    setUpApplication();
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QGuiApplication::applicationName());
+    const Zov zov(locations(), music());
+    EXPECT_EQ(zov.window.windowTitle(), "ZOV  (Quobble)  V3.3");
+}
 
 TEST_F(WindowLifeTest, TheExitKeysCloseTheWindowAsTheMenuSays)
 {

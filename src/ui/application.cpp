@@ -1,0 +1,14 @@
+#include "ui/application.h"
+
+#include <QGuiApplication>
+
+namespace zov {
+
+void setUpApplication()
+{
+    QGuiApplication::setApplicationName(QStringLiteral("zov"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(ZOV_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("zov"));
+}
+
+} // namespace zov
