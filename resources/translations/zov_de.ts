@@ -284,6 +284,33 @@ Folgendes Verzeichnis existiert nicht mehr!
     </message>
 </context>
 <context>
+    <name>TagEditor</name>
+    <message>
+        <source>A file needs a name.</source>
+        <translation>Eine Datei braucht einen Namen.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be the name of a file.</source>
+        <translation>&quot;%1&quot; kann nicht der Name einer Datei sein.</translation>
+    </message>
+    <message>
+        <source>The name is too long for a file name (at most %1 characters):
+
+%2</source>
+        <translation>Der Name ist zu lang für einen Dateinamen (höchstens %1 Zeichen):
+
+%2</translation>
+    </message>
+    <message>
+        <source>A file name cannot hold the characters \ / : * ? &quot; &lt; &gt; | or line breaks:
+
+%1</source>
+        <translation>Ein Dateiname kann die Zeichen \ / : * ? &quot; &lt; &gt; | und Zeilenumbrüche nicht enthalten:
+
+%1</translation>
+    </message>
+</context>
+<context>
     <name>TagReader</name>
     <message>
         <source>Following file is to short.
