@@ -1,5 +1,6 @@
 #include "editor/directorynames.h"
 #include "editor/editorrules.h"
+#include "editor/editorstate.h"
 #include "support/fixtures.h"
 
 #include <QDir>
@@ -134,6 +135,109 @@ TEST(EditorRules, TracksLabelsAndTheHeader)
     EXPECT_EQ(fieldLabel("Comment", 31, false), "Comment (31)");
     EXPECT_FALSE(needsExtendedTag(QString(30, 'a'), "b", "c"));
     EXPECT_TRUE(needsExtendedTag("a", "b", QString(31, 'c')));
+}
+
+} // namespace
+} // namespace zov
+
+namespace zov {
+namespace {
+
+TagInfo tagOf(const char *title, const char *artist, int track, quint8 genre = 17)
+{
+    TagInfo t;
+    t.tagPresent = t.tagFoundAtRead = true;
+    t.title = t.longTitle = QString::fromLatin1(title);
+    t.artist = t.longArtist = QString::fromLatin1(artist);
+    t.album = t.longAlbum = QStringLiteral("Gold");
+    t.comment = QStringLiteral("note");
+    t.year = QStringLiteral("1999");
+    t.trackByte = quint8(track);
+    t.genre = genre;
+    return t;
+}
+
+TEST(EditorState, CopyModeCarriesValuesAndCountsTheTrackOn)
+{
+    EditorState state;
+    state.startWalk();
+    EditorFields first = state.open("a.mp3", tagOf("One", "Nordlicht", 5), {});
+    EXPECT_EQ(first.name, "a");
+    EXPECT_EQ(first.track, 5);
+    EXPECT_EQ(first.genre, "Rock");
+    first.album = "Silver";
+    state.saveAndCopy(first, false);
+
+    // The next files have no track: 6, then 7; artist and album come from the copy.
+    TagInfo untracked = tagOf("Two", "Else", 0);
+    EditorFields second = state.open("b.mp3", untracked, first);
+    EXPECT_EQ(second.title, "Two");
+    EXPECT_EQ(second.artist, "Nordlicht");
+    EXPECT_EQ(second.album, "Silver");
+    EXPECT_EQ(second.track, 6);
+    state.saveAndCopy(second, true); // Sampler: no artist is carried
+    const EditorFields third = state.open("c.mp3", untracked, second);
+    EXPECT_EQ(third.track, 7);
+    EXPECT_EQ(third.artist, "");
+
+    // A track of its own wins; Save ends copy mode, and so does a new walk.
+    EXPECT_EQ(state.open("d.mp3", tagOf("Four", "X", 9), third).track, 9);
+    state.endCopyMode();
+    EXPECT_EQ(state.open("e.mp3", untracked, third).artist, "Else");
+    state.saveAndCopy(first, false);
+    state.startWalk();
+    EXPECT_FALSE(state.copyMode());
+}
+
+TEST(EditorState, AFileWithoutTagKeepsTheGenreShown)
+{
+    EditorState state;
+    EditorFields previous;
+    previous.genre = "Jazz";
+    const EditorFields f = state.open("x.mp3", TagInfo{}, previous);
+    EXPECT_EQ(f.genre, "Jazz");
+    EXPECT_EQ(f.track, 0);
+    EXPECT_EQ(f.title, "");
+}
+
+TEST(EditorState, StripTwiceRestoresTheTextsAndTheClipboardInsertsItsChoice)
+{
+    EditorState state;
+    const EditorFields shown = state.open("a.mp3", tagOf("One", "Nordlicht", 3), {});
+    const EditorFields stripped = state.toggleStrip(shown);
+    EXPECT_TRUE(state.stripActive());
+    EXPECT_TRUE(stripped.title.isEmpty() && stripped.artist.isEmpty() && stripped.album.isEmpty() &&
+                stripped.comment.isEmpty() && stripped.year.isEmpty());
+    EXPECT_FALSE(stripped.genreListEnabled);
+    const EditorFields back = state.toggleStrip(stripped);
+    EXPECT_FALSE(state.stripActive());
+    EXPECT_EQ(std::tie(back.title, back.artist, back.album, back.comment, back.year),
+              std::tie(shown.title, shown.artist, shown.album, shown.comment, shown.year));
+    EXPECT_TRUE(back.genreListEnabled);
+
+    EXPECT_FALSE(state.clipboardFilled());
+    state.storeClipboard(shown);
+    EXPECT_TRUE(state.clipboardFilled());
+    EditorFields other = state.open("b.mp3", tagOf("Two", "Else", 4, 8), {});
+    EXPECT_EQ(other.genre, "Jazz");
+    other = state.toggleStrip(other);
+    const EditorFields inserted = state.insertClipboard(other, ClipboardChoice{});
+    EXPECT_EQ(inserted.title, "") << "the title is not chosen at first";
+    EXPECT_EQ(inserted.artist, "Nordlicht");
+    EXPECT_EQ(inserted.genre, "Rock");
+    EXPECT_FALSE(state.stripActive());
+    // The strip store now holds the inserted texts.
+    EXPECT_EQ(state.toggleStrip(state.toggleStrip(inserted)).artist, "Nordlicht");
+}
+
+TEST(EditorState, TheDirectoryRoleAlternatesAndStartsAnewForEachFile)
+{
+    EditorState state;
+    EXPECT_EQ(state.takeDirectoryRole(), DirectoryRole::DirectoryIsAlbum);
+    EXPECT_EQ(state.takeDirectoryRole(), DirectoryRole::DirectoryIsArtist);
+    EXPECT_EQ(state.takeDirectoryRole(), DirectoryRole::DirectoryIsAlbum);
+    state.open("a.mp3", TagInfo{}, {});
+    EXPECT_EQ(state.takeDirectoryRole(), DirectoryRole::DirectoryIsAlbum);
 }
 
 } // namespace
