@@ -891,6 +891,145 @@ ZOV bitte neu konfigurieren.</translation>
     </message>
 </context>
 <context>
+    <name>zov::TagEditorDialog</name>
+    <message>
+        <source>Edit ID3Tag/filename</source>
+        <translation>Ändere ID3Tag/Dateiname</translation>
+    </message>
+    <message>
+        <source>Filename</source>
+        <translation>Dateiname</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Rückgängig</translation>
+    </message>
+    <message>
+        <source>save filename</source>
+        <translation>Speichern des Dateinamens</translation>
+    </message>
+    <message>
+        <source>Track #</source>
+        <translation>Track #</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Artist</source>
+        <translation>Interpret</translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>Kommentar</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>Genre</translation>
+    </message>
+    <message>
+        <source>&amp;Save &amp;&amp; next</source>
+        <translation>&amp;Speichern &amp;&amp; weiter</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Speichern</translation>
+    </message>
+    <message>
+        <source>Save and c&amp;opy</source>
+        <translation>Speichern und k&amp;opiere</translation>
+    </message>
+    <message>
+        <source>S&amp;kip</source>
+        <translation>&amp;Überspringen</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>E&amp;nde</translation>
+    </message>
+    <message>
+        <source>(Strip)</source>
+        <translation>(Löschen)</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>Save tags to internal clipboard</source>
+        <translation>Kopiere Tags in int. Zwischenablage</translation>
+    </message>
+    <message>
+        <source>Insert tags from internal clipboard</source>
+        <translation>Lade Tags aus int. Zwischenablage</translation>
+    </message>
+    <message>
+        <source>&amp;Get artist &amp;&amp; album from directorynames</source>
+        <translation>Ho&amp;le Interpret &amp;&amp; Album von Verzeichnisnamen</translation>
+    </message>
+    <message>
+        <source>rightclick for properties</source>
+        <translation>Rechtsklick für Eigenschaften</translation>
+    </message>
+    <message>
+        <source>Sa&amp;mpler</source>
+        <translation>Sa&amp;mpler</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Ende</translation>
+    </message>
+    <message>
+        <source>notice album/sampler directory</source>
+        <translation>Achte auf Album/Sampler Verzeichnis</translation>
+    </message>
+    <message>
+        <source>notice CD-directories using comment</source>
+        <translation>Achte auf CD-Verzeichnis und benutze den Kommentar</translation>
+    </message>
+    <message>
+        <source>order of selections are shown here</source>
+        <translation>Reihenfolge der Auswahl wird hier angezeigt</translation>
+    </message>
+    <message>
+        <source>ID3Tag</source>
+        <translation>ID3Tag</translation>
+    </message>
+    <message>
+        <source>ID3Tag / Lyrics3 V2.0 (extended Tag)</source>
+        <translation>ID3Tag / Lyrics3 V2.0 (erweiterter Tag)</translation>
+    </message>
+    <message>
+        <source>ID3Tag not present!</source>
+        <translation>ID3Tag nicht vorhanden!</translation>
+    </message>
+    <message>
+        <source>The tag of %1 could not be saved:
+
+%2</source>
+        <translation>Der Tag von %1 konnte nicht gespeichert werden:
+
+%2</translation>
+    </message>
+    <message>
+        <source>%1 could not be renamed to %2:
+
+%3</source>
+        <translation>%1 konnte nicht in %2 umbenannt werden:
+
+%3</translation>
+    </message>
+</context>
+<context>
     <name>zov::TipsWindow</name>
     <message>
         <source>Properties</source>

@@ -1,0 +1,367 @@
+#include "ui/tageditordialog.h"
+
+#include "editor/editorrules.h"
+#include "platform/fileops.h"
+#include "platform/interaction.h"
+#include "tag/genres.h"
+#include "tag/tagreader.h"
+#include "ui/helpwindow.h"
+#include "ui/widgethelpers.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QToolButton>
+
+#include <utility>
+
+namespace zov {
+namespace {
+
+const QString kExtension = QStringLiteral(".mp3");
+
+QString nameWithoutExtension(const QString &fileName)
+{
+    return fileName.chopped(std::min<qsizetype>(4, fileName.size()));
+}
+
+} // namespace
+
+TagEditorDialog::TagEditorDialog(Interaction &interaction, TagSaveHook save, QWidget *parent)
+    : QDialog(parent), m_interaction(interaction), m_save(std::move(save))
+{
+    setObjectName(QStringLiteral("tagEditorDialog"));
+    setModal(true);
+    buildControls();
+    connectControls();
+    connectMenus();
+    retranslate();
+}
+
+TagEditorDialog::~TagEditorDialog() = default;
+
+void TagEditorDialog::walk(const QStringList &paths)
+{
+    m_mode = Mode::Walk;
+    m_state.startWalk();
+    m_sampler->setChecked(false);
+    m_sampler->setEnabled(paths.size() > 1);
+    for (int k = 0; k < paths.size(); ++k) {
+        if (openFile(paths[k], k + 1, int(paths.size())) == Outcome::Exited) {
+            break;
+        }
+    }
+}
+
+TagEditorDialog::Outcome TagEditorDialog::editGridFile(const QString &path,
+                                                       const std::optional<RowValues> &row)
+{
+    m_mode = Mode::Grid;
+    m_state.startWalk();
+    m_sampler->setChecked(false);
+    m_sampler->setEnabled(false);
+    return openFile(path, 1, 1, row);
+}
+
+TagEditorDialog::Outcome TagEditorDialog::editPreviewFile(const QString &path, int position,
+                                                          int count)
+{
+    m_mode = Mode::Preview;
+    if (position <= 1) {
+        m_state.startWalk();
+        m_sampler->setChecked(false);
+    }
+    m_sampler->setEnabled(count > 1);
+    return openFile(path, position, count);
+}
+
+TagEditorDialog::Outcome TagEditorDialog::openFile(const QString &path, int position, int count,
+                                                   const std::optional<RowValues> &row)
+{
+    m_path = path;
+    m_position = position;
+    m_count = count;
+    m_read = get_id3tag(path, m_interaction);
+    EditorFields f = m_state.open(QFileInfo(path).fileName(), m_read, fields());
+    if (row) {
+        f.title = row->title;
+        f.artist = row->artist;
+        f.album = row->album;
+        f.year = row->year;
+        if (row->genre != 0) {
+            f.genre = genreName(row->genre);
+        }
+    }
+    m_header = m_read.hasLyrics3 ? Header::Extended : Header::Plain;
+    showFields(f); // every changed text evaluates the header again
+    if (!m_read.tagPresent) {
+        m_header = Header::NotPresent;
+    }
+    m_strip->setChecked(false);
+    m_strip->setEnabled(m_read.tagPresent);
+    m_savedName = f.name;
+    m_name->setEnabled(m_mode == Mode::Walk);
+    retranslate();
+    restoreFocus();
+    m_outcome = Outcome::Exited;
+    exec();
+    return m_outcome;
+}
+
+void TagEditorDialog::showFields(const EditorFields &f)
+{
+    m_name->setText(f.name);
+    m_title->setText(f.title);
+    m_artist->setText(f.artist);
+    m_album->setText(f.album);
+    m_comment->setText(f.comment);
+    m_track->setValue(f.track);
+    m_year->setText(f.year);
+    m_genre->setCurrentIndex(f.genre.isEmpty() ? -1 : m_genre->findText(f.genre));
+    m_genre->setEnabled(f.genreListEnabled);
+    updateLabels();
+}
+
+EditorFields TagEditorDialog::fields() const
+{
+    EditorFields f;
+    f.name = m_name->text();
+    f.title = m_title->text();
+    f.artist = m_artist->text();
+    f.album = m_album->text();
+    f.comment = m_comment->text();
+    f.year = m_year->text();
+    f.track = trackFieldValue(m_track->value());
+    f.genre = m_genre->currentText();
+    f.genreListEnabled = m_genre->isEnabled();
+    return f;
+}
+
+void TagEditorDialog::restoreFocus()
+{
+    QWidget *target = m_lastFocus ? m_lastFocus : m_title;
+    if (m_sampler->isChecked() && (target == m_artist || target == m_title)) {
+        target = m_title;
+    }
+    if (!target->isEnabled()) {
+        target = m_title;
+    }
+    target->setFocus(Qt::OtherFocusReason);
+    if (target == m_name) {
+        m_name->end(false);
+    }
+}
+
+void TagEditorDialog::finish(Outcome outcome)
+{
+    m_outcome = outcome;
+    const bool ok = outcome == Outcome::Saved || outcome == Outcome::Stripped;
+    QDialog::done(ok ? QDialog::Accepted : QDialog::Rejected);
+}
+
+void TagEditorDialog::reject()
+{
+    finish(Outcome::Exited);
+}
+
+void TagEditorDialog::closeEvent(QCloseEvent *event)
+{
+    m_outcome = Outcome::Exited;
+    QDialog::closeEvent(event);
+}
+
+void TagEditorDialog::save(bool copy)
+{
+    if (m_name->isEnabled() && !renameFromNameField(false)) {
+        return; // the message is out; the user may correct the name or skip
+    }
+    const bool strip = m_state.stripActive();
+    const EditorFields f = fields();
+    QString error;
+    if (!m_save(m_path, m_read, f, strip, &error)) {
+        m_interaction.inform(BoxKind::Error, tr("The tag of %1 could not be saved:\n\n%2")
+                                                 .arg(QDir::toNativeSeparators(m_path), error));
+        return;
+    }
+    if (strip) {
+        m_state.endCopyMode(); // a strip closes like "Skip"
+        finish(Outcome::Stripped);
+        return;
+    }
+    if (copy) {
+        m_state.saveAndCopy(f, m_sampler->isChecked());
+    } else {
+        m_state.endCopyMode();
+    }
+    finish(Outcome::Saved);
+}
+
+bool TagEditorDialog::renameFromNameField(bool exactCompare)
+{
+    const QString name = m_name->text();
+    const QString target = joinPath(QFileInfo(m_path).path(), name + kExtension);
+    const bool same = exactCompare ? target == m_path : target.toUpper() == m_path.toUpper();
+    return same || renameTo(name);
+}
+
+bool TagEditorDialog::renameTo(const QString &name)
+{
+    if (const NameProblem problem = checkNewName(name); problem != NameProblem::None) {
+        m_interaction.inform(BoxKind::Warning, nameProblemMessage(problem, name));
+        return false;
+    }
+    const QString target = freeNamePath(QFileInfo(m_path).path(), name);
+    if (const RenameOutcome r = renameNoReplace(m_path, target); !r.ok()) {
+        m_interaction.inform(BoxKind::Error, tr("%1 could not be renamed to %2:\n\n%3")
+                                                 .arg(QDir::toNativeSeparators(m_path),
+                                                      QFileInfo(target).fileName(), r.message()));
+        return false;
+    }
+    m_path = target;
+    m_name->setText(nameWithoutExtension(QFileInfo(target).fileName()));
+    updateUndo();
+    return true;
+}
+
+void TagEditorDialog::nameEdited()
+{
+    QString text = m_name->text();
+    if (refuseLastNameChar(&text)) {
+        m_name->setText(text);
+        m_name->end(false);
+        QApplication::beep();
+    }
+    updateUndo();
+}
+
+void TagEditorDialog::updateUndo()
+{
+    m_undoName->setEnabled(m_name->isEnabled() &&
+                           m_name->text().compare(m_savedName, Qt::CaseInsensitive) != 0);
+}
+
+void TagEditorDialog::trackChanged(int value)
+{
+    if (trackFieldValue(value) != value) {
+        m_track->setValue(0);
+        m_track->selectAll();
+    }
+}
+
+void TagEditorDialog::toggleStrip()
+{
+    showFields(m_state.toggleStrip(fields()));
+    m_strip->setChecked(m_state.stripActive());
+}
+
+void TagEditorDialog::fromDirectoryNames()
+{
+    const DirectoryNameFields in{m_artist->text(), m_album->text(), m_comment->text()};
+    const DirectoryNameFields out =
+        fillFromDirectoryNames(m_path, m_state.takeDirectoryRole(), m_directoryOptions, in);
+    m_artist->setText(out.artist);
+    m_album->setText(out.album);
+    m_comment->setText(out.comment);
+}
+
+void TagEditorDialog::runCheckMenu(QMenu *menu, const QPoint &at)
+{
+    // The menu comes back after each toggle, until its "Exit" (or a click beside it).
+    for (;;) {
+        const QAction *chosen = menu->exec(at);
+        if (!chosen || !chosen->isCheckable()) {
+            return;
+        }
+    }
+}
+
+void TagEditorDialog::updateLabels()
+{
+    m_titleLabel->setText(fieldLabel(fieldName(0), m_title->text().size(), true));
+    m_artistLabel->setText(fieldLabel(fieldName(1), m_artist->text().size(), true));
+    m_albumLabel->setText(fieldLabel(fieldName(2), m_album->text().size(), true));
+    m_commentLabel->setText(fieldLabel(fieldName(3), m_comment->text().size(), false));
+}
+
+void TagEditorDialog::updateHeader()
+{
+    switch (m_header) {
+    case Header::Plain:
+        m_headerLabel->setText(tr("ID3Tag"));
+        break;
+    case Header::Extended:
+        m_headerLabel->setText(tr("ID3Tag / Lyrics3 V2.0 (extended Tag)"));
+        break;
+    case Header::NotPresent:
+        m_headerLabel->setText(tr("ID3Tag not present!"));
+        break;
+    }
+    m_headerLabel->setStyleSheet(m_header == Header::NotPresent ? QStringLiteral("color: red;")
+                                                                : QString());
+}
+
+QString TagEditorDialog::fieldName(int field) const
+{
+    switch (field) {
+    case 0:
+        return tr("Title");
+    case 1:
+        return tr("Artist");
+    case 2:
+        return tr("Album");
+    case 3:
+        return tr("Comment");
+    case 4:
+        return tr("Year");
+    default:
+        return tr("Genre");
+    }
+}
+
+bool TagEditorDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::FocusIn) {
+        m_lastFocus = qobject_cast<QWidget *>(watched);
+        if (watched == m_name) {
+            m_savedName = m_name->text();
+            updateUndo();
+        }
+    } else if (type == QEvent::FocusOut && watched == m_name) {
+        m_name->setText(nameOnLeave(m_name->text(), m_savedName));
+        updateUndo();
+    } else if (type == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // Title, Artist, Album, Comment, Year, Genre, and round again.
+            const QList<QWidget *> cycle{m_title, m_artist, m_album, m_comment, m_year, m_genre};
+            const qsizetype at = cycle.indexOf(qobject_cast<QWidget *>(watched));
+            if (at >= 0) {
+                cycle[(at + 1) % cycle.size()]->setFocus(Qt::TabFocusReason);
+            }
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TagEditorDialog::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+    }
+    QDialog::changeEvent(event);
+}
+
+} // namespace zov
