@@ -118,9 +118,10 @@ void BrowserPanel::setUpControls()
     m_larger->setText(QStringLiteral("A+"));
     m_smaller->setText(QStringLiteral("A-"));
     m_smaller->setEnabled(false);
-    // The tag editor and the player's buttons come with their own changes: shown, disabled.
-    m_resume->hide(); // pause and resume share a place, one shown at a time
-    for (QToolButton *b : {m_editTag, m_play, m_pause, m_resume, m_stop}) {
+    // The player's buttons come with their own change: shown, disabled.
+    m_resume->hide();             // pause and resume share a place, one shown at a time
+    m_editTag->setEnabled(false); // until MP3 files are selected
+    for (QToolButton *b : {m_play, m_pause, m_resume, m_stop}) {
         b->setEnabled(false);
     }
     // The buttons are tool buttons: compact enough for the smallest window.
@@ -220,6 +221,14 @@ void BrowserPanel::connectControls()
 void BrowserPanel::connectFileList()
 {
     connect(m_files, &QListView::clicked, this, &BrowserPanel::fileClicked);
+    connect(m_files, &QListView::doubleClicked, this, [this] {
+        if (m_maskState == 0 && selectedCount() > 0) {
+            emit editTagsRequested();
+        }
+    });
+    connect(m_editTag, &QToolButton::clicked, this, &BrowserPanel::editTagsRequested);
+    connect(this, &BrowserPanel::selectionChanged, this, &BrowserPanel::updateEditTag);
+    connect(this, &BrowserPanel::filesChanged, this, &BrowserPanel::updateEditTag);
     m_files->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_files, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
         // 5 pixels to the left and 5 lower than the mouse.
@@ -303,6 +312,12 @@ void BrowserPanel::applyCaptions()
     const QString filters[] = {tr("all"), tr("tagged"), tr("untagged")};
     m_filterButton->setText(filters[m_filter]);
     m_filterButton->setEnabled(m_maskState == 0);
+    updateEditTag();
+}
+
+void BrowserPanel::updateEditTag()
+{
+    m_editTag->setEnabled(m_maskState == 0 && selectedCount() > 0);
 }
 
 void BrowserPanel::nextMask()

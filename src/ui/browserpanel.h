@@ -67,6 +67,8 @@ signals:
     void fileClicked();                       // a single click in the file list
     void fileMenuRequested(const QPoint &at); // global position
     void directoryMenuRequested(const QPoint &at);
+    // "&ID3Tag", or a double-click on the list while it shows MP3 files.
+    void editTagsRequested();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -87,6 +89,7 @@ private:
     void nextMask();
     void nextFilter();
     void applyCaptions();
+    void updateEditTag();
     // A refill of the same directory keeps the current file current and in view.
     void rememberCurrentFile();
     void restoreCurrentFile();

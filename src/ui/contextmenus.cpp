@@ -30,7 +30,7 @@ void execFileMenu(QWidget *parent, const QPoint &at, BrowserPanel &browser, Sess
     QAction *rename = menu.addAction(Texts::tr("ID3Tag -> filename"), commands.renameFromTags);
     QAction *cleanup = menu.addAction(Texts::tr("Cleanup filenames"), commands.showCleanup);
     QAction *fromName = menu.addAction(Texts::tr("Filename -> ID3Tag"));
-    QAction *edit = menu.addAction(Texts::tr("Edit ID3Tag/filename"));
+    QAction *edit = menu.addAction(Texts::tr("Edit ID3Tag/filename"), commands.editTags);
     menu.addSeparator();
     QAction *invert =
         menu.addAction(Texts::tr("Invert selection"), &browser, &BrowserPanel::invertSelection);
@@ -64,7 +64,7 @@ void execFileMenu(QWidget *parent, const QPoint &at, BrowserPanel &browser, Sess
     none->setEnabled(mp3 && selected);
     sendTo->setEnabled(false);   // the send-to dialog comes with its own change
     fromName->setEnabled(false); // so does the filename-to-tag grid
-    edit->setEnabled(false);     // and the tag editor
+    edit->setEnabled(mp3 && selected);
     add->setEnabled(false);
     play->setEnabled(mp3 && selected && playerConfigured);
     // Only a glance: a player that hangs must not hold the menu up.

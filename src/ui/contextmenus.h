@@ -15,6 +15,7 @@ class Session;
 struct FileMenuCommands {
     std::function<void()> renameFromTags; // "ID3Tag -> filename"
     std::function<void()> showCleanup;    // "Cleanup filenames"
+    std::function<void()> editTags;       // "Edit ID3Tag/filename"
 };
 
 // The context menu of the file list, with the enable rules of its items, at `at` (global).

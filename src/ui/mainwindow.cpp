@@ -20,6 +20,7 @@
 #include "ui/renamepage.h"
 #include "ui/scrollingstatus.h"
 #include "ui/statusarea.h"
+#include "ui/tageditordialog.h"
 #include "ui/tipswindow.h"
 #include "ui/trackpositiondialog.h"
 #include "ui/widgethelpers.h"
@@ -66,6 +67,14 @@ MainWindow::MainWindow(Session &session, WidgetInteraction &interaction, const Q
     m_browser->setProgress(m_statusArea); // a long fill of the file list moves the first bar
     setCentralWidget(buildCentralWidget());
     m_menus = new MainMenus(this);
+    // Tags are stored once the writer is there; until then a save says so.
+    m_editor = new TagEditorDialog(
+        m_interaction,
+        [](const QString &, const TagInfo &, const EditorFields &, bool, QString *error) {
+            *error = tr("saving tags comes with the tag writer");
+            return false;
+        },
+        this);
     m_batch =
         std::make_unique<BatchHost>(BatchHost::Parts{m_browser,
                                                      m_renamePage,
@@ -210,9 +219,11 @@ void MainWindow::connectBrowser()
                                             m_tabs->setCurrentIndex(0);
                                             runRename(false);
                                         },
-                                        [this] { m_tabs->setCurrentIndex(1); }};
+                                        [this] { m_tabs->setCurrentIndex(1); },
+                                        [this] { editTags(); }};
         execFileMenu(this, at, *m_browser, m_session, commands);
     });
+    connect(m_browser, &BrowserPanel::editTagsRequested, this, &MainWindow::editTags);
     connect(m_browser, &BrowserPanel::directoryMenuRequested, this,
             [this](const QPoint &at) { execDirectoryMenu(this, at, *m_browser); });
 }
@@ -470,6 +481,18 @@ void MainWindow::runRename(bool preview)
         m_renamePage->switchOffUserDefined();
     }
     updateCommands();
+}
+
+// The tag editor walks over the selection; the list is read again afterwards (names and tags
+// may have changed).
+void MainWindow::editTags()
+{
+    const QStringList selected = m_browser->selectedFiles();
+    if (selected.isEmpty() || m_browser->maskState() != 0 || m_batch->busy()) {
+        return;
+    }
+    m_editor->walk(selected);
+    m_browser->refresh();
 }
 
 void MainWindow::runUndo()

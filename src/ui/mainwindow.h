@@ -23,6 +23,7 @@ class MainMenus;
 class RenamePage;
 class Session;
 class StatusArea;
+class TagEditorDialog;
 class WidgetInteraction;
 
 // The main window: the browser above, the three pages below, the menus, the status area. It
@@ -71,6 +72,7 @@ private:
     void runBatch(const std::function<void()> &operation);
     void showLiveName(bool readTag);
     void chooseTrackPosition();
+    void editTags();
     void enlarge();
     void saveAtShutdown();
 
@@ -81,7 +83,7 @@ private:
     bool m_started = false;
     bool m_shutDown = false;
     bool m_activating = false; // the return to the window is walking back
-    TagInfo m_lastTag; // of the file the live view last read
+    TagInfo m_lastTag;         // of the file the live view last read
     QString m_lastTagPath;
 
     BrowserPanel *m_browser;
@@ -92,6 +94,7 @@ private:
     StatusArea *m_statusArea;
     QLabel *m_cycleLabel; // "DEACTIVATED" / "INITIALIZATION"
     MainMenus *m_menus;
+    TagEditorDialog *m_editor; // one for the window's life: it keeps its state between walks
     std::unique_ptr<BatchHost> m_batch;
     std::unique_ptr<FocusCycle> m_cycle;
     QString m_lastDirectory;

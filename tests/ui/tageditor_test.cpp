@@ -3,6 +3,7 @@
 #include "support/fixtures.h"
 #include "support/scriptedanswerer.h"
 #include "ui/tageditordialog.h"
+#include "ui/windowfixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -54,6 +56,18 @@ test::RawTag tag(const QByteArray &title, const QByteArray &artist = "Nordlicht"
     t.genre = 17; // Rock
     return t;
 }
+
+// Calls `onShow` each time the watched window is shown.
+struct ShowFilter : QObject {
+    std::function<void()> onShow;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            onShow();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 // The dialog with a hook that records its calls, and the steps a user takes: each step runs
 // when the dialog has been shown for the next file, and must close it.
@@ -103,17 +117,6 @@ protected:
     {
         QTest::mouseClick(widget<QAbstractButton>(name), Qt::LeftButton);
     }
-
-    struct ShowFilter : QObject {
-        std::function<void()> onShow;
-        bool eventFilter(QObject *watched, QEvent *event) override
-        {
-            if (event->type() == QEvent::Show) {
-                onShow();
-            }
-            return QObject::eventFilter(watched, event);
-        }
-    };
 
     QTemporaryDir dir;
     ShowFilter shown; // before the dialog, which it watches
@@ -372,7 +375,18 @@ void clickMenuItems(QStringList items, QStringList *seen)
             clickMenuItems(items, seen);
             return;
         }
-        QAction *item = menu->findChild<QAction *>(items.takeFirst());
+        const QString wanted = items.takeFirst();
+        QAction *item = nullptr;
+        for (QAction *a : menu->actions()) {
+            if (a->objectName() == wanted || a->text() == wanted) {
+                item = a;
+            }
+        }
+        if (!item || !item->isEnabled()) {
+            ADD_FAILURE() << "no item to click: " << wanted.toStdString();
+            menu->close();
+            return;
+        }
         *seen += menu->objectName();
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
         if (!items.isEmpty()) {
@@ -488,6 +502,80 @@ TEST_F(TagEditorTest, CaptionsInGerman)
         click("skipButton");
     });
     dialog.walk({a, bare});
+}
+
+// The walk from the main window: the "&ID3Tag" button, the file menu and a double-click on the
+// list open it over the selection; the list is read again at its end.
+TEST_F(MainWindowTest, TheWindowWalksItsSelectionInTheEditor)
+{
+    test::writeFile(music() + "/a.mp3", song("One"));
+    test::writeFile(music() + "/b.mp3", song("Two"));
+    Zov zov(locations(), music());
+    zov.window.show();
+    auto *button = find<QAbstractButton>(zov.window, "editTagButton");
+    auto *list = find<QListView>(zov.window, "fileList");
+    auto *editor = find<TagEditorDialog>(zov.window, "tagEditorDialog");
+    ASSERT_TRUE(button && list && editor);
+    EXPECT_FALSE(button->isEnabled());
+    list->selectAll();
+    ASSERT_TRUE(button->isEnabled());
+
+    std::deque<std::function<void()>> steps;
+    ShowFilter shown;
+    const auto press = [editor](const char *name) {
+        QTest::mouseClick(editor->findChild<QAbstractButton *>(QLatin1String(name)),
+                          Qt::LeftButton);
+    };
+    shown.onShow = [&] {
+        QTimer::singleShot(0, editor, [&] {
+            if (steps.empty()) {
+                ADD_FAILURE() << "the editor opened once more than expected";
+                press("exitButton");
+                return;
+            }
+            const auto step = steps.front();
+            steps.pop_front();
+            step();
+        });
+    };
+    editor->installEventFilter(&shown);
+    QString box;
+    steps.push_back([&] {
+        EXPECT_EQ(editor->findChild<QLabel *>("positionStatus")->text(), "1/2");
+        editor->findChild<QLineEdit *>("nameField")->setText("renamed");
+        answerNextBox(&box);
+        press("saveButton"); // renamed, but no tag is stored yet: said so, the dialog stays
+        EXPECT_TRUE(box.contains("saving tags comes with the tag writer")) << box.toStdString();
+        press("skipButton");
+    });
+    steps.push_back([&] {
+        EXPECT_EQ(editor->findChild<QLabel *>("positionStatus")->text(), "2/2");
+        press("exitButton");
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(steps.empty());
+    EXPECT_EQ(files(), QStringList({"b.mp3", "renamed.mp3"}));
+    ASSERT_EQ(list->model()->rowCount(), 2);
+    EXPECT_EQ(list->model()->index(1, 0).data().toString(), "renamed.mp3");
+
+    // A double-click on a file, and the file menu's item.
+    list->clearSelection();
+    steps.push_back([&] {
+        EXPECT_EQ(editor->findChild<QLabel *>("positionStatus")->text(), "1/1");
+        EXPECT_FALSE(editor->findChild<QCheckBox *>("samplerBox")->isEnabled());
+        press("exitButton");
+    });
+    const QRect first = list->visualRect(list->model()->index(0, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, first.center());
+    EXPECT_TRUE(steps.empty());
+    steps.push_back([&] { press("exitButton"); });
+    list->selectAll(); // the list was read again
+    QStringList seen;
+    clickMenuItems({"Edit ID3Tag/filename"}, &seen);
+    emit list->customContextMenuRequested(first.center());
+    EXPECT_EQ(seen, QStringList{"fileMenu"});
+    EXPECT_TRUE(steps.empty());
 }
 
 } // namespace
