@@ -252,7 +252,9 @@ void TagEditorDialog::connectMenus()
     m_directoryMenu->addAction(QString())->setObjectName(QStringLiteral("directoryNamesExit"));
     const std::pair<QPushButton *, QMenu *> menus[] = {{m_insertClipboard, m_insertMenu},
                                                        {m_directoryNames, m_directoryMenu}};
-    for (const auto &[b, menu] : menus) {
+    for (const auto &entry : menus) {
+        QPushButton *b = entry.first;
+        QMenu *menu = entry.second;
         b->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(b, &QWidget::customContextMenuRequested, this,
                 [this, b, menu](const QPoint &p) { runCheckMenu(menu, b->mapToGlobal(p)); });

@@ -112,6 +112,7 @@ TagEditorDialog::Outcome TagEditorDialog::openFile(const QString &path, int posi
     m_strip->setEnabled(m_read.tagPresent);
     m_savedName = f.name;
     m_name->setEnabled(m_mode == Mode::Walk);
+    updateUndo();
     retranslate();
     restoreFocus();
     m_outcome = Outcome::Exited;

@@ -14,10 +14,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMap>
 #include <QMenu>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -153,6 +155,8 @@ TEST_F(TagEditorTest, AWalkSavesAndCopiesWithTheTrackCountedOn)
     });
     steps.push_back([this](TagEditorDialog &) {
         EXPECT_EQ(widget<QLabel>("positionStatus")->text(), "2/3");
+        EXPECT_EQ(text("nameField"), "b");
+        EXPECT_FALSE(widget<QAbstractButton>("undoNameButton")->isEnabled());
         EXPECT_EQ(text("titleField"), "Two"); // the title is the file's own
         EXPECT_EQ(text("artistField"), "Nordlicht");
         EXPECT_EQ(text("commentField"), "shared");
@@ -266,6 +270,8 @@ TEST_F(TagEditorTest, TheNameFieldRefusesForbiddenCharactersAndRenamesToAFreeNam
     file("b (1).mp3", songWith(tag("B1")));
     steps.push_back([this](TagEditorDialog &) {
         QLineEdit *name = field("nameField");
+        name->setText("A"); // a change of case only is no other name for Undo
+        EXPECT_FALSE(widget<QAbstractButton>("undoNameButton")->isEnabled());
         name->setFocus();
         name->selectAll();
         QTest::keyClicks(name, "b?");
@@ -502,6 +508,70 @@ TEST_F(TagEditorTest, CaptionsInGerman)
         click("skipButton");
     });
     dialog.walk({a, bare});
+}
+
+// Every Alt key of the dialog presses one command only, in both languages; Help opens the
+// help document at the editor's section.
+TEST_F(TagEditorTest, KeysAreUniqueAndHelpShowsTheEditorsSection)
+{
+    const QString a = file("a.mp3", songWith(tag("One")));
+    for (const Language language : {Language::English, Language::German}) {
+        steps.push_back([this, language](TagEditorDialog &) {
+            setLanguage(language);
+            QMap<QChar, QString> keys;
+            for (const QAbstractButton *b : dialog.findChildren<QAbstractButton *>()) {
+                const QString caption = QString(b->text()).replace("&&", "");
+                const qsizetype amp = caption.indexOf('&');
+                if (amp < 0 || amp + 1 >= caption.size()) {
+                    continue;
+                }
+                const QChar key = caption[amp + 1].toLower();
+                EXPECT_FALSE(keys.contains(key))
+                    << b->text().toStdString() << " and " << keys[key].toStdString();
+                keys[key] = b->text();
+            }
+            EXPECT_GE(keys.size(), 8);
+            click("skipButton");
+        });
+    }
+    steps.push_back([this](TagEditorDialog &) {
+        click("helpButton");
+        QWidget *help = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == "helpWindow" || w->findChild<QTextBrowser *>("helpBrowser")) {
+                help = w;
+            }
+        }
+        ASSERT_NE(help, nullptr);
+        EXPECT_EQ(help->findChild<QTextBrowser *>("helpBrowser")->source().fragment(), "ctx-8");
+        help->close();
+        click("skipButton");
+    });
+    dialog.walk({a});
+    dialog.walk({a});
+    dialog.walk({a});
+}
+
+TEST_F(TagEditorTest, ThePreviewSavesRangeByRangeWithTheNameFixed)
+{
+    const QString a = file("a.mp3", songWith(tag("One")));
+    steps.push_back([this](TagEditorDialog &) {
+        EXPECT_EQ(widget<QLabel>("positionStatus")->text(), "2/3");
+        EXPECT_EQ(widget<QAbstractButton>("saveButton")->text(), "&Save && next");
+        EXPECT_FALSE(field("nameField")->isEnabled());
+        EXPECT_FALSE(widget<QAbstractButton>("undoNameButton")->isEnabled());
+        EXPECT_TRUE(widget<QCheckBox>("samplerBox")->isEnabled());
+        click("saveButton");
+    });
+    steps.push_back([this](TagEditorDialog &) {
+        EXPECT_EQ(widget<QAbstractButton>("saveButton")->text(), "&Save");
+        EXPECT_FALSE(widget<QCheckBox>("samplerBox")->isEnabled());
+        click("exitButton");
+    });
+    EXPECT_EQ(dialog.editPreviewFile(a, 2, 3), TagEditorDialog::Outcome::Saved);
+    EXPECT_EQ(dialog.editPreviewFile(a, 1, 1), TagEditorDialog::Outcome::Exited);
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls[0].path, a);
 }
 
 // The walk from the main window: the "&ID3Tag" button, the file menu and a double-click on the
