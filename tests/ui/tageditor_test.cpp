@@ -1,142 +1,7 @@
-#include "platform/fileops.h"
-#include "platform/language.h"
-#include "support/fixtures.h"
-#include "support/scriptedanswerer.h"
-#include "ui/tageditordialog.h"
-#include "ui/windowfixture.h"
-
-#include <QAbstractButton>
-#include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListView>
-#include <QMap>
-#include <QMenu>
-#include <QSpinBox>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QTextBrowser>
-#include <QTimer>
-
-#include <gtest/gtest.h>
-
-#include <cerrno>
-#include <deque>
-#include <functional>
+#include "ui/tageditorfixture.h"
 
 namespace zov {
 namespace {
-
-using test::ScriptedAnswerer;
-
-// What the save hook was handed.
-struct SaveCall {
-    QString path;
-    EditorFields fields;
-    bool strip = false;
-    bool tagWasThere = false;
-};
-
-QByteArray songWith(const test::RawTag &tag)
-{
-    return test::audioFrames() + test::rawTag(tag);
-}
-
-test::RawTag tag(const QByteArray &title, const QByteArray &artist = "Nordlicht", int track = -1)
-{
-    test::RawTag t;
-    t.title = title;
-    t.artist = artist;
-    t.album = "Gold";
-    t.year = "1999";
-    t.comment = "first";
-    t.track = track;
-    t.genre = 17; // Rock
-    return t;
-}
-
-// Calls `onShow` each time the watched window is shown.
-struct ShowFilter : QObject {
-    std::function<void()> onShow;
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show) {
-            onShow();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-// The dialog with a hook that records its calls, and the steps a user takes: each step runs
-// when the dialog has been shown for the next file, and must close it.
-class TagEditorTest : public ::testing::Test {
-protected:
-    using Step = std::function<void(TagEditorDialog &)>;
-
-    void SetUp() override
-    {
-        setLanguage(Language::English);
-        dialog.installEventFilter(&shown);
-        shown.onShow = [this] {
-            QTimer::singleShot(0, &dialog, [this] {
-                if (steps.empty()) {
-                    ADD_FAILURE() << "the dialog opened once more than expected";
-                    click("exitButton");
-                    return;
-                }
-                const Step step = steps.front();
-                steps.pop_front();
-                step(dialog);
-                ++opened;
-            });
-        };
-    }
-    void TearDown() override
-    {
-        EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not taken";
-        setLanguage(Language::English);
-    }
-
-    QString file(const QString &relative, const QByteArray &bytes)
-    {
-        const QString path = dir.filePath(relative);
-        QDir().mkpath(QFileInfo(path).path());
-        return test::writeFile(path, bytes);
-    }
-    template <typename T> T *widget(const char *name)
-    {
-        T *found = dialog.findChild<T *>(QLatin1String(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-    QLineEdit *field(const char *name) { return widget<QLineEdit>(name); }
-    QString text(const char *name) { return field(name)->text(); }
-    void click(const char *name)
-    {
-        QTest::mouseClick(widget<QAbstractButton>(name), Qt::LeftButton);
-    }
-
-    QTemporaryDir dir;
-    ShowFilter shown; // before the dialog, which it watches
-    ScriptedAnswerer answerer;
-    QList<SaveCall> calls;
-    bool saveWorks = true;
-    TagEditorDialog dialog{answerer,
-                           [this](const QString &path, const TagInfo &read,
-                                  const EditorFields &fields, bool strip, QString *error) {
-                               calls += SaveCall{path, fields, strip, read.tagPresent};
-                               if (!saveWorks) {
-                                   *error = QStringLiteral("disk on fire");
-                               }
-                               return saveWorks;
-                           }};
-    std::deque<Step> steps;
-    int opened = 0;
-};
 
 TEST_F(TagEditorTest, AWalkSavesAndCopiesWithTheTrackCountedOn)
 {
@@ -194,9 +59,14 @@ TEST_F(TagEditorTest, SamplerCopiesNoArtistAndIsClearedAtEveryWalk)
                             file("b.mp3", songWith(tag("Two", "Other")))};
     steps.push_back([this](TagEditorDialog &) {
         widget<QCheckBox>("samplerBox")->setChecked(true);
+        dialog.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        field("artistField")->setFocus();
+        EXPECT_EQ(QApplication::focusWidget(), field("artistField"));
         click("saveCopyButton");
     });
     steps.push_back([this](TagEditorDialog &) {
+        EXPECT_EQ(dialog.focusWidget(), field("titleField")); // a sampler's artist is typed anew
         EXPECT_EQ(text("artistField"), "");
         EXPECT_EQ(text("albumField"), "Gold");
         click("skipButton");
@@ -241,6 +111,12 @@ TEST_F(TagEditorTest, TheHeaderAndTheLabelsFollowTheTexts)
 {
     const QString tagged = file("a.mp3", songWith(tag("One")));
     const QString bare = file("b.mp3", test::audioFrames());
+    const QByteArray longTitle = "A title longer than thirty-one bytes";
+    const QString extended =
+        file("c.mp3", test::audioFrames() +
+                          test::lyrics3Block({test::lyricsField("IND", "10"),
+                                              test::lyricsField("ETT", longTitle)}) +
+                          test::rawTag(tag(longTitle.left(30))));
     steps.push_back([this](TagEditorDialog &) {
         EXPECT_EQ(widget<QLabel>("headerLabel")->text(), "ID3Tag");
         EXPECT_EQ(widget<QLabel>("titleLabel")->text(), "Title (3)");
@@ -260,7 +136,16 @@ TEST_F(TagEditorTest, TheHeaderAndTheLabelsFollowTheTexts)
         EXPECT_EQ(widget<QComboBox>("genreList")->currentText(), "Rock"); // kept from before
         click("skipButton");
     });
-    dialog.walk({tagged, bare});
+    steps.push_back([this, longTitle](TagEditorDialog &) {
+        EXPECT_EQ(text("titleField"), longTitle);
+        EXPECT_EQ(widget<QLabel>("titleLabel")->text(), "Title (36) extended");
+        EXPECT_EQ(widget<QLabel>("headerLabel")->text(), "ID3Tag / Lyrics3 V2.0 (extended Tag)");
+        EXPECT_TRUE(widget<QLabel>("headerLabel")->styleSheet().isEmpty());
+        field("titleField")->setText("Short");
+        EXPECT_EQ(widget<QLabel>("headerLabel")->text(), "ID3Tag");
+        click("skipButton");
+    });
+    dialog.walk({tagged, bare, extended});
 }
 
 TEST_F(TagEditorTest, TheNameFieldRefusesForbiddenCharactersAndRenamesToAFreeName)
@@ -372,66 +257,6 @@ TEST_F(TagEditorTest, DirectoryNamesFillArtistAndAlbumInTurns)
     dialog.walk({gold, cd});
 }
 
-// Clicks the items of the popup menus one after the other as they open.
-void clickMenuItems(QStringList items, QStringList *seen)
-{
-    QTimer::singleShot(10, [items, seen]() mutable {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu) {
-            clickMenuItems(items, seen);
-            return;
-        }
-        const QString wanted = items.takeFirst();
-        QAction *item = nullptr;
-        for (QAction *a : menu->actions()) {
-            if (a->objectName() == wanted || a->text() == wanted) {
-                item = a;
-            }
-        }
-        if (!item || !item->isEnabled()) {
-            ADD_FAILURE() << "no item to click: " << wanted.toStdString();
-            menu->close();
-            return;
-        }
-        *seen += menu->objectName();
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-        if (!items.isEmpty()) {
-            clickMenuItems(items, seen);
-        }
-    });
-}
-
-TEST_F(TagEditorTest, TheRightClickMenusReopenUntilExitAndChooseWhatIsDone)
-{
-    const QString first = file("Music/Nordlicht/Gold/CD 2/a.mp3", songWith(tag("One")));
-    const QString second = file("b.mp3", songWith(tag("Two", "Other")));
-    QStringList seen;
-    steps.push_back([&](TagEditorDialog &) {
-        clickMenuItems({"noticeCdDirectories", "directoryNamesExit"}, &seen);
-        auto *names = widget<QAbstractButton>("directoryNamesButton");
-        emit names->customContextMenuRequested(QPoint(2, 2));
-        EXPECT_EQ(seen, QStringList({"directoryNamesMenu", "directoryNamesMenu"}));
-        click("directoryNamesButton");
-        EXPECT_EQ(text("commentField"), "first"); // no CD option: the comment stays
-        EXPECT_FALSE(widget<QAbstractButton>("insertClipboardButton")->isEnabled());
-        click("storeClipboardButton");
-        click("skipButton");
-    });
-    steps.push_back([&](TagEditorDialog &) {
-        seen.clear();
-        clickMenuItems({"insertTitle", "insertArtist", "insertExit"}, &seen);
-        emit widget<QAbstractButton>("insertClipboardButton")
-            ->customContextMenuRequested(QPoint(2, 2));
-        EXPECT_EQ(seen.size(), 3);
-        click("insertClipboardButton");
-        EXPECT_EQ(text("titleField"), "One");    // checked now
-        EXPECT_EQ(text("artistField"), "Other"); // unchecked now
-        EXPECT_EQ(text("albumField"), "Gold");
-        click("skipButton");
-    });
-    dialog.walk({first, second});
-}
-
 TEST_F(TagEditorTest, EnterCyclesTheFieldsAndTheFocusIsRemembered)
 {
     const QStringList paths{file("a.mp3", songWith(tag("One"))),
@@ -510,48 +335,6 @@ TEST_F(TagEditorTest, CaptionsInGerman)
     dialog.walk({a, bare});
 }
 
-// Every Alt key of the dialog presses one command only, in both languages; Help opens the
-// help document at the editor's section.
-TEST_F(TagEditorTest, KeysAreUniqueAndHelpShowsTheEditorsSection)
-{
-    const QString a = file("a.mp3", songWith(tag("One")));
-    for (const Language language : {Language::English, Language::German}) {
-        steps.push_back([this, language](TagEditorDialog &) {
-            setLanguage(language);
-            QMap<QChar, QString> keys;
-            for (const QAbstractButton *b : dialog.findChildren<QAbstractButton *>()) {
-                const QString caption = QString(b->text()).replace("&&", "");
-                const qsizetype amp = caption.indexOf('&');
-                if (amp < 0 || amp + 1 >= caption.size()) {
-                    continue;
-                }
-                const QChar key = caption[amp + 1].toLower();
-                EXPECT_FALSE(keys.contains(key))
-                    << b->text().toStdString() << " and " << keys[key].toStdString();
-                keys[key] = b->text();
-            }
-            EXPECT_GE(keys.size(), 8);
-            click("skipButton");
-        });
-    }
-    steps.push_back([this](TagEditorDialog &) {
-        click("helpButton");
-        QWidget *help = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (w->objectName() == "helpWindow" || w->findChild<QTextBrowser *>("helpBrowser")) {
-                help = w;
-            }
-        }
-        ASSERT_NE(help, nullptr);
-        EXPECT_EQ(help->findChild<QTextBrowser *>("helpBrowser")->source().fragment(), "ctx-8");
-        help->close();
-        click("skipButton");
-    });
-    dialog.walk({a});
-    dialog.walk({a});
-    dialog.walk({a});
-}
-
 TEST_F(TagEditorTest, ThePreviewSavesRangeByRangeWithTheNameFixed)
 {
     const QString a = file("a.mp3", songWith(tag("One")));
@@ -572,80 +355,6 @@ TEST_F(TagEditorTest, ThePreviewSavesRangeByRangeWithTheNameFixed)
     EXPECT_EQ(dialog.editPreviewFile(a, 1, 1), TagEditorDialog::Outcome::Exited);
     ASSERT_EQ(calls.size(), 1);
     EXPECT_EQ(calls[0].path, a);
-}
-
-// The walk from the main window: the "&ID3Tag" button, the file menu and a double-click on the
-// list open it over the selection; the list is read again at its end.
-TEST_F(MainWindowTest, TheWindowWalksItsSelectionInTheEditor)
-{
-    test::writeFile(music() + "/a.mp3", song("One"));
-    test::writeFile(music() + "/b.mp3", song("Two"));
-    Zov zov(locations(), music());
-    zov.window.show();
-    auto *button = find<QAbstractButton>(zov.window, "editTagButton");
-    auto *list = find<QListView>(zov.window, "fileList");
-    auto *editor = find<TagEditorDialog>(zov.window, "tagEditorDialog");
-    ASSERT_TRUE(button && list && editor);
-    EXPECT_FALSE(button->isEnabled());
-    list->selectAll();
-    ASSERT_TRUE(button->isEnabled());
-
-    std::deque<std::function<void()>> steps;
-    ShowFilter shown;
-    const auto press = [editor](const char *name) {
-        QTest::mouseClick(editor->findChild<QAbstractButton *>(QLatin1String(name)),
-                          Qt::LeftButton);
-    };
-    shown.onShow = [&] {
-        QTimer::singleShot(0, editor, [&] {
-            if (steps.empty()) {
-                ADD_FAILURE() << "the editor opened once more than expected";
-                press("exitButton");
-                return;
-            }
-            const auto step = steps.front();
-            steps.pop_front();
-            step();
-        });
-    };
-    editor->installEventFilter(&shown);
-    QString box;
-    steps.push_back([&] {
-        EXPECT_EQ(editor->findChild<QLabel *>("positionStatus")->text(), "1/2");
-        editor->findChild<QLineEdit *>("nameField")->setText("renamed");
-        answerNextBox(&box);
-        press("saveButton"); // renamed, but no tag is stored yet: said so, the dialog stays
-        EXPECT_TRUE(box.contains("saving tags comes with the tag writer")) << box.toStdString();
-        press("skipButton");
-    });
-    steps.push_back([&] {
-        EXPECT_EQ(editor->findChild<QLabel *>("positionStatus")->text(), "2/2");
-        press("exitButton");
-    });
-    QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_TRUE(steps.empty());
-    EXPECT_EQ(files(), QStringList({"b.mp3", "renamed.mp3"}));
-    ASSERT_EQ(list->model()->rowCount(), 2);
-    EXPECT_EQ(list->model()->index(1, 0).data().toString(), "renamed.mp3");
-
-    // A double-click on a file, and the file menu's item.
-    list->clearSelection();
-    steps.push_back([&] {
-        EXPECT_EQ(editor->findChild<QLabel *>("positionStatus")->text(), "1/1");
-        EXPECT_FALSE(editor->findChild<QCheckBox *>("samplerBox")->isEnabled());
-        press("exitButton");
-    });
-    const QRect first = list->visualRect(list->model()->index(0, 0));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.center());
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, first.center());
-    EXPECT_TRUE(steps.empty());
-    steps.push_back([&] { press("exitButton"); });
-    list->selectAll(); // the list was read again
-    QStringList seen;
-    clickMenuItems({"Edit ID3Tag/filename"}, &seen);
-    emit list->customContextMenuRequested(first.center());
-    EXPECT_EQ(seen, QStringList{"fileMenu"});
-    EXPECT_TRUE(steps.empty());
 }
 
 } // namespace
