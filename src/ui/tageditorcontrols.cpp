@@ -92,7 +92,28 @@ void TagEditorDialog::buildControls()
     m_insertClipboard->setEnabled(false);
     m_directoryNames = commandButton("directoryNamesButton");
     m_sampler = named(new QCheckBox, "samplerBox");
-    // The player's controls, shown and disabled until the editor drives the player.
+    buildPlayerControls();
+    m_positionStatus = named(new QLabel, "positionStatus");
+    m_directoryStatus = named(new QLabel, "directoryStatus");
+    m_positionStatus->setFrameShape(QFrame::StyledPanel);
+    m_directoryStatus->setFrameShape(QFrame::StyledPanel);
+    m_insertMenu = named(new QMenu(this), "insertMenu");
+    m_directoryMenu = named(new QMenu(this), "directoryNamesMenu");
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_headerLabel);
+    layout->addLayout(buildFieldGrid());
+    layout->addLayout(buildCommandRows());
+    auto *status = new QHBoxLayout;
+    status->addWidget(m_positionStatus, 1);
+    status->addWidget(m_directoryStatus, 4);
+    layout->addLayout(status);
+    setMinimumWidth(520);
+}
+
+void TagEditorDialog::buildPlayerControls()
+{
+    // Shown and disabled until the editor drives the player.
     m_play = named(new QToolButton, "editorPlayButton");
     m_stop = named(new QToolButton, "editorStopButton");
     m_pause = named(new QToolButton, "editorPauseButton");
@@ -110,22 +131,6 @@ void TagEditorDialog::buildControls()
                                                        m_positionBar, m_timeLabel}) {
         w->setEnabled(false);
     }
-    m_positionStatus = named(new QLabel, "positionStatus");
-    m_directoryStatus = named(new QLabel, "directoryStatus");
-    m_positionStatus->setFrameShape(QFrame::StyledPanel);
-    m_directoryStatus->setFrameShape(QFrame::StyledPanel);
-    m_insertMenu = named(new QMenu(this), "insertMenu");
-    m_directoryMenu = named(new QMenu(this), "directoryNamesMenu");
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_headerLabel);
-    layout->addLayout(buildFieldGrid());
-    layout->addLayout(buildCommandRows());
-    auto *status = new QHBoxLayout;
-    status->addWidget(m_positionStatus, 1);
-    status->addWidget(m_directoryStatus, 4);
-    layout->addLayout(status);
-    setMinimumWidth(520);
 }
 
 QLayout *TagEditorDialog::buildFieldGrid()

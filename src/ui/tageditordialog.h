@@ -80,6 +80,7 @@ private:
     enum class Mode { Walk, Grid, Preview };
 
     void buildControls();
+    void buildPlayerControls();
     QLayout *buildFieldGrid();
     QLayout *buildCommandRows();
     void connectControls();
