@@ -86,6 +86,19 @@ TagEditorDialog::Outcome TagEditorDialog::editPreviewFile(const QString &path, i
     return openFile(path, position, count);
 }
 
+QList<bool> TagEditorDialog::editPreviewRange(const QStringList &paths)
+{
+    QList<bool> changed(paths.size(), false);
+    for (int k = 0; k < paths.size(); ++k) {
+        const Outcome outcome = editPreviewFile(paths[k], k + 1, int(paths.size()));
+        if (outcome == Outcome::Exited) {
+            break;
+        }
+        changed[k] = outcome == Outcome::Saved || outcome == Outcome::Stripped;
+    }
+    return changed;
+}
+
 TagEditorDialog::Outcome TagEditorDialog::openFile(const QString &path, int position, int count,
                                                    const std::optional<RowValues> &row)
 {

@@ -63,6 +63,9 @@ public:
     // The rename preview: the file at `position` of `count` rows, its name fixed. Saved or
     // Stripped marks the row modified; Exited skips the rest.
     Outcome editPreviewFile(const QString &path, int position, int count);
+    // The rename preview's row range, top to bottom: for each file whether its tag was saved or
+    // stripped; "Exit" leaves the rest false.
+    QList<bool> editPreviewRange(const QStringList &paths);
 
     // The path of the file last shown, after its renames.
     QString currentPath() const { return m_path; }

@@ -357,5 +357,28 @@ TEST_F(TagEditorTest, ThePreviewSavesRangeByRangeWithTheNameFixed)
     EXPECT_EQ(calls[0].path, a);
 }
 
+TEST_F(TagEditorTest, APreviewRangeAnswersPerFileAndExitSkipsTheRest)
+{
+    const QStringList paths{
+        file("a.mp3", songWith(tag("One"))), file("b.mp3", songWith(tag("Two"))),
+        file("c.mp3", songWith(tag("Three"))), file("d.mp3", songWith(tag("Four"))),
+        file("e.mp3", songWith(tag("Five")))};
+    steps.push_back([this](TagEditorDialog &) {
+        EXPECT_EQ(widget<QLabel>("positionStatus")->text(), "1/5");
+        click("skipButton");
+    });
+    steps.push_back([this](TagEditorDialog &) { click("saveButton"); });
+    steps.push_back([this](TagEditorDialog &) {
+        EXPECT_EQ(widget<QLabel>("positionStatus")->text(), "3/5");
+        click("stripButton");
+        click("saveButton");
+    });
+    steps.push_back([this](TagEditorDialog &) { click("exitButton"); }); // the fifth never opens
+    EXPECT_EQ(dialog.editPreviewRange(paths), QList<bool>({false, true, true, false, false}));
+    ASSERT_EQ(calls.size(), 2);
+    EXPECT_FALSE(calls[0].strip);
+    EXPECT_TRUE(calls[1].strip);
+}
+
 } // namespace
 } // namespace zov
