@@ -766,7 +766,7 @@ ZOV bitte neu konfigurieren.</translation>
     </message>
     <message>
         <source>Exclude/include selected file for renaming</source>
-        <translation>Ausgewählte Datei vom Umbenennen ausschließen/einschließen</translation>
+        <translation>Ausgewählte Dateien aus-/einschließen</translation>
     </message>
     <message>
         <source>Re-initialize preview</source>

@@ -95,6 +95,10 @@ QWidget *PreviewDialog::buildButtons()
     grid->setSpacing(3);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
+    for (QPushButton *b :
+         {m_exclude, m_reinitialize, m_errorsOnly, m_edit, m_rename, m_cancel, m_help}) {
+        b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed); // the halves stay equal
+    }
     int row = 0;
     for (QPushButton *b : {m_exclude, m_reinitialize, m_errorsOnly, m_edit}) {
         grid->addWidget(b, row++, 0);

@@ -213,7 +213,7 @@ TEST_F(PreviewTest, CaptionsFollowTheInterfaceLanguage)
          "Vorschau                       <<<   1 Dateien werden nicht umbenannt   >>>",
          "KeinID3Tag",
          "! ausgeschlossen",
-         {"Ausgewählte Datei vom Umbenennen ausschließen/einschließen", "Vorschau neu berechnen",
+         {"Ausgewählte Dateien aus-/einschließen", "Vorschau neu berechnen",
           "Nur Dateien mit Fehlern im ID3Tag zeigen", "&ID3Tag/Dateiname bearbeiten", "&Umbenennen",
           "&Abbrechen", "&Hilfe"}},
     };
