@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeySequence>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
@@ -113,8 +114,6 @@ QWidget *PreviewDialog::buildButtons()
 void PreviewDialog::buildMenu()
 {
     m_menuEdit = named(m_menu->addAction(QString()), "previewMenuEdit");
-    // Shown in the menu only: the button's mnemonic is the key.
-    m_menuEdit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_I));
     m_menuExclude = named(m_menu->addAction(QString()), "previewMenuExclude");
     m_menuReinitialize = named(m_menu->addAction(QString()), "previewMenuReinitialize");
     m_menuErrorsOnly = named(m_menu->addAction(QString()), "previewMenuErrorsOnly");
@@ -277,7 +276,10 @@ void PreviewDialog::retranslate()
     m_rename->setText(tr("&Rename"));
     m_cancel->setText(tr("&Cancel"));
     m_help->setText(tr("&Help"));
-    m_menuEdit->setText(tr("edit ID3Tag/filename"));
+    // The key is only shown in the menu: the edit button's mnemonic is the key, and one key
+    // that both own would do nothing.
+    m_menuEdit->setText(tr("edit ID3Tag/filename") + QLatin1Char('\t') +
+                        QKeySequence(Qt::ALT | Qt::Key_I).toString(QKeySequence::NativeText));
     m_menuExclude->setText(tr("exclude/include selected files"));
     m_menuReinitialize->setText(tr("re-initialize preview"));
     m_menuErrorsOnly->setText(tr("show only files with errors in ID3Tag"));

@@ -271,7 +271,7 @@ TEST_F(PreviewDialogTest, TheTagEditorIsCalledForTheSelectedRangeAndMarksWhatItS
     auto *menuEdit = dialog.findChild<QAction *>("previewMenuEdit");
     EXPECT_FALSE(edit->isEnabled()) << "no editor yet";
     EXPECT_FALSE(menuEdit->isEnabled());
-    EXPECT_EQ(menuEdit->shortcut(), QKeySequence(Qt::ALT | Qt::Key_I));
+    EXPECT_TRUE(menuEdit->text().endsWith("\tAlt+I")) << menuEdit->text().toStdString();
 
     QStringList asked;
     dialog.setTagEditing([&](const QStringList &paths) {
@@ -289,6 +289,31 @@ TEST_F(PreviewDialogTest, TheTagEditorIsCalledForTheSelectedRangeAndMarksWhatItS
     EXPECT_EQ(grid->item(2, 1)->text(), "modified");
     EXPECT_TRUE(dialog.table().rows()[2].modified);
     EXPECT_EQ(grid->item(2, 3)->text(), "X - c.mp3") << "names are computed again only anew";
+}
+
+TEST_F(PreviewDialogTest, AltIAndADoubleClickEditTheirRows)
+{
+    test::ScriptedAnswerer answers;
+    PreviewDialog dialog(table(), {work.path()}, answers);
+    QList<QStringList> asked;
+    dialog.setTagEditing([&](const QStringList &paths) {
+        asked << paths;
+        return QList<bool>(paths.size(), false);
+    });
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto *grid = dialog.findChild<QTableWidget *>("previewGrid");
+    grid->setFocus();
+    QTest::keyClick(&dialog, Qt::Key_I, Qt::AltModifier);
+    // A mnemonic clicks its button when the button's press has been shown.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !asked.isEmpty(); }, 20000)) << "Alt+I";
+    EXPECT_EQ(asked, QList<QStringList>({{"/music/a.mp3"}})) << "for the first row";
+    const QRect third = grid->visualRect(grid->model()->index(2, 3));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, third.center());
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, third.center());
+    EXPECT_EQ(asked.value(1), QStringList({"/music/c.mp3"}));
+    EXPECT_EQ(asked.size(), 2);
 }
 
 TEST_F(PreviewDialogTest, ARenameWhoseListCannotBeWrittenIsReportedAndRenamesNothing)
