@@ -288,7 +288,7 @@ TEST_F(PreviewDialogTest, TheTagEditorIsCalledForTheSelectedRangeAndMarksWhatItS
     EXPECT_EQ(grid->item(1, 1)->text(), "");
     EXPECT_EQ(grid->item(2, 1)->text(), "modified");
     EXPECT_TRUE(dialog.table().rows()[2].modified);
-    EXPECT_EQ(grid->item(2, 3)->text(), "X - c.mp3") << "names are computed again only anew";
+    EXPECT_EQ(grid->item(2, 3)->text(), "X - c.mp3") << "the new names wait for a new computation";
 }
 
 TEST_F(PreviewDialogTest, AltIAndADoubleClickEditTheirRows)
