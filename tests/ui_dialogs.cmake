@@ -2,3 +2,6 @@
 # own control rules.
 zov_add_test(ui_dialogs_tests WIDGETS SOURCES ui/dialogs_test.cpp ui/pages_test.cpp
     LIBS zov_ui Qt6::Test)
+# The rename preview: the dialog on the rows of a preview run, opened from the rename page.
+zov_add_test(preview_dialog_tests WIDGETS SOURCES ui/preview_dialog_test.cpp
+    LIBS zov_ui Qt6::Test)

@@ -153,6 +153,10 @@ ZOV bitte auf HD installieren.</translation>
         <source>NoID3Tag</source>
         <translation>KeinID3Tag</translation>
     </message>
+    <message>
+        <source>modified</source>
+        <translation>geändert</translation>
+    </message>
 </context>
 <context>
     <name>RenameRun</name>
@@ -759,6 +763,89 @@ ZOV bitte neu konfigurieren.</translation>
     <message>
         <source>ZOV closes when the operation has ended.</source>
         <translation>ZOV wird beendet, sobald der Vorgang abgeschlossen ist.</translation>
+    </message>
+</context>
+<context>
+    <name>zov::PreviewDialog</name>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Current filename</source>
+        <translation>Aktueller Dateiname</translation>
+    </message>
+    <message>
+        <source>Previewed filename</source>
+        <translation>Neuer Dateiname</translation>
+    </message>
+    <message>
+        <source>Current filename including path</source>
+        <translation>Aktueller Dateiname inkl. Pfad</translation>
+    </message>
+    <message>
+        <source>rightclick for pop-up-menu</source>
+        <translation>Rechtsklick für Kontextmenü</translation>
+    </message>
+    <message>
+        <source>Exclude/include selected file for renaming</source>
+        <translation>Ausgewählte Dateien aus-/einschließen</translation>
+    </message>
+    <message>
+        <source>Re-initialize preview</source>
+        <translation>Vorschau neu berechnen</translation>
+    </message>
+    <message>
+        <source>Click this after changing contents of ID3Tag!</source>
+        <translation>Hier klicken, nachdem Inhalte des ID3Tags geändert wurden!</translation>
+    </message>
+    <message>
+        <source>Show only files with errors in ID3Tag</source>
+        <translation>Nur Dateien mit Fehlern im ID3Tag zeigen</translation>
+    </message>
+    <message>
+        <source>Edit &amp;ID3Tag/filename</source>
+        <translation>&amp;ID3Tag/Dateiname bearbeiten</translation>
+    </message>
+    <message>
+        <source>&amp;Rename</source>
+        <translation>&amp;Umbenennen</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>edit ID3Tag/filename</source>
+        <translation>ID3Tag/Dateiname bearbeiten</translation>
+    </message>
+    <message>
+        <source>exclude/include selected files</source>
+        <translation>ausgewählte Dateien ausschließen/einschließen</translation>
+    </message>
+    <message>
+        <source>re-initialize preview</source>
+        <translation>Vorschau neu berechnen</translation>
+    </message>
+    <message>
+        <source>show only files with errors in ID3Tag</source>
+        <translation>nur Dateien mit Fehlern im ID3Tag zeigen</translation>
+    </message>
+    <message>
+        <source>The files to rename could not be listed; nothing is renamed.
+
+</source>
+        <translation>Die umzubenennenden Dateien konnten nicht aufgelistet werden; nichts wird umbenannt.
+
+</translation>
     </message>
 </context>
 <context>
