@@ -10,6 +10,8 @@
 namespace zov {
 namespace {
 
+constexpr qint64 kReadBeforeWrite = 1024;
+
 bool holdsNonSpace(const QString &text)
 {
     for (const QChar c : text) {
@@ -162,7 +164,10 @@ TagInfo get_id3tag(const QString &path, Interaction &interaction, const TagReadO
     qint64 size = file.size();
     std::optional<QByteArray> end;
     if (size >= tail::kReadSize) {
-        end = readLast(file, tail::kReadSize);
+        // A read before a write keeps the old tail: it takes a little more at once, so that a
+        // usual Lyrics3 block comes with the first read.
+        end = readLast(file, options.keepTail ? std::min<qint64>(size, kReadBeforeWrite)
+                                              : qint64(tail::kReadSize));
         if (!end) {
             size = -1; // a read error counts as a file that cannot be opened
         }

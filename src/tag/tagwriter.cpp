@@ -1,6 +1,7 @@
 #include "tag/tagwriter.h"
 
 #include "platform/fileops.h"
+#include "platform/parallel.h"
 #include "platform/writablefile.h"
 #include "tag/readahead.h"
 #include "tag/tailformat.h"
@@ -8,6 +9,7 @@
 #include <QCoreApplication>
 
 #include <cerrno>
+#include <vector>
 
 namespace zov {
 namespace {
@@ -175,21 +177,31 @@ TagWriteResult TagWriter::run()
         }
         return result;
     }
+    // The files are changed several at a time (each touches only its own file); what each
+    // change did is told afterwards, in the order of the batch.
+    struct Outcome {
+        int error = 0;
+        bool inDoubt = false;
+        bool changed = false;
+    };
+    std::vector<Outcome> outcomes(std::size_t(planned.size()));
+    forEachInParallel(0, planned.size(), [&](qsizetype i) {
+        Outcome &o = outcomes[std::size_t(i)];
+        o.error = change(planned[i], &o.inDoubt, &o.changed);
+    });
     QList<JournaledTail> doubtful;
     for (qsizetype i = 0; i < planned.size(); ++i) {
         const Planned &p = planned[i];
-        bool inDoubt = false;
-        bool changed = false;
-        const int e = change(p, &inDoubt, &changed);
-        if (e == 0) {
+        const Outcome &o = outcomes[std::size_t(i)];
+        if (o.error == 0) {
             result.changed << p.path;
-        } else if (changed) {
+        } else if (o.changed) {
             fail(result, p.path, Failure::Changed, p.path);
         } else {
             fail(result, p.path, p.strip ? Failure::Strip : Failure::Write,
-                 fileErrorText(e, p.path));
+                 fileErrorText(o.error, p.path));
         }
-        if (inDoubt) {
+        if (o.inDoubt) {
             doubtful.append(tails[i]);
         }
     }

@@ -57,7 +57,7 @@ private:
     };
     struct Planned;
     bool plan(Entry &entry, Planned *planned, TagWriteResult &result);
-    int change(const Planned &p, bool *inDoubt, bool *changed);
+    static int change(const Planned &p, bool *inDoubt, bool *changed);
     void fail(TagWriteResult &result, const QString &path, Failure failure, const QString &detail);
 
     QString m_workDir;
