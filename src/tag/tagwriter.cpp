@@ -37,12 +37,25 @@ TagWriter::TagWriter(QString workDir, Interaction &interaction)
 
 void TagWriter::write(const QString &path, const TagInfo &read, const TagUpdate &update)
 {
-    m_entries.append({path, read, false, update});
+    add({path, read, false, update});
 }
 
 void TagWriter::strip(const QString &path, const TagInfo &read)
 {
-    m_entries.append({path, read, true, {}});
+    add({path, read, true, {}});
+}
+
+// A file is changed once per batch (its changes run side by side with the others'): a second
+// change of the same path takes the place of the first.
+void TagWriter::add(Entry entry)
+{
+    const auto at = m_index.constFind(entry.path);
+    if (at != m_index.cend()) {
+        m_entries[*at] = std::move(entry);
+        return;
+    }
+    m_index.insert(entry.path, m_entries.size());
+    m_entries.append(std::move(entry));
 }
 
 QString TagWriter::failureMessage(Failure failure, const QString &detail)
@@ -148,6 +161,7 @@ TagWriteResult TagWriter::run()
     TagWriteResult result;
     QList<Entry> entries = std::move(m_entries);
     m_entries.clear();
+    m_index.clear();
     QList<Planned> planned;
     planned.reserve(entries.size());
     for (Entry &e : entries) {

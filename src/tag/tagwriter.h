@@ -5,6 +5,7 @@
 #include "tag/tagupdate.h"
 #include "tag/tailjournal.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -34,7 +35,8 @@ public:
     TagWriter(QString workDir, Interaction &interaction);
 
     // Writes `update`; `read` is the reader's result for the file (TagFoundAtRead, the Lyrics3
-    // block and its kept fields, the size it had).
+    // block and its kept fields, the size it had). A later change of the same path in the batch
+    // takes the place of this one.
     void write(const QString &path, const TagInfo &read, const TagUpdate &update);
     // Removes the ID3v1 record and the Lyrics3 block. A file without a tag stays as it is.
     void strip(const QString &path, const TagInfo &read);
@@ -56,6 +58,7 @@ private:
         TagUpdate update;
     };
     struct Planned;
+    void add(Entry entry);
     bool plan(Entry &entry, Planned *planned, TagWriteResult &result);
     static int change(const Planned &p, bool *inDoubt, bool *changed);
     void fail(TagWriteResult &result, const QString &path, Failure failure, const QString &detail);
@@ -63,6 +66,7 @@ private:
     QString m_workDir;
     Interaction &m_interaction;
     QList<Entry> m_entries;
+    QHash<QString, qsizetype> m_index; // path -> its entry
 };
 
 // Write tag (path, TagUpdate, reader result) and strip tags (path, reader result) for one

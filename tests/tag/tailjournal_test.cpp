@@ -251,6 +251,20 @@ TEST_F(Journal, AFileChangedSinceItWasReadIsNotWritten)
     EXPECT_EQ(readFile(a), bytes);
 }
 
+TEST_F(Journal, AFileTwiceInABatchIsChangedOnceByItsLastChange)
+{
+    const QString a = song("a.mp3", "A");
+    const QByteArray audio = readFile(a).chopped(128);
+    ScriptedAnswerer ui;
+    TagWriter writer(work, ui);
+    writer.write(a, read(a), titled(QString(40, 'x')));
+    writer.write(a, read(a), titled("Winter"));
+    EXPECT_EQ(writer.run().changed, QStringList{a});
+    EXPECT_EQ(read(a).longTitle, "Winter");
+    EXPECT_EQ(readFile(a).size(), audio.size() + 128);
+    EXPECT_TRUE(readFile(a).startsWith(audio));
+}
+
 // The start of either program puts back what a crash left, and says so.
 TEST_F(Journal, ABatchStartsByPuttingBackWhatACrashLeft)
 {
