@@ -156,6 +156,41 @@ int TagWriter::change(const Planned &p, bool *inDoubt, bool *changed)
     return 0;
 }
 
+// Changes the planned files several at a time (each touches only its own file) and tells what
+// each change did afterwards, in the order of the batch. Returns the journal entries of the
+// files left in doubt.
+QList<JournaledTail> TagWriter::changeAll(const QList<Planned> &planned,
+                                          const QList<JournaledTail> &tails, TagWriteResult &result)
+{
+    struct Outcome {
+        int error = 0;
+        bool inDoubt = false;
+        bool changed = false;
+    };
+    std::vector<Outcome> outcomes(std::size_t(planned.size()));
+    forEachInParallel(0, planned.size(), [&](qsizetype i) {
+        Outcome &o = outcomes[std::size_t(i)];
+        o.error = change(planned[i], &o.inDoubt, &o.changed);
+    });
+    QList<JournaledTail> doubtful;
+    for (qsizetype i = 0; i < planned.size(); ++i) {
+        const Planned &p = planned[i];
+        const Outcome &o = outcomes[std::size_t(i)];
+        if (o.error == 0) {
+            result.changed << p.path;
+        } else if (o.changed) {
+            fail(result, p.path, Failure::Changed, p.path);
+        } else {
+            fail(result, p.path, p.strip ? Failure::Strip : Failure::Write,
+                 fileErrorText(o.error, p.path));
+        }
+        if (o.inDoubt) {
+            doubtful.append(tails[i]);
+        }
+    }
+    return doubtful;
+}
+
 TagWriteResult TagWriter::run()
 {
     TagWriteResult result;
@@ -191,34 +226,7 @@ TagWriteResult TagWriter::run()
         }
         return result;
     }
-    // The files are changed several at a time (each touches only its own file); what each
-    // change did is told afterwards, in the order of the batch.
-    struct Outcome {
-        int error = 0;
-        bool inDoubt = false;
-        bool changed = false;
-    };
-    std::vector<Outcome> outcomes(std::size_t(planned.size()));
-    forEachInParallel(0, planned.size(), [&](qsizetype i) {
-        Outcome &o = outcomes[std::size_t(i)];
-        o.error = change(planned[i], &o.inDoubt, &o.changed);
-    });
-    QList<JournaledTail> doubtful;
-    for (qsizetype i = 0; i < planned.size(); ++i) {
-        const Planned &p = planned[i];
-        const Outcome &o = outcomes[std::size_t(i)];
-        if (o.error == 0) {
-            result.changed << p.path;
-        } else if (o.changed) {
-            fail(result, p.path, Failure::Changed, p.path);
-        } else {
-            fail(result, p.path, p.strip ? Failure::Strip : Failure::Write,
-                 fileErrorText(o.error, p.path));
-        }
-        if (o.inDoubt) {
-            doubtful.append(tails[i]);
-        }
-    }
+    const QList<JournaledTail> doubtful = changeAll(planned, tails, result);
     if (!doubtful.isEmpty()) {
         // Only these files are put back by the next start.
         if (!journal.record(doubtful, &error)) {

@@ -61,6 +61,8 @@ private:
     void add(Entry entry);
     bool plan(Entry &entry, Planned *planned, TagWriteResult &result);
     static int change(const Planned &p, bool *inDoubt, bool *changed);
+    QList<JournaledTail> changeAll(const QList<Planned> &planned, const QList<JournaledTail> &tails,
+                                   TagWriteResult &result);
     void fail(TagWriteResult &result, const QString &path, Failure failure, const QString &detail);
 
     QString m_workDir;
