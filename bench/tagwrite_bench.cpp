@@ -54,19 +54,19 @@ int main(int argc, char **argv)
     for (int round = 0; round < 3; ++round) {
         const QString zovDir = root.filePath(QStringLiteral("zov%1").arg(round));
         const QString rawDir = root.filePath(QStringLiteral("raw%1").arg(round));
-        QDir().mkpath(zovDir);
+        // Half of the files in each of two directories: one gets a title longer than 30
+        // characters (its tails grow), the other a short one.
+        const QString longDir = zovDir + QStringLiteral("/long");
+        const QString shortDir = zovDir + QStringLiteral("/short");
+        QDir().mkpath(longDir);
+        QDir().mkpath(shortDir);
         QDir().mkpath(rawDir);
         std::printf("round %d: generating 2 x %d files...\n", round + 1, n);
-        const QStringList zovFiles = generateTaggedFiles(zovDir, n);
+        generateTaggedFiles(longDir, n / 2);
+        generateTaggedFiles(shortDir, n - n / 2);
         std::vector<QByteArray> raw;
         for (const QString &p : generateTaggedFiles(rawDir, n)) {
             raw.push_back(QFile::encodeName(p));
-        }
-        // The two halves, so that every other file's title is long: zov-cli is given the
-        // files, the long title on the even ones.
-        QStringList even, odd;
-        for (int i = 0; i < zovFiles.size(); ++i) {
-            (i % 2 == 0 ? even : odd) << zovFiles[i];
         }
         ::sync();
         tRaw = std::min(tRaw, bestOf(1, [&] { bareLoop(raw); }));
@@ -78,12 +78,11 @@ int main(int argc, char **argv)
         ::sync();
         tZov = std::min(tZov, bestOf(1, [&] {
                             runQuietly(QStringLiteral(ZOV_CLI_PATH),
-                                       common +
-                                           QStringList{QStringLiteral("A title longer than "
-                                                                      "thirty characters")} +
-                                           even);
+                                       common + QStringList{QStringLiteral("A title longer than "
+                                                                           "thirty characters"),
+                                                            longDir});
                             runQuietly(QStringLiteral(ZOV_CLI_PATH),
-                                       common + QStringList{QStringLiteral("Short")} + odd);
+                                       common + QStringList{QStringLiteral("Short"), shortDir});
                         }));
         QDir(zovDir).removeRecursively();
         QDir(rawDir).removeRecursively();
