@@ -229,7 +229,7 @@ TagWriteResult TagWriter::run()
     const QList<JournaledTail> doubtful = changeAll(planned, tails, result);
     if (!doubtful.isEmpty()) {
         // Only these files are put back by the next start.
-        if (!journal.record(doubtful, &error)) {
+        if (!journal.keepOnly(doubtful, &error)) {
             m_interaction.inform(BoxKind::Error, error);
         }
         return result;

@@ -112,6 +112,15 @@ int writeJournal(const QString &path, const QList<JournaledTail> &tails)
     return e;
 }
 
+// The journal replaced in one step by one of fewer entries, so that a crash leaves the old one
+// or the new one whole.
+int replaceJournal(const QString &path, const QList<JournaledTail> &tails)
+{
+    const QString fresh = path + QStringLiteral(".new");
+    const int e = writeJournal(fresh, tails);
+    return e != 0 ? e : replaceFile(fresh, path);
+}
+
 enum class PutBack { Done, Dropped, Kept };
 
 // One file's old tail put back where it was. A file that is gone or now shorter than the cut
@@ -191,9 +200,7 @@ TailRollback rollBackHeld(const QString &journal)
     if (kept.isEmpty()) {
         e = deleteFile(journal);
     } else if (kept.size() < tails.size()) {
-        const QString fresh = journal + QStringLiteral(".new");
-        e = writeJournal(fresh, kept);
-        e = e != 0 ? e : replaceFile(fresh, journal);
+        e = replaceJournal(journal, kept);
     }
     if (e != 0) {
         r.failed.append({QString(), fileErrorText(e, journal)});
@@ -308,6 +315,17 @@ bool TailJournal::begin(Interaction &interaction, QString *error)
 bool TailJournal::record(const QList<JournaledTail> &tails, QString *error)
 {
     if (const int e = writeJournal(path(), tails); e != 0) {
+        *error = fileErrorText(e, path());
+        return false;
+    }
+    return true;
+}
+
+bool TailJournal::keepOnly(const QList<JournaledTail> &tails, QString *error)
+{
+    const int e = replaceJournal(path(), tails);
+    m_lock.reset(); // from now on the journal is one for the next start
+    if (e != 0) {
         *error = fileErrorText(e, path());
         return false;
     }

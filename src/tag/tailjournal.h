@@ -61,6 +61,9 @@ public:
     [[nodiscard]] bool begin(Interaction &interaction, QString *error);
     // Writes the old tails and syncs the journal. False when it could not: change no file then.
     [[nodiscard]] bool record(const QList<JournaledTail> &tails, QString *error);
+    // Ends the batch with the journal holding only `tails`, the files that the next start must
+    // put back (a crash while this runs leaves the whole journal). Releases the lock.
+    [[nodiscard]] bool keepOnly(const QList<JournaledTail> &tails, QString *error);
     // Removes the journal: every file of the batch is done. Releases the lock.
     [[nodiscard]] bool end(QString *error);
 

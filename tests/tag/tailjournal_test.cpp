@@ -222,14 +222,19 @@ TEST_F(Journal, AJournalThatCannotBeWrittenStopsTheBatchBeforeAnyFileChanges)
 TEST_F(Journal, AFileWhoseOldTailCannotBePutBackIsLeftToTheNextStart)
 {
     const QString a = song("a.mp3", "A");
+    const QString b = song("b.mp3", "B");
     const QByteArray bytes = readFile(a);
     ScriptedAnswerer ui;
     ui.expect(BoxKind::Error, "The tag could not be written");
     {
         // The new tail's write fails, and so does putting the old one back.
         InjectedFaults faults({{FileStep::Write, "a.mp3", "", EIO}});
-        EXPECT_FALSE(writeTag(a, titled("Winter"), read(a), work, ui));
+        TagWriter writer(work, ui);
+        writer.write(a, read(a), titled("Winter"));
+        writer.write(b, read(b), titled("Winter"));
+        EXPECT_EQ(writer.run().changed, QStringList{b});
     }
+    // Only the file in doubt is left to the next start; the one written stays written.
     QList<JournaledTail> left;
     bool complete = false;
     ASSERT_TRUE(parseTailJournal(readFile(journalPath()), &left, &complete));
@@ -237,6 +242,7 @@ TEST_F(Journal, AFileWhoseOldTailCannotBePutBackIsLeftToTheNextStart)
     EXPECT_EQ(left[0].path, a);
     EXPECT_EQ(rollBackTailJournal(work).restored, QStringList{a});
     EXPECT_EQ(readFile(a), bytes);
+    EXPECT_EQ(read(b).title, "Winter");
 }
 
 TEST_F(Journal, AFileChangedSinceItWasReadIsNotWritten)
