@@ -334,6 +334,72 @@ Es kann kein ID3-Tag vorhanden sein!
     </message>
 </context>
 <context>
+    <name>TagWriter</name>
+    <message>
+        <source>The tag could not be written to this file, which keeps its bytes:
+
+</source>
+        <translation>Der Tag konnte nicht in diese Datei geschrieben werden; sie bleibt unverändert:
+
+</translation>
+    </message>
+    <message>
+        <source>The tags could not be removed from this file, which keeps its bytes:
+
+</source>
+        <translation>Die Tags konnten nicht aus dieser Datei entfernt werden; sie bleibt unverändert:
+
+</translation>
+    </message>
+    <message>
+        <source>This file changed after its tag was read, so nothing was written to it:
+
+</source>
+        <translation>Diese Datei wurde nach dem Lesen ihres Tags verändert; es wurde nichts in sie geschrieben:
+
+</translation>
+    </message>
+    <message>
+        <source>No tag was written, because the journal that protects the files could not be written:
+
+</source>
+        <translation>Es wurde kein Tag geschrieben, da das Journal, das die Dateien schützt, nicht geschrieben werden konnte:
+
+</translation>
+    </message>
+</context>
+<context>
+    <name>TailJournal</name>
+    <message>
+        <source>The file is shorter than where its tag began: %1</source>
+        <translation>Die Datei ist kürzer als der Beginn ihres Tags: %1</translation>
+    </message>
+    <message>
+        <source>The journal is damaged: %1</source>
+        <translation>Das Journal ist beschädigt: %1</translation>
+    </message>
+    <message>
+        <source>... and %1 more</source>
+        <translation>... und %1 weitere</translation>
+    </message>
+    <message>
+        <source>The journal of an interrupted tag write is still there: %1</source>
+        <translation>Das Journal eines unterbrochenen Schreibens von Tags ist noch vorhanden: %1</translation>
+    </message>
+    <message>
+        <source>A tag write was interrupted. The tags that %1 files had before it were put back.</source>
+        <translation>Das Schreiben von Tags wurde unterbrochen. Die Tags, die %1 Dateien davor hatten, wurden wiederhergestellt.</translation>
+    </message>
+    <message>
+        <source>A tag write was interrupted. These files could not get back the tags they had before it:
+
+</source>
+        <translation>Das Schreiben von Tags wurde unterbrochen. Diese Dateien konnten ihre vorherigen Tags nicht zurückerhalten:
+
+</translation>
+    </message>
+</context>
+<context>
     <name>Undo</name>
     <message>
         <source>This UNDO-information are from last session!
