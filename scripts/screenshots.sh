@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Takes the screenshots of the main window in docs/ (English and German), in a real window
-# under Xvfb. Installs Xvfb and ImageMagick when they are missing.
+# Takes the screenshots of the main window and of the rename preview in docs/ (English and
+# German), in real windows under Xvfb. The preview is opened by the rename page's key, as a
+# user would. Installs Xvfb, ImageMagick and xdotool when they are missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 missing=()
-for p in xvfb imagemagick fonts-dejavu-core; do
+for p in xvfb imagemagick xdotool fonts-dejavu-core; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [[ ${#missing[@]} -gt 0 ]]; then
@@ -59,7 +60,18 @@ for lang in english german; do
   sleep 3
   short=${lang:0:2}; [[ $short == ge ]] && short=de
   DISPLAY=:97 import -window root -crop 900x640+0+0 +repage "docs/zov-$short.png" || true
+  # "&Preview" ("&Vorschau") on the rename page opens the preview over the window.
+  key=alt+p; [[ $short == de ]] && key=alt+v
+  DISPLAY=:97 xdotool search --sync --onlyvisible --name "ZOV  \(Quobble\)" windowfocus --sync key "$key" || true
+  sleep 2
+  preview=$(DISPLAY=:97 xdotool search --onlyvisible --name "^(Preview|Vorschau)" | head -n 1 || true)
+  if [[ -n $preview ]]; then
+    DISPLAY=:97 import -window "$preview" "docs/preview-$short.png" || true
+    DISPLAY=:97 xdotool windowfocus --sync "$preview" key Escape || true
+  else
+    echo "no preview window ($lang)" >&2
+  fi
   kill $app 2>/dev/null || true
   wait $app 2>/dev/null || true
 done
-echo "written: docs/zov-en.png docs/zov-de.png"
+echo "written: docs/zov-en.png docs/zov-de.png docs/preview-en.png docs/preview-de.png"

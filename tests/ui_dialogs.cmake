@@ -2,6 +2,9 @@
 # own control rules.
 zov_add_test(ui_dialogs_tests WIDGETS SOURCES ui/dialogs_test.cpp ui/pages_test.cpp
     LIBS zov_ui Qt6::Test)
+# The rename preview: the dialog on the rows of a preview run, opened from the rename page.
+zov_add_test(preview_dialog_tests WIDGETS SOURCES ui/preview_dialog_test.cpp
+    LIBS zov_ui Qt6::Test)
 # The tag editor dialog: a walk, the single-file entries, its renames and menus.
 zov_add_test(tageditor_tests WIDGETS SOURCES ui/tageditor_test.cpp ui/tageditor_window_test.cpp
     LIBS zov_ui Qt6::Test)

@@ -153,6 +153,10 @@ ZOV bitte auf HD installieren.</translation>
         <source>NoID3Tag</source>
         <translation>KeinID3Tag</translation>
     </message>
+    <message>
+        <source>modified</source>
+        <translation>geändert</translation>
+    </message>
 </context>
 <context>
     <name>RenameRun</name>
@@ -327,6 +331,72 @@ Es kann kein ID3-Tag vorhanden sein!
     <message>
         <source>Lyrics3 V2.00 is corrupt!</source>
         <translation>Lyrics3 V2.00 ist defekt!</translation>
+    </message>
+</context>
+<context>
+    <name>TagWriter</name>
+    <message>
+        <source>The tag could not be written to this file, which keeps its bytes:
+
+</source>
+        <translation>Der Tag konnte nicht in diese Datei geschrieben werden; sie bleibt unverändert:
+
+</translation>
+    </message>
+    <message>
+        <source>The tags could not be removed from this file, which keeps its bytes:
+
+</source>
+        <translation>Die Tags konnten nicht aus dieser Datei entfernt werden; sie bleibt unverändert:
+
+</translation>
+    </message>
+    <message>
+        <source>This file changed after its tag was read, so nothing was written to it:
+
+</source>
+        <translation>Diese Datei wurde nach dem Lesen ihres Tags verändert; es wurde nichts in sie geschrieben:
+
+</translation>
+    </message>
+    <message>
+        <source>No tag was written, because the journal that protects the files could not be written:
+
+</source>
+        <translation>Es wurde kein Tag geschrieben, da das Journal, das die Dateien schützt, nicht geschrieben werden konnte:
+
+</translation>
+    </message>
+</context>
+<context>
+    <name>TailJournal</name>
+    <message>
+        <source>The file is shorter than where its tag began: %1</source>
+        <translation>Die Datei ist kürzer als der Beginn ihres Tags: %1</translation>
+    </message>
+    <message>
+        <source>The journal is damaged: %1</source>
+        <translation>Das Journal ist beschädigt: %1</translation>
+    </message>
+    <message>
+        <source>... and %1 more</source>
+        <translation>... und %1 weitere</translation>
+    </message>
+    <message>
+        <source>The journal of an interrupted tag write is still there: %1</source>
+        <translation>Das Journal eines unterbrochenen Schreibens von Tags ist noch vorhanden: %1</translation>
+    </message>
+    <message>
+        <source>A tag write was interrupted. The tags that %1 files had before it were put back.</source>
+        <translation>Das Schreiben von Tags wurde unterbrochen. Die Tags, die %1 Dateien davor hatten, wurden wiederhergestellt.</translation>
+    </message>
+    <message>
+        <source>A tag write was interrupted. These files could not get back the tags they had before it:
+
+</source>
+        <translation>Das Schreiben von Tags wurde unterbrochen. Diese Dateien konnten ihre vorherigen Tags nicht zurückerhalten:
+
+</translation>
     </message>
 </context>
 <context>
@@ -763,6 +833,89 @@ ZOV bitte neu konfigurieren.</translation>
     <message>
         <source>ZOV closes when the operation has ended.</source>
         <translation>ZOV wird beendet, sobald der Vorgang abgeschlossen ist.</translation>
+    </message>
+</context>
+<context>
+    <name>zov::PreviewDialog</name>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Current filename</source>
+        <translation>Aktueller Dateiname</translation>
+    </message>
+    <message>
+        <source>Previewed filename</source>
+        <translation>Neuer Dateiname</translation>
+    </message>
+    <message>
+        <source>Current filename including path</source>
+        <translation>Aktueller Dateiname inkl. Pfad</translation>
+    </message>
+    <message>
+        <source>rightclick for pop-up-menu</source>
+        <translation>Rechtsklick für Kontextmenü</translation>
+    </message>
+    <message>
+        <source>Exclude/include selected file for renaming</source>
+        <translation>Ausgewählte Dateien aus-/einschließen</translation>
+    </message>
+    <message>
+        <source>Re-initialize preview</source>
+        <translation>Vorschau neu berechnen</translation>
+    </message>
+    <message>
+        <source>Click this after changing contents of ID3Tag!</source>
+        <translation>Hier klicken, nachdem Inhalte des ID3Tags geändert wurden!</translation>
+    </message>
+    <message>
+        <source>Show only files with errors in ID3Tag</source>
+        <translation>Nur Dateien mit Fehlern im ID3Tag zeigen</translation>
+    </message>
+    <message>
+        <source>Edit &amp;ID3Tag/filename</source>
+        <translation>&amp;ID3Tag/Dateiname bearbeiten</translation>
+    </message>
+    <message>
+        <source>&amp;Rename</source>
+        <translation>&amp;Umbenennen</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>edit ID3Tag/filename</source>
+        <translation>ID3Tag/Dateiname bearbeiten</translation>
+    </message>
+    <message>
+        <source>exclude/include selected files</source>
+        <translation>ausgewählte Dateien ausschließen/einschließen</translation>
+    </message>
+    <message>
+        <source>re-initialize preview</source>
+        <translation>Vorschau neu berechnen</translation>
+    </message>
+    <message>
+        <source>show only files with errors in ID3Tag</source>
+        <translation>nur Dateien mit Fehlern im ID3Tag zeigen</translation>
+    </message>
+    <message>
+        <source>The files to rename could not be listed; nothing is renamed.
+
+</source>
+        <translation>Die umzubenennenden Dateien konnten nicht aufgelistet werden; nichts wird umbenannt.
+
+</translation>
     </message>
 </context>
 <context>

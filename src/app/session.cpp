@@ -8,6 +8,7 @@
 #include "platform/registry.h"
 #include "platform/shellentry.h"
 #include "platform/workfilenames.h"
+#include "tag/tailjournal.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -75,7 +76,13 @@ Session::Start Session::startInstance(const QStringList &arguments)
                                          "removed:"),
                                left.join(QLatin1Char('\n'))));
     }
+    rollBackTagWrites();
     return Start::Run;
+}
+
+void Session::rollBackTagWrites()
+{
+    reportTailRollback(rollBackTailJournal(m_locations.workDir), m_interaction);
 }
 
 bool Session::loadSettings(QSize screen)

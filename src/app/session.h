@@ -47,6 +47,11 @@ public:
     // silently), the write test of WorkDir, the leftovers of an earlier run removed.
     Start startInstance(const QStringList &arguments);
 
+    // A tag write that a crash interrupted is rolled back: every file it was changing gets
+    // its old tail again. Both programs do this at start (the window in startInstance); what
+    // it did, or could not do, is told through the Interaction.
+    void rollBackTagWrites();
+
     // ZOV.INI: written with its default lines when missing, then read. False when it could
     // not be read; the settings then keep the values they had.
     bool loadSettings(QSize screen);

@@ -30,7 +30,8 @@ const QList<OptionSpec> kGlobalOptions = {
 
 QList<CommandSpec> commands()
 {
-    return {tagShowCommand(), genresCommand(), renameCommand(), undoCommand()};
+    return {tagShowCommand(), tagWriteCommand(), tagStripCommand(),
+            genresCommand(),  renameCommand(),   undoCommand()};
 }
 
 const OptionSpec *findOption(const QList<OptionSpec> &specs, const QString &name)
@@ -337,6 +338,7 @@ int runCli(int argc, char **argv)
     // Settings come from ZOV.INI as the window reads them; a missing file is written anew.
     inv.session = std::make_unique<Session>(inv.locations, *inv.interaction);
     (void)inv.session->loadSettings(kNominalScreen); // a failure is told; defaults go on
+    inv.session->rollBackTagWrites(); // before any command reads a file a crash left changed
     inv.session->connectPlayer();
     inv.settings = inv.session->settings();
     const int rc = command->run(inv);

@@ -54,6 +54,8 @@ struct CommandSpec {
 
 // The commands, one file each.
 CommandSpec tagShowCommand();
+CommandSpec tagWriteCommand();
+CommandSpec tagStripCommand();
 CommandSpec genresCommand();
 CommandSpec renameCommand();
 CommandSpec undoCommand();
@@ -64,6 +66,10 @@ void writeOut(const std::string &bytes);
 void writeJson(const QJsonValue &value);
 int usageError(const QString &message);
 int failure(const QString &message); // names the problem on standard error, returns kExitFailed
+
+// The files named on the command line, in order; a directory stands for its MP3 files, by
+// name. A name that is neither is reported on standard error (the result is then false).
+bool collectFiles(const QStringList &arguments, QStringList *files);
 
 int runCli(int argc, char **argv);
 

@@ -136,33 +136,6 @@ void appendText(std::string &out, const QString &path, const TagInfo &t)
     out.push_back('\n');
 }
 
-// The files named on the command line; a directory stands for its MP3 files, by name.
-bool collectFiles(const QStringList &arguments, QStringList *files)
-{
-    bool ok = true;
-    for (const QString &arg : arguments) {
-        const QFileInfo fi(arg);
-        if (fi.isDir()) {
-            const QString dir = fi.absoluteFilePath();
-            QStringList names;
-            if (!listSortedEntries(dir, EntryKind::Mp3Files, &names)) {
-                failure(QStringLiteral("cannot read the directory %1").arg(arg));
-                ok = false;
-                continue;
-            }
-            for (const QString &n : names) {
-                files->append(joinPath(dir, n));
-            }
-        } else if (fi.exists()) {
-            files->append(fi.absoluteFilePath());
-        } else {
-            failure(QStringLiteral("no such file or directory: %1").arg(arg));
-            ok = false;
-        }
-    }
-    return ok;
-}
-
 int runTagShow(Invocation &inv)
 {
     if (inv.arguments.isEmpty()) {
@@ -207,6 +180,32 @@ int runTagShow(Invocation &inv)
 }
 
 } // namespace
+
+bool collectFiles(const QStringList &arguments, QStringList *files)
+{
+    bool ok = true;
+    for (const QString &arg : arguments) {
+        const QFileInfo fi(arg);
+        if (fi.isDir()) {
+            const QString dir = fi.absoluteFilePath();
+            QStringList names;
+            if (!listSortedEntries(dir, EntryKind::Mp3Files, &names)) {
+                failure(QStringLiteral("cannot read the directory %1").arg(arg));
+                ok = false;
+                continue;
+            }
+            for (const QString &n : names) {
+                files->append(joinPath(dir, n));
+            }
+        } else if (fi.exists()) {
+            files->append(fi.absoluteFilePath());
+        } else {
+            failure(QStringLiteral("no such file or directory: %1").arg(arg));
+            ok = false;
+        }
+    }
+    return ok;
+}
 
 CommandSpec tagShowCommand()
 {

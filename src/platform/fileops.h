@@ -107,6 +107,8 @@ enum class FileStep {
     Seek,          // seekToEnd
     Remove,        // deleteFile, and the removal of a moved file's source
     ReadDirectory, // listDirectory
+    Open,          // WritableFile: a file opened for writing
+    Truncate,      // WritableFile::truncate
 };
 struct FileCall {
     FileStep step;

@@ -99,6 +99,11 @@ PreviewTable::PreviewTable(QList<PreviewRow> rows, int notRenamedCount)
             r.newName = r.newName.chopped(4) + QStringLiteral(" (%1).mp3").arg(k);
         }
     }
+    resetMarks();
+}
+
+void PreviewTable::resetMarks()
+{
     for (PreviewRow &r : m_rows) {
         r.status =
             r.newName.startsWith(QLatin1Char('!')) ? PreviewStatus::Marked : PreviewStatus::Renamed;
@@ -147,6 +152,26 @@ QList<PreviewRow> PreviewTable::rowsWithErrors() const
         }
     }
     return out;
+}
+
+bool PreviewTable::keepOnlyRowsWithErrors()
+{
+    QList<PreviewRow> kept = rowsWithErrors();
+    if (kept.isEmpty()) {
+        return false;
+    }
+    m_rows = std::move(kept);
+    resetMarks();
+    return true;
+}
+
+void PreviewTable::markModified(qsizetype row)
+{
+    if (row < 0 || row >= m_rows.size() || m_rows[row].path.isEmpty()) {
+        return;
+    }
+    m_rows[row].modified = true;
+    m_rows[row].info = Texts::tr("modified");
 }
 
 bool PreviewTable::writeApprovedList(const WorkFiles &files, QString *error) const

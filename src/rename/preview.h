@@ -29,11 +29,12 @@ struct MissingFields {
 // One row of the rename preview.
 struct PreviewRow {
     PreviewStatus status = PreviewStatus::Renamed;
-    QString info;          // the missing tag fields or "NoID3Tag", as the column shows them
+    QString info;          // the missing tag fields, "NoID3Tag" or "modified", as shown
     MissingFields missing; // the same as state
     QString current;       // file name with extension
     QString newName;       // the name the run would give it
     QString path;          // full path
+    bool modified = false; // the tag editor saved or stripped its tag since the preview run
 };
 
 // The missing tag fields of a file, as the info column shows them: "NoArtist", "NoAlbum",
@@ -55,11 +56,18 @@ public:
     // The rows with an info text (files with errors in their tag), or empty when there are
     // none.
     QList<PreviewRow> rowsWithErrors() const;
+    // "Show only files with errors": keeps only the rows with an info text, with their marks
+    // as the preview run left them (the rows dropped and any exclusion are forgotten). False,
+    // and nothing changed, when no row has an info text.
+    bool keepOnlyRowsWithErrors();
+    // The tag editor saved or stripped the tag of the file of `row`: its info says "modified".
+    void markModified(qsizetype row);
     // "&Rename": fl.zov becomes fl_.zov, its paths but the excluded ones go to fl_pre.zov
     // for the run that follows, and fl_.zov is deleted.
     bool writeApprovedList(const WorkFiles &files, QString *error) const;
 
 private:
+    void resetMarks(); // "   !" where the new name starts with "!", nothing excluded
     QList<PreviewRow> m_rows;
     int m_notRenamed;
 };

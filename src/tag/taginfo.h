@@ -33,6 +33,9 @@ struct TagInfo {
     KeptFields keptFields;         // each field whole (id, 5 digits, data), empty when absent
     bool hasArtistOrAlbum = false;
     qint64 fileSize = 0; // -1 when the file could not be read
+    // With TagReadOptions::keepTail: the bytes from tailOffset() to the end of the file as they
+    // were read, the old tail that a tag write replaces. Else empty.
+    QByteArray tail;
 
     // Where the tail that a tag write replaces begins: the ID3v1 tag, with the Lyrics3 block
     // before it when that block was found. A trailer whose block could not be found (or does

@@ -10,6 +10,8 @@
 namespace zov {
 namespace {
 
+constexpr qint64 kReadBeforeWrite = 1024;
+
 bool holdsNonSpace(const QString &text)
 {
     for (const QChar c : text) {
@@ -95,17 +97,33 @@ std::optional<QByteArray> readLast(const ReadOnlyFile &file, qint64 count)
 
 // The end parsed again from the block's start on; the first parse, its block corrupt, when
 // those bytes cannot be read or the file changed between the two reads.
-FileEnd parseWithBlock(const ReadOnlyFile &file, FileEnd first, const ByteReplacement *replacement)
+FileEnd parseWithBlock(const ReadOnlyFile &file, FileEnd first, const ByteReplacement *replacement,
+                       QByteArray *end)
 {
     const qint64 count = std::max<qint64>(file.size() - first.blockStart, tail::kReadSize);
-    if (const std::optional<QByteArray> bytes = readLast(file, count)) {
+    if (std::optional<QByteArray> bytes = readLast(file, count)) {
         FileEnd whole = parseFileEnd(*bytes, file.size(), replacement);
         if (whole.status != FileEnd::Status::BlockBefore) {
+            *end = std::move(*bytes);
             return whole;
         }
     }
     first.status = FileEnd::Status::CorruptBlock;
     return first;
+}
+
+// The old tail out of the last bytes read, or read anew when they do not hold it all (empty
+// when that fails: the writer then reads it itself).
+QByteArray oldTail(const ReadOnlyFile &file, const TagInfo &info, const QByteArray &end)
+{
+    const qint64 n = info.fileSize - info.tailOffset();
+    if (n <= 0) {
+        return {};
+    }
+    if (n <= end.size()) {
+        return end.right(n);
+    }
+    return readLast(file, n).value_or(QByteArray());
 }
 
 } // namespace
@@ -146,14 +164,21 @@ TagInfo get_id3tag(const QString &path, Interaction &interaction, const TagReadO
     qint64 size = file.size();
     std::optional<QByteArray> end;
     if (size >= tail::kReadSize) {
-        end = readLast(file, tail::kReadSize);
+        // A read before a write keeps the old tail: it takes a little more at once, so that a
+        // usual Lyrics3 block comes with the first read.
+        end = readLast(file, options.keepTail ? std::min<qint64>(size, kReadBeforeWrite)
+                                              : qint64(tail::kReadSize));
         if (!end) {
             size = -1; // a read error counts as a file that cannot be opened
         }
     }
-    FileEnd parsed = parseFileEnd(end.value_or(QByteArray()), size, options.replacement);
+    QByteArray bytes = end.value_or(QByteArray());
+    FileEnd parsed = parseFileEnd(bytes, size, options.replacement);
     if (parsed.status == FileEnd::Status::BlockBefore) {
-        parsed = parseWithBlock(file, std::move(parsed), options.replacement);
+        parsed = parseWithBlock(file, std::move(parsed), options.replacement, &bytes);
+    }
+    if (options.keepTail) {
+        parsed.info.tail = oldTail(file, parsed.info, bytes);
     }
     if (parsed.status == FileEnd::Status::TooShort) {
         interaction.inform(BoxKind::Error, tooShortMessage(path));

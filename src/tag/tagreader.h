@@ -13,6 +13,8 @@ struct TagReadOptions {
     // The rename run reads with the replacement of the nine characters a file name may not
     // hold; every other reader reads the bytes as they are.
     const ByteReplacement *replacement = nullptr;
+    // Keep the bytes of the old tail in TagInfo::tail, for a write that follows the read.
+    bool keepTail = false;
 };
 
 // What the last bytes of a file hold, parsed without touching the file: the reader, taginfo()

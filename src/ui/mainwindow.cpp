@@ -17,6 +17,7 @@
 #include "ui/fromnamepage.h"
 #include "ui/helpwindow.h"
 #include "ui/mainmenus.h"
+#include "ui/previewdialog.h"
 #include "ui/renamepage.h"
 #include "ui/scrollingstatus.h"
 #include "ui/statusarea.h"
@@ -471,15 +472,31 @@ void MainWindow::runRename(bool preview)
     in.includeSubdirectories = m_renamePage->includeSubdirectories();
     in.settings = m_renamePage->settings(m_rename);
     in.preview = preview;
+    const bool structureOption = in.create || in.reorganize;
     RenameRunResult result;
-    runBatch([&] { result = m_session.rename(in, *m_batch, *m_batch); });
-    if (preview) {
-        // The preview dialog comes with the tag editor; until then the count is shown.
-        const PreviewTable table(result.rows, result.notRenamedCount);
-        m_statusArea->setStatus(table.caption());
-    } else {
-        m_renamePage->switchOffUserDefined();
+    bool reopened = false;
+    while (preview) {
+        runBatch([&] { result = m_session.rename(in, *m_batch, *m_batch); });
+        PreviewDialog dialog(PreviewTable(result.rows, result.notRenamedCount),
+                             {m_session.locations().workDir, structureOption, reopened},
+                             m_interaction, this);
+        dialog.setTagEditing(
+            [this](const QStringList &paths) { return m_editor->editPreviewRange(paths); });
+        dialog.exec();
+        if (dialog.outcome() == PreviewOutcome::Cancel) {
+            m_batch->refreshLists();
+            updateCommands();
+            return;
+        }
+        reopened = dialog.outcome() == PreviewOutcome::Reinitialize;
+        preview = reopened;
     }
+    // Confirmed in the preview: the files kept there, unless a structure option makes the
+    // run list them itself.
+    in.fromPreview = in.preview && !structureOption;
+    in.preview = false;
+    runBatch([&] { result = m_session.rename(in, *m_batch, *m_batch); });
+    m_renamePage->switchOffUserDefined();
     updateCommands();
 }
 

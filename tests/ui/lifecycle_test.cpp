@@ -139,6 +139,9 @@ TEST_F(WindowLifeTest, UndoIsEnabledOnlyWhenTheJournalHoldsMovesToUndo)
     auto undoOf = [](MainWindow &w) { return w.findChild<QPushButton *>("renameUndo"); };
     {
         Zov zov(locations(), music());
+        whenShown("previewDialog", [](QWidget *preview) {
+            QTest::mouseClick(preview->findChild<QPushButton *>("previewCancel"), Qt::LeftButton);
+        });
         QTest::mouseClick(find<QPushButton>(zov.window, "renamePreview"), Qt::LeftButton);
         EXPECT_FALSE(undoOf(zov.window)->isEnabled()) << "after the preview";
         QTest::mouseClick(find<QPushButton>(zov.window, "renameGo"), Qt::LeftButton);

@@ -3,6 +3,7 @@
 
 #include <QListView>
 #include <QMap>
+#include <QPushButton>
 #include <QTextBrowser>
 
 namespace zov {
@@ -153,6 +154,30 @@ TEST_F(MainWindowTest, TheWindowWalksItsSelectionInTheEditor)
     emit list->customContextMenuRequested(first.center());
     EXPECT_EQ(seen, QStringList{"fileMenu"});
     EXPECT_TRUE(steps.empty());
+}
+
+// The rename preview of the window edits its rows in the window's tag editor.
+TEST_F(MainWindowTest, ThePreviewEditsItsRowsInTheEditor)
+{
+    test::writeFile(music() + "/a.mp3", song("One"));
+    Zov zov(locations(), music());
+    bool edited = false;
+    whenShown("previewDialog", [&](QWidget *preview) {
+        auto *edit = preview->findChild<QPushButton *>("previewEdit");
+        ASSERT_NE(edit, nullptr);
+        EXPECT_TRUE(edit->isEnabled());
+        whenShown("tagEditorDialog", [&](QWidget *editor) {
+            edited = true;
+            EXPECT_EQ(editor->findChild<QLabel *>("positionStatus")->text(), "1/1");
+            EXPECT_FALSE(editor->findChild<QLineEdit *>("nameField")->isEnabled());
+            EXPECT_EQ(editor->findChild<QLineEdit *>("titleField")->text(), "One");
+            QTest::mouseClick(editor->findChild<QPushButton *>("exitButton"), Qt::LeftButton);
+        });
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::mouseClick(preview->findChild<QPushButton *>("previewCancel"), Qt::LeftButton);
+    });
+    QTest::mouseClick(find<QPushButton>(zov.window, "renamePreview"), Qt::LeftButton);
+    EXPECT_TRUE(edited);
 }
 
 } // namespace

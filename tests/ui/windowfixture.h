@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace zov {
 
 inline QByteArray song(const QByteArray &title)
@@ -70,6 +72,21 @@ inline void answerNextBox(QString *text)
             }
         }
         answerNextBox(text);
+    });
+}
+
+// Runs `act` on the next visible top-level window named `objectName` once it is shown (a
+// modal dialog opened by the click that follows); `act` has to close it.
+inline void whenShown(const QString &objectName, const std::function<void(QWidget *)> &act)
+{
+    QTimer::singleShot(0, [objectName, act] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == objectName && w->isVisible()) {
+                act(w);
+                return;
+            }
+        }
+        whenShown(objectName, act);
     });
 }
 
