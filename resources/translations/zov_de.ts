@@ -803,10 +803,6 @@ ZOV bitte neu konfigurieren.</translation>
 <context>
     <name>zov::MainWindow</name>
     <message>
-        <source>saving tags comes with the tag writer</source>
-        <translation>das Speichern der Tags kommt mit dem Tag-Schreiber</translation>
-    </message>
-    <message>
         <source>ID3Tag -&gt; filename</source>
         <translation>ID3Tag -&gt; Dateiname</translation>
     </message>

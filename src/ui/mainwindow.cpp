@@ -3,6 +3,7 @@
 #include "app/filelistmodel.h"
 #include "app/focuscycle.h"
 #include "app/session.h"
+#include "editor/editorsave.h"
 #include "platform/playerplaylist.h"
 #include "rename/namecomposer.h"
 #include "rename/preview.h"
@@ -68,12 +69,12 @@ MainWindow::MainWindow(Session &session, WidgetInteraction &interaction, const Q
     m_browser->setProgress(m_statusArea); // a long fill of the file list moves the first bar
     setCentralWidget(buildCentralWidget());
     m_menus = new MainMenus(this);
-    // Tags are stored once the writer is there; until then a save says so.
     m_editor = new TagEditorDialog(
         m_interaction,
-        [](const QString &, const TagInfo &, const EditorFields &, bool, QString *error) {
-            *error = tr("saving tags comes with the tag writer");
-            return false;
+        [this](const QString &path, const TagInfo &read, const EditorFields &fields, bool strip,
+               QString *) {
+            return saveEditorFields(path, read, fields, strip, m_session.locations().workDir,
+                                    m_interaction);
         },
         this);
     m_batch =

@@ -105,7 +105,9 @@ TagEditorDialog::Outcome TagEditorDialog::openFile(const QString &path, int posi
     m_path = path;
     m_position = position;
     m_count = count;
-    m_read = get_id3tag(path, m_interaction);
+    TagReadOptions options;
+    options.keepTail = true; // for the write that may follow
+    m_read = get_id3tag(path, m_interaction, options);
     EditorFields f = m_state.open(QFileInfo(path).fileName(), m_read, fields());
     if (row) {
         f.title = row->title;
@@ -204,9 +206,11 @@ void TagEditorDialog::save(bool copy)
     const EditorFields f = fields();
     QString error;
     if (!m_save(m_path, m_read, f, strip, &error)) {
-        m_interaction.inform(BoxKind::Error, tr("The tag of %1 could not be saved:\n\n%2")
-                                                 .arg(QDir::toNativeSeparators(m_path), error));
-        return;
+        if (!error.isEmpty()) {
+            m_interaction.inform(BoxKind::Error, tr("The tag of %1 could not be saved:\n\n%2")
+                                                     .arg(QDir::toNativeSeparators(m_path), error));
+        }
+        return; // the dialog stays open: nothing typed is lost
     }
     if (strip) {
         m_state.endCopyMode(); // a strip closes like "Skip"

@@ -26,7 +26,8 @@ namespace zov {
 class Interaction;
 
 // Stores what the editor closed with into the file at `path`: the tag as read, the fields, and
-// whether the tags are to be stripped. False, with `error` saying why, when nothing was stored.
+// whether the tags are to be stripped. False when nothing was stored: the dialog shows `error`
+// in a box naming the file, unless it is left empty because the failure was told already.
 using TagSaveHook = std::function<bool(const QString &path, const TagInfo &read,
                                        const EditorFields &fields, bool strip, QString *error)>;
 

@@ -1,3 +1,4 @@
+#include "tag/tagreader.h"
 #include "ui/tageditorfixture.h"
 #include "ui/windowfixture.h"
 
@@ -117,14 +118,11 @@ TEST_F(MainWindowTest, TheWindowWalksItsSelectionInTheEditor)
         });
     };
     editor->installEventFilter(&shown);
-    QString box;
     steps.push_back([&] {
         EXPECT_EQ(editor->findChild<QLabel *>("positionStatus")->text(), "1/2");
         editor->findChild<QLineEdit *>("nameField")->setText("renamed");
-        answerNextBox(&box);
-        press("saveButton"); // renamed, but no tag is stored yet: said so, the dialog stays
-        EXPECT_TRUE(box.contains("saving tags comes with the tag writer")) << box.toStdString();
-        press("skipButton");
+        editor->findChild<QLineEdit *>("titleField")->setText("A title longer than thirty bytes");
+        press("saveButton"); // renamed, then the tag written to the renamed file
     });
     steps.push_back([&] {
         EXPECT_EQ(editor->findChild<QLabel *>("positionStatus")->text(), "2/2");
@@ -135,6 +133,10 @@ TEST_F(MainWindowTest, TheWindowWalksItsSelectionInTheEditor)
     EXPECT_EQ(files(), QStringList({"b.mp3", "renamed.mp3"}));
     ASSERT_EQ(list->model()->rowCount(), 2);
     EXPECT_EQ(list->model()->index(1, 0).data().toString(), "renamed.mp3");
+    const TagInfo written = get_id3tag(music() + "/renamed.mp3", zov.interaction);
+    EXPECT_EQ(written.longTitle, "A title longer than thirty bytes");
+    EXPECT_EQ(written.artist, "Nordlicht");
+    EXPECT_TRUE(written.hasLyrics3);
 
     // A double-click on a file, and the file menu's item.
     list->clearSelection();
