@@ -1,9 +1,13 @@
 #include "editor/directorynames.h"
 #include "editor/editorrules.h"
+#include "editor/editorsave.h"
 #include "editor/editorstate.h"
 #include "support/fixtures.h"
+#include "support/scriptedanswerer.h"
+#include "tag/tagreader.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -238,6 +242,46 @@ TEST(EditorState, TheDirectoryRoleAlternatesAndStartsAnewForEachFile)
     EXPECT_EQ(state.takeDirectoryRole(), DirectoryRole::DirectoryIsAlbum);
     state.open("a.mp3", TagInfo{}, {});
     EXPECT_EQ(state.takeDirectoryRole(), DirectoryRole::DirectoryIsAlbum);
+}
+
+} // namespace
+} // namespace zov
+
+namespace zov {
+namespace {
+
+TEST(EditorSave, SaveWritesTheFieldsAndStripRemovesTheTags)
+{
+    QTemporaryDir dir;
+    test::ScriptedAnswerer ui;
+    const QString path = dir.filePath("a.mp3");
+    const QByteArray audio = test::audioFrames(2);
+    test::writeFile(path, audio + test::rawTag({}));
+    EditorState state;
+    EditorFields fields = state.open("a.mp3", get_id3tag(path, ui), {});
+    fields.title = QString(31, QLatin1Char('t')); // into the Lyrics3 block as well
+    fields.artist = "Nordlicht";
+    fields.track = 7;
+    fields.genre = "Rock";
+    ASSERT_TRUE(saveEditorFields(path, get_id3tag(path, ui), fields, false, dir.path(), ui));
+    const TagInfo written = get_id3tag(path, ui);
+    EXPECT_EQ(written.longTitle, fields.title);
+    EXPECT_EQ(written.artist, "Nordlicht");
+    EXPECT_EQ(written.trackByte, 7);
+    EXPECT_EQ(written.genre, 17);
+    EXPECT_TRUE(written.hasLyrics3);
+
+    // Five empty texts write nothing.
+    const QByteArray before = test::readFile(path);
+    EditorFields empty;
+    empty.track = 3;
+    ASSERT_TRUE(saveEditorFields(path, written, empty, false, dir.path(), ui));
+    EXPECT_EQ(test::readFile(path), before);
+
+    // Strip leaves the audio alone.
+    ASSERT_TRUE(saveEditorFields(path, written, fields, true, dir.path(), ui));
+    EXPECT_EQ(test::readFile(path), audio);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("tagundo.zov")));
 }
 
 } // namespace
