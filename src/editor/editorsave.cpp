@@ -4,7 +4,7 @@
 
 namespace zov {
 
-EditorValues editorValuesOf(const EditorFields &fields)
+EditorValues editorValues(const EditorFields &fields)
 {
     return {fields.title,   fields.artist, fields.album,
             fields.comment, fields.year,   QString::number(fields.track),
@@ -15,11 +15,11 @@ bool saveEditorFields(const QString &path, const TagInfo &read, const EditorFiel
                       bool strip, const QString &workDir, Interaction &interaction)
 {
     if (strip) {
-        return stripTags(path, read, workDir, interaction);
+        return !read.tagFoundAtRead || stripTags(path, read, workDir, interaction);
     }
-    const EditorSave save = tagUpdateFromEditor(editorValuesOf(fields));
+    const EditorSave save = tagUpdateFromEditor(editorValues(fields));
     if (!save.tagPresent) {
-        return true; // all five texts empty: the file stays as it is
+        return true; // five empty texts write nothing
     }
     return writeTag(path, save.update, read, workDir, interaction);
 }

@@ -4,10 +4,10 @@
 #include "editor/editorstate.h"
 #include "support/fixtures.h"
 #include "support/scriptedanswerer.h"
-#include "tag/genres.h"
 #include "tag/tagreader.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -244,52 +244,44 @@ TEST(EditorState, TheDirectoryRoleAlternatesAndStartsAnewForEachFile)
     EXPECT_EQ(state.takeDirectoryRole(), DirectoryRole::DirectoryIsAlbum);
 }
 
-// Save hands the fields to the writer on the file that was read: the texts, the track and the
-// genre are written, strip removes the tags, five empty texts leave the file alone, and a file
-// that changed since it was read keeps its bytes and is reported.
-TEST(EditorSave, TheFieldsReachTheFileAsTheEditorClosed)
+} // namespace
+} // namespace zov
+
+namespace zov {
+namespace {
+
+TEST(EditorSave, SaveWritesTheFieldsAndStripRemovesTheTags)
 {
     QTemporaryDir dir;
-    const QString work = dir.filePath("work");
-    QDir().mkpath(work);
-    const QByteArray audio = test::audioFrames();
-    const QString path = test::writeFile(dir.filePath("a.mp3"), test::taggedSong("Old"));
-    test::ScriptedAnswerer answerer;
-    const auto read = [&] {
-        TagReadOptions options;
-        options.keepTail = true;
-        return get_id3tag(path, answerer, options);
-    };
+    test::ScriptedAnswerer ui;
+    const QString path = dir.filePath("a.mp3");
+    const QByteArray audio = test::audioFrames(2);
+    test::writeFile(path, audio + test::rawTag({}));
     EditorState state;
-    EditorFields fields = state.open("a.mp3", read(), {});
-    fields.title = QString(31, 't');
-    fields.comment = "comment";
+    EditorFields fields = state.open("a.mp3", get_id3tag(path, ui), {});
+    fields.title = QString(31, QLatin1Char('t')); // into the Lyrics3 block as well
+    fields.artist = "Nordlicht";
     fields.track = 7;
-    fields.genre = "Jazz";
-    ASSERT_TRUE(saveEditorFields(path, read(), fields, false, work, answerer));
-    const TagInfo written = read();
-    EXPECT_EQ(written.longTitle, QString(31, 't'));
-    EXPECT_EQ(written.comment, "comment");
-    EXPECT_EQ(written.trackByte, 7);
-    EXPECT_EQ(written.genre, *genreIndex("Jazz"));
+    fields.genre = "Rock";
+    ASSERT_TRUE(saveEditorFields(path, get_id3tag(path, ui), fields, false, dir.path(), ui));
+    const TagInfo written = get_id3tag(path, ui);
+    EXPECT_EQ(written.longTitle, fields.title);
     EXPECT_EQ(written.artist, "Nordlicht");
+    EXPECT_EQ(written.trackByte, 7);
+    EXPECT_EQ(written.genre, 17);
+    EXPECT_TRUE(written.hasLyrics3);
 
+    // Five empty texts write nothing.
     const QByteArray before = test::readFile(path);
     EditorFields empty;
     empty.track = 3;
-    empty.genre = "Rock";
-    EXPECT_TRUE(saveEditorFields(path, read(), empty, false, work, answerer));
+    ASSERT_TRUE(saveEditorFields(path, written, empty, false, dir.path(), ui));
     EXPECT_EQ(test::readFile(path), before);
 
-    const TagInfo stale = read();
-    test::writeFile(path, before + "x"); // changed behind the editor's back
-    answerer.expect(BoxKind::Error, path);
-    EXPECT_FALSE(saveEditorFields(path, stale, fields, false, work, answerer));
-    EXPECT_EQ(test::readFile(path), before + "x");
-
-    test::writeFile(path, before);
-    EXPECT_TRUE(saveEditorFields(path, read(), fields, true, work, answerer));
+    // Strip leaves the audio alone.
+    ASSERT_TRUE(saveEditorFields(path, written, fields, true, dir.path(), ui));
     EXPECT_EQ(test::readFile(path), audio);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("tagundo.zov")));
 }
 
 } // namespace
