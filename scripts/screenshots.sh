@@ -71,7 +71,19 @@ for lang in english german; do
   else
     echo "no preview window ($lang)" >&2
   fi
+  # "&ID3Tag" opens the tag editor on the files selected (all of them: Ctrl+A).
+  sleep 1
+  DISPLAY=:97 xdotool search --sync --onlyvisible --name "ZOV  \(Quobble\)" windowfocus --sync key ctrl+a alt+i || true
+  sleep 2
+  editor=$(DISPLAY=:97 xdotool search --onlyvisible --name "^(Edit ID3Tag/filename|Ändere ID3Tag/Dateiname)" | head -n 1 || true)
+  if [[ -n $editor ]]; then
+    DISPLAY=:97 import -window "$editor" "docs/editor-$short.png" || true
+    DISPLAY=:97 xdotool windowfocus --sync "$editor" key Escape || true
+  else
+    echo "no tag editor window ($lang)" >&2
+  fi
   kill $app 2>/dev/null || true
   wait $app 2>/dev/null || true
 done
-echo "written: docs/zov-en.png docs/zov-de.png docs/preview-en.png docs/preview-de.png"
+echo "written: docs/zov-en.png docs/zov-de.png docs/preview-en.png docs/preview-de.png" \
+  "docs/editor-en.png docs/editor-de.png"
