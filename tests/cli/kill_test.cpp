@@ -5,6 +5,7 @@
 // printed and named in every failure, so that a failing run can be replayed with the same kill
 // moments.
 #include "support/fixtures.h"
+#include "support/killrounds.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
@@ -129,17 +130,6 @@ qint64 sizeOf(const QByteArray &path)
     return ::stat(path.constData(), &st) == 0 ? st.st_size : -1;
 }
 
-// The number in `variable`, `fallback` when it is unset, nothing when it holds no number.
-std::optional<quint32> numberFromEnvironment(const char *variable, quint32 fallback)
-{
-    if (!qEnvironmentVariableIsSet(variable)) {
-        return fallback;
-    }
-    bool ok = false;
-    const quint32 value = qEnvironmentVariable(variable).trimmed().toUInt(&ok);
-    return ok ? std::optional<quint32>(value) : std::nullopt;
-}
-
 // Where a kill landed, told by the files that the whole run moves.
 enum class Landed { BeforeTheRenames, AmidTheRenames, AfterTheRenames };
 
@@ -233,14 +223,11 @@ TEST_F(KillTest, UndoAfterARunKilledAtAnyMomentRestoresEveryFile)
     if (HasFatalFailure()) {
         return;
     }
-    const std::optional<quint32> seedGiven =
-        numberFromEnvironment("ZOV_KILL_SEED", QRandomGenerator::global()->generate());
-    const std::optional<quint32> roundsGiven =
-        numberFromEnvironment("ZOV_KILL_ROUNDS", kDefaultRounds);
-    ASSERT_TRUE(seedGiven && roundsGiven) << "ZOV_KILL_SEED and ZOV_KILL_ROUNDS take numbers";
-    const quint32 seed = *seedGiven;
-    const int rounds = int(std::clamp<quint32>(*roundsGiven, 2, 100000));
-    std::cout << "kill test: ZOV_KILL_SEED=" << seed << " ZOV_KILL_ROUNDS=" << rounds << std::endl;
+    const std::optional<test::KillRounds> plan =
+        test::killRoundsFromEnvironment("kill test", kDefaultRounds);
+    ASSERT_TRUE(plan) << "ZOV_KILL_SEED and ZOV_KILL_ROUNDS take numbers";
+    const quint32 seed = plan->seed;
+    const int rounds = plan->rounds;
     QRandomGenerator random(seed);
     QMap<Landed, int> landings;
     for (int round = 0; round < rounds; ++round) {

@@ -1,0 +1,40 @@
+#include "support/killrounds.h"
+
+#include <QRandomGenerator>
+#include <QString>
+
+#include <algorithm>
+#include <iostream>
+
+namespace zov::test {
+namespace {
+
+// The number in `variable`, `fallback` when it is unset, nothing when it holds no number.
+std::optional<quint32> numberFromEnvironment(const char *variable, quint32 fallback)
+{
+    if (!qEnvironmentVariableIsSet(variable)) {
+        return fallback;
+    }
+    bool ok = false;
+    const quint32 value = qEnvironmentVariable(variable).trimmed().toUInt(&ok);
+    return ok ? std::optional<quint32>(value) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<KillRounds> killRoundsFromEnvironment(const char *name, int defaultRounds)
+{
+    const std::optional<quint32> seed =
+        numberFromEnvironment("ZOV_KILL_SEED", QRandomGenerator::global()->generate());
+    const std::optional<quint32> rounds =
+        numberFromEnvironment("ZOV_KILL_ROUNDS", quint32(defaultRounds));
+    if (!seed || !rounds) {
+        return std::nullopt;
+    }
+    const KillRounds plan{*seed, int(std::clamp<quint32>(*rounds, 2, 100000))};
+    std::cout << name << ": ZOV_KILL_SEED=" << plan.seed << " ZOV_KILL_ROUNDS=" << plan.rounds
+              << std::endl;
+    return plan;
+}
+
+} // namespace zov::test
