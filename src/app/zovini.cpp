@@ -146,6 +146,30 @@ bool ZovIni::writeTrackPositions(FixedPosition fixed, RelativePosition relative,
                         error);
 }
 
+bool ZovIni::writeStructure(const QStringList &sectionLines, const QStringList &excluded,
+                            QString *error) const
+{
+    QString readError;
+    QStringList lines = readLines(&readError);
+    if (!readError.isEmpty()) {
+        if (error) {
+            *error = readError;
+        }
+        return false; // a file that cannot be read is not written over
+    }
+    // What follows the old "[END]" belongs to no section and is kept, as every writer keeps it.
+    const qsizetype header = lines.indexOf(kStructure);
+    const qsizetype end = header >= 0 ? lines.indexOf(kEnd, header + 1) : -1;
+    const QStringList after = end >= 0 ? lines.mid(end + 1) : QStringList();
+    if (header >= 0) {
+        lines.resize(header + 1);
+    } else {
+        lines << kStructure;
+    }
+    lines << sectionLines << kExclusions << excluded << kEnd << after;
+    return writeLines(lines, error);
+}
+
 ZovIni::Characters ZovIni::readCharacters(Characters defaults) const
 {
     if (!exists()) {

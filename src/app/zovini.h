@@ -103,6 +103,12 @@ public:
     // The "Tracknumbers" dialog's lines 24 to 26.
     [[nodiscard]] bool writeTrackPositions(FixedPosition fixed, RelativePosition relative,
                                            NumberBrackets brackets, QString *error = nullptr) const;
+    // The structure properties' save: every line up to and including "[directory structure]"
+    // stays, the fifteen `sectionLines` follow, then "[exclude album-names]", the `excluded`
+    // strings and "[END]"; lines after the old "[END]" are kept. A file without that header
+    // gets the sections after its last line.
+    [[nodiscard]] bool writeStructure(const QStringList &sectionLines, const QStringList &excluded,
+                                      QString *error = nullptr) const;
     // Lines 27 and 28 as stored, each entry over the given defaults; the defaults when the file
     // or a line is missing.
     struct Characters {
