@@ -15,7 +15,8 @@ cmake --preset sanitize
 cmake --build --preset sanitize -j "$jobs"
 ctest --preset sanitize -j "$jobs"
 
-# Fuzzing for a bounded time, shared by all targets: two and a half minutes in CI (about half
-# a minute a target), a few seconds on a developer's machine.
-fuzz_seconds=${ZOV_FUZZ_SECONDS:-$([[ -n "${CI:-}" ]] && echo 150 || echo 10)}
+# Fuzzing for a bounded time, shared by all targets: 100 s in CI (20 s a target, so that the
+# whole run stays within a quarter of an hour on two cores), a few seconds on a developer's
+# machine.
+fuzz_seconds=${ZOV_FUZZ_SECONDS:-$([[ -n "${CI:-}" ]] && echo 100 || echo 10)}
 scripts/run-fuzzers.sh build/sanitize "$fuzz_seconds"
