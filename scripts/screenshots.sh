@@ -46,6 +46,24 @@ for i, t in enumerate(['Sommer', 'Winter', 'Herbst', 'Frühling', 'Nordwind'], 1
 open(f'{d}/untagged.mp3', 'wb').write(frame * 3)
 PY
 
+# Presses `keys` in the main window, takes the dialog whose title matches `title` into
+# `file`, and closes it again.
+shoot_dialog() {
+  local keys=$1 title=$2 file=$3 window
+  # shellcheck disable=SC2086 # the keys are separate words
+  DISPLAY=:97 xdotool search --sync --onlyvisible --name "ZOV  \(Quobble\)" windowfocus --sync \
+    key $keys || true
+  sleep 2
+  window=$(DISPLAY=:97 xdotool search --onlyvisible --name "$title" | head -n 1 || true)
+  if [[ -n $window ]]; then
+    DISPLAY=:97 import -window "$window" "$file" || true
+    DISPLAY=:97 xdotool windowfocus --sync "$window" key Escape || true
+    sleep 1
+  else
+    echo "no window for $file" >&2
+  fi
+}
+
 for lang in english german; do
   config="$work/config-$lang"
   mkdir -p "$config"
@@ -60,28 +78,12 @@ for lang in english german; do
   sleep 3
   short=${lang:0:2}; [[ $short == ge ]] && short=de
   DISPLAY=:97 import -window root -crop 900x640+0+0 +repage "docs/zov-$short.png" || true
-  # "&Preview" ("&Vorschau") on the rename page opens the preview over the window.
-  key=alt+p; [[ $short == de ]] && key=alt+v
-  DISPLAY=:97 xdotool search --sync --onlyvisible --name "ZOV  \(Quobble\)" windowfocus --sync key "$key" || true
-  sleep 2
-  preview=$(DISPLAY=:97 xdotool search --onlyvisible --name "^(Preview|Vorschau)" | head -n 1 || true)
-  if [[ -n $preview ]]; then
-    DISPLAY=:97 import -window "$preview" "docs/preview-$short.png" || true
-    DISPLAY=:97 xdotool windowfocus --sync "$preview" key Escape || true
-  else
-    echo "no preview window ($lang)" >&2
-  fi
+  # "&Preview" ("&Vorschau") on the rename page opens the preview over the window;
   # "&ID3Tag" opens the tag editor on the files selected (all of them: Ctrl+A).
-  sleep 1
-  DISPLAY=:97 xdotool search --sync --onlyvisible --name "ZOV  \(Quobble\)" windowfocus --sync key ctrl+a alt+i || true
-  sleep 2
-  editor=$(DISPLAY=:97 xdotool search --onlyvisible --name "^(Edit ID3Tag/filename|Ändere ID3Tag/Dateiname)" | head -n 1 || true)
-  if [[ -n $editor ]]; then
-    DISPLAY=:97 import -window "$editor" "docs/editor-$short.png" || true
-    DISPLAY=:97 xdotool windowfocus --sync "$editor" key Escape || true
-  else
-    echo "no tag editor window ($lang)" >&2
-  fi
+  key=alt+p; [[ $short == de ]] && key=alt+v
+  shoot_dialog "$key" "^(Preview|Vorschau)" "docs/preview-$short.png"
+  shoot_dialog "ctrl+a alt+i" "^(Edit ID3Tag/filename|Ändere ID3Tag/Dateiname)" \
+    "docs/editor-$short.png"
   kill $app 2>/dev/null || true
   wait $app 2>/dev/null || true
 done

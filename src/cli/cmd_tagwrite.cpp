@@ -160,51 +160,57 @@ void readEach(Invocation &inv, const QStringList &files, QList<FailedFile> &fail
     }
 }
 
+// The batch both commands are: every file read, `queue` hands its change to the writer or
+// answers that it has none (it stays unchanged), the writer runs, the result is printed.
+template <typename Queue>
+int runOnFiles(Invocation &inv, const char *command, const char *changedKey, Queue queue)
+{
+    if (inv.arguments.isEmpty()) {
+        return usageError(
+            QStringLiteral("%1 needs at least one file or directory").arg(QLatin1String(command)));
+    }
+    QStringList files;
+    const bool ok = collectFiles(inv.arguments, &files);
+    TagWriter writer(inv.locations.workDir, *inv.interaction);
+    QStringList unchanged;
+    QList<FailedFile> failed;
+    readEach(inv, files, failed, [&](const QString &path, const TagInfo &info) {
+        if (!queue(writer, path, info)) {
+            unchanged << path;
+        }
+    });
+    return finish(inv, changedKey, writer.run(), unchanged, failed, ok);
+}
+
 int runTagWrite(Invocation &inv)
 {
     Overrides o;
     if (const QString e = parseOverrides(inv, &o); !e.isEmpty()) {
         return usageError(e);
     }
-    if (inv.arguments.isEmpty()) {
-        return usageError(QStringLiteral("tag write needs at least one file or directory"));
-    }
-    QStringList files;
-    const bool ok = collectFiles(inv.arguments, &files);
-    TagWriter writer(inv.locations.workDir, *inv.interaction);
-    QStringList unchanged;
-    QList<FailedFile> failed;
-    readEach(inv, files, failed, [&](const QString &path, const TagInfo &info) {
-        EditorValues fields = editorValuesOf(info);
-        apply(o, fields);
-        const EditorSave save = tagUpdateFromEditor(fields);
-        if (save.tagPresent) {
-            writer.write(path, info, save.update);
-        } else {
-            unchanged << path; // all five texts empty: the editor writes nothing
-        }
-    });
-    return finish(inv, "written", writer.run(), unchanged, failed, ok);
+    return runOnFiles(inv, "tag write", "written",
+                      [&o](TagWriter &writer, const QString &path, const TagInfo &info) {
+                          EditorValues fields = editorValuesOf(info);
+                          apply(o, fields);
+                          const EditorSave save = tagUpdateFromEditor(fields);
+                          if (!save.tagPresent) {
+                              return false; // all five texts empty: the editor writes nothing
+                          }
+                          writer.write(path, info, save.update);
+                          return true;
+                      });
 }
 
 int runTagStrip(Invocation &inv)
 {
-    if (inv.arguments.isEmpty()) {
-        return usageError(QStringLiteral("tag strip needs at least one file or directory"));
-    }
-    QStringList files;
-    const bool ok = collectFiles(inv.arguments, &files);
-    TagWriter writer(inv.locations.workDir, *inv.interaction);
-    QStringList unchanged;
-    QList<FailedFile> failed;
-    readEach(inv, files, failed, [&](const QString &path, const TagInfo &info) {
-        if (info.tagFoundAtRead) {
-            writer.strip(path, info);
-        } else {
-            unchanged << path;
-        }
-    });
-    return finish(inv, "stripped", writer.run(), unchanged, failed, ok);
+    return runOnFiles(inv, "tag strip", "stripped",
+                      [](TagWriter &writer, const QString &path, const TagInfo &info) {
+                          if (!info.tagFoundAtRead) {
+                              return false;
+                          }
+                          writer.strip(path, info);
+                          return true;
+                      });
 }
 
 } // namespace
