@@ -144,11 +144,12 @@ bool Session::playerConfigured() const
     return m_settings.playerPath.size() >= 2; // "." is none
 }
 
-RenameRunResult Session::rename(RenameInputs inputs, Host &host, Progress &progress)
+RenameRunResult Session::rename(RenameInputs inputs, Host &host, Progress &progress,
+                                StructureStep *structure)
 {
     inputs.workDir = m_locations.workDir;
     RenameRun run(std::move(inputs), m_rename, m_interaction, progress, host, *m_player,
-                  m_playlist.get());
+                  m_playlist.get(), structure);
     RenameRunResult result = run.run();
     updateUndoAvailability(); // a preview, or a run that moved nothing, leaves none to undo
     return result;
@@ -163,11 +164,36 @@ UndoResult Session::undo(Host &host, Progress &progress)
     return result;
 }
 
+StructureSettings Session::structureSettings() const
+{
+    return StructureSettings::fromValues(m_settings.structure, m_settings.excludedAlbums);
+}
+
+StructureReport Session::structure(StructureCommand command, StructureCommandInputs inputs,
+                                   Host &host, Progress &progress)
+{
+    inputs.workDir = m_locations.workDir;
+    RenameSettings rename;
+    m_settings.applyTo(rename, false);
+    inputs.replacements = rename.replacementChars;
+    StructureCommands commands(std::move(inputs), m_rename, m_interaction, progress, host,
+                               *m_player);
+    StructureReport report = command == StructureCommand::Create  ? commands.create()
+                             : command == StructureCommand::Break ? commands.breakStructure()
+                                                                  : commands.reorganize();
+    updateUndoAvailability();
+    return report;
+}
+
 bool Session::journalHoldsPairs() const
 {
-    // A pair is a line in each file; a run that moved nothing leaves both empty.
-    return fileSize(workFilePath(m_locations.workDir, workfile::kUndoOld)) > 0 &&
-           fileSize(workFilePath(m_locations.workDir, workfile::kUndoNew)) > 0;
+    // A pair is a line in each file; a run that moved nothing leaves both empty. A tail
+    // appended before the first move is something to undo too.
+    const auto holds = [this](const char *name) {
+        return fileSize(workFilePath(m_locations.workDir, name)) > 0;
+    };
+    return (holds(workfile::kUndoOld) && holds(workfile::kUndoNew)) ||
+           holds(workfile::kTailChanges);
 }
 
 void Session::updateUndoAvailability()

@@ -6,6 +6,7 @@
 #include "platform/locations.h"
 #include "rename/renamerun.h"
 #include "rename/undo.h"
+#include "structure/structurecommands.h"
 
 #include <QSize>
 #include <QString>
@@ -73,8 +74,17 @@ public:
 
     // The batch operations on this session's journal, player and messages. Both keep "&Undo"
     // in step with the journal.
-    RenameRunResult rename(RenameInputs inputs, Host &host, Progress &progress);
+    // `structure` runs the build or reorganization of a run with "create" or "reorganize".
+    RenameRunResult rename(RenameInputs inputs, Host &host, Progress &progress,
+                           StructureStep *structure = nullptr);
     UndoResult undo(Host &host, Progress &progress);
+
+    // The directory structure commands with `inputs.settings` (structureSettings(): those of
+    // ZOV.INI); WorkDir and the replacement characters are this session's.
+    enum class StructureCommand { Create, Break, Reorganize };
+    StructureReport structure(StructureCommand command, StructureCommandInputs inputs, Host &host,
+                              Progress &progress);
+    StructureSettings structureSettings() const;
 
     RenameSession &renameSession() { return m_rename; }
     // The journal in WorkDir holds moves to undo.

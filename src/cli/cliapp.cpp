@@ -30,8 +30,9 @@ const QList<OptionSpec> kGlobalOptions = {
 
 QList<CommandSpec> commands()
 {
-    return {tagShowCommand(), tagWriteCommand(), tagStripCommand(),
-            genresCommand(),  renameCommand(),   undoCommand()};
+    return {tagShowCommand(),         tagWriteCommand(),       tagStripCommand(),
+            genresCommand(),          renameCommand(),         undoCommand(),
+            structureCreateCommand(), structureBreakCommand(), structureReorganizeCommand()};
 }
 
 const OptionSpec *findOption(const QList<OptionSpec> &specs, const QString &name)

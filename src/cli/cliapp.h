@@ -59,6 +59,9 @@ CommandSpec tagStripCommand();
 CommandSpec genresCommand();
 CommandSpec renameCommand();
 CommandSpec undoCommand();
+CommandSpec structureCreateCommand();
+CommandSpec structureBreakCommand();
+CommandSpec structureReorganizeCommand();
 
 // Output helpers: text is written as UTF-8; JSON as one document.
 void writeOut(const QByteArray &bytes);

@@ -69,6 +69,20 @@ bool hasMp3Extension(const QString &name);
 
 // The path of `name` in `dir`, with one "/" between them (also when `dir` is "/").
 QString joinPath(const QString &dir, const QString &name);
+// The parts of a path: its directory with the trailing "/", and the name after it.
+inline QString directoryOf(const QString &path)
+{
+    return path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+inline QString fileNameOf(const QString &path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+// A directory with exactly one trailing "/".
+inline QString withSlash(const QString &dir)
+{
+    return dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
+}
 
 // The names (not paths) of the MP3 files of a directory, or of its subdirectories, sorted as
 // strings. Returns false when the directory cannot be read; `names` is then empty.

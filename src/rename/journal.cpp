@@ -25,6 +25,42 @@ int openJournalFile(const QString &path, int flags, QString *error)
     return fd;
 }
 
+// The tail changes file, one change a line: pairs before it, "A" or "C", the size without
+// the tail, the tail in hexadecimal, the path. A missing file holds none.
+bool readTailChanges(const WorkFiles &files, qsizetype pairs, QList<TailChange> *changes)
+{
+    bool exists = false;
+    QString error;
+    const QStringList lines = files.read(workfile::kTailChanges, &exists, &error);
+    if (!error.isEmpty()) {
+        return false;
+    }
+    for (const QString &line : lines) {
+        const qsizetype p1 = line.indexOf(QLatin1Char('\t'));
+        const qsizetype p2 = line.indexOf(QLatin1Char('\t'), p1 + 1);
+        const qsizetype p3 = line.indexOf(QLatin1Char('\t'), p2 + 1);
+        const qsizetype p4 = line.indexOf(QLatin1Char('\t'), p3 + 1);
+        if (p1 < 0 || p2 < 0 || p3 < 0 || p4 < 0) {
+            return false;
+        }
+        TailChange c;
+        bool countOk = false;
+        bool sizeOk = false;
+        c.afterPairs = line.left(p1).toLongLong(&countOk);
+        const QString kind = line.mid(p1 + 1, p2 - p1 - 1);
+        c.kind = kind == QLatin1String("C") ? TailChange::Kind::Cut : TailChange::Kind::Appended;
+        c.size = line.mid(p2 + 1, p3 - p2 - 1).toLongLong(&sizeOk);
+        c.tail = QByteArray::fromHex(line.mid(p3 + 1, p4 - p3 - 1).toLatin1());
+        c.path = line.mid(p4 + 1);
+        if (!countOk || !sizeOk || c.afterPairs < 0 || c.afterPairs > pairs || c.size < 0 ||
+            (kind != QLatin1String("A") && kind != QLatin1String("C")) || !isJournalPath(c.path)) {
+            return false;
+        }
+        changes->append(c);
+    }
+    return true;
+}
+
 } // namespace
 
 JournalWriter::JournalWriter(const WorkFiles &files) : m_files(files) {}
@@ -36,7 +72,7 @@ JournalWriter::~JournalWriter()
 
 void JournalWriter::close()
 {
-    for (int *fd : {&m_old, &m_new}) {
+    for (int *fd : {&m_old, &m_new, &m_tails}) {
         if (*fd >= 0) {
             ::close(*fd);
             *fd = -1;
@@ -51,7 +87,18 @@ bool JournalWriter::create(QString *error)
     m_old = openJournalFile(m_files.path(workfile::kUndoOld), O_TRUNC, error);
     m_new = m_old < 0 ? -1 : openJournalFile(m_files.path(workfile::kUndoNew), O_TRUNC, error);
     m_oldSize = m_newSize = 0;
-    return m_old >= 0 && m_new >= 0;
+    m_pairs = 0;
+    if (m_old < 0 || m_new < 0) {
+        return false;
+    }
+    // The tail changes of an earlier journal go with it; this one's file comes with its first.
+    const QString tails = m_files.path(workfile::kTailChanges);
+    if (const int e = deleteFile(tails); e != 0) {
+        *error = fileErrorText(e, tails);
+        close();
+        return false;
+    }
+    return true;
 }
 
 bool JournalWriter::openForAppending(QString *error)
@@ -62,6 +109,14 @@ bool JournalWriter::openForAppending(QString *error)
     m_old = openJournalFile(oldPath, 0, error);
     m_new = m_old < 0 ? -1 : openJournalFile(newPath, 0, error);
     if (m_old < 0 || m_new < 0) {
+        close();
+        return false;
+    }
+    QString readError;
+    m_pairs = m_files.read(workfile::kUndoOld, nullptr, &readError).size();
+    if (!readError.isEmpty()) {
+        *error = readError;
+        close();
         return false;
     }
     int e = seekToEnd(m_old, oldPath, &m_oldSize);
@@ -83,6 +138,7 @@ bool JournalWriter::append(const QString &oldPath, const QString &newPath, QStri
     const QByteArray newLine = newPath.toUtf8() + '\n';
     m_oldBefore = m_oldSize;
     m_newBefore = m_newSize;
+    m_pairsBefore = m_pairs;
     const QString oldFile = m_files.path(workfile::kUndoOld);
     const QString newFile = m_files.path(workfile::kUndoNew);
     int e = writeAll(m_old, oldLine.constData(), oldLine.size(), oldFile);
@@ -100,6 +156,24 @@ bool JournalWriter::append(const QString &oldPath, const QString &newPath, QStri
     }
     m_oldSize += oldLine.size();
     m_newSize += newLine.size();
+    ++m_pairs;
+    return true;
+}
+
+bool JournalWriter::appendTailChange(TailChange::Kind kind, const QString &path, qint64 size,
+                                     const QByteArray &tail, QString *error)
+{
+    const QByteArray line =
+        QByteArray::number(m_pairs) + '\t' + (kind == TailChange::Kind::Appended ? "A" : "C") +
+        '\t' + QByteArray::number(size) + '\t' + tail.toHex() + '\t' + path.toUtf8() + '\n';
+    const QString file = m_files.path(workfile::kTailChanges);
+    if (m_tails < 0 && (m_tails = openJournalFile(file, 0, error)) < 0) {
+        return false;
+    }
+    if (const int e = writeAll(m_tails, line.constData(), line.size(), file); e != 0) {
+        *error = fileErrorText(e, file);
+        return false;
+    }
     return true;
 }
 
@@ -119,6 +193,7 @@ bool JournalWriter::takeBackLast(QString *error)
         return false;
     }
     m_oldSize = m_oldBefore;
+    m_pairs = m_pairsBefore;
     return true;
 }
 
@@ -126,7 +201,8 @@ bool JournalWriter::finish(QString *error)
 {
     bool ok = true;
     for (const auto &[fd, name] :
-         {std::pair{&m_old, workfile::kUndoOld}, std::pair{&m_new, workfile::kUndoNew}}) {
+         {std::pair{&m_old, workfile::kUndoOld}, std::pair{&m_new, workfile::kUndoNew},
+          std::pair{&m_tails, workfile::kTailChanges}}) {
         if (*fd < 0) {
             continue;
         }
@@ -181,7 +257,34 @@ Journal readJournal(const WorkFiles &files)
         }
         journal.pairs.append({oldLines[i], newLines[i]});
     }
+    if (!readTailChanges(files, n, &journal.tails)) {
+        journal.state = Journal::State::Damaged;
+        journal.pairs.clear();
+    }
     return journal;
+}
+
+bool undoTailChange(const TailChange &change)
+{
+    const qint64 size = fileSize(change.path);
+    const qint64 full = change.size + change.tail.size();
+    if (size < change.size || size > full) {
+        return false;
+    }
+    QFile file(change.path);
+    if (!file.open(QIODevice::ReadWrite) || !file.seek(change.size)) {
+        return false;
+    }
+    const QByteArray present = file.read(size - change.size);
+    if (!change.tail.startsWith(present)) {
+        return false;
+    }
+    if (change.kind == TailChange::Kind::Appended) {
+        return present.isEmpty() || file.resize(change.size);
+    }
+    // A cut tail goes back whole; one that is there already (the cut never happened) stays.
+    return size == full ||
+           (size == change.size && file.write(change.tail) == change.tail.size() && file.flush());
 }
 
 bool isJournalPath(const QString &path)

@@ -2,6 +2,7 @@
 
 #include "rename/workfiles.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -12,6 +13,20 @@ namespace zov {
 // so after a crash at any moment the journal describes every file that was moved; a pair
 // whose move never happened finds its new path missing, or (the last pair, a failed attempt
 // not yet taken back) its old path still there, and is passed over by Undo.
+// Bytes that an operation appended to the end of a file, or cut from it, as part of the
+// journal: a structure break disguises a cover picture as an MP3 file by appending a tag, the
+// build cuts it off again. `afterPairs` is the number of pairs the journal held when the
+// change was made, so Undo takes it back between the right moves; `path` is where the file
+// was then, `size` its size without the tail.
+struct TailChange {
+    enum class Kind { Appended, Cut };
+    Kind kind = Kind::Appended;
+    qsizetype afterPairs = 0;
+    qint64 size = 0;
+    QByteArray tail;
+    QString path;
+};
+
 class JournalWriter {
 public:
     explicit JournalWriter(const WorkFiles &files);
@@ -29,6 +44,10 @@ public:
     [[nodiscard]] bool append(const QString &oldPath, const QString &newPath, QString *error);
     // Takes the last pair back (its move failed).
     [[nodiscard]] bool takeBackLast(QString *error);
+    // Records a tail that is about to be appended, or that was just cut, after the pairs
+    // written so far.
+    [[nodiscard]] bool appendTailChange(TailChange::Kind kind, const QString &path, qint64 size,
+                                        const QByteArray &tail, QString *error);
     // Flushes both files to the disk and closes them.
     [[nodiscard]] bool finish(QString *error);
 
@@ -38,10 +57,13 @@ private:
     const WorkFiles &m_files;
     int m_old = -1;
     int m_new = -1;
+    int m_tails = -1;
+    qsizetype m_pairs = 0;
     qint64 m_oldSize = 0;
     qint64 m_newSize = 0;
     qint64 m_oldBefore = 0;
     qint64 m_newBefore = 0;
+    qsizetype m_pairsBefore = 0;
 };
 
 struct JournalPair {
@@ -58,11 +80,17 @@ struct Journal {
     };
     State state = State::Missing;
     QList<JournalPair> pairs;
+    QList<TailChange> tails; // in the order they were made
 };
 
 // Both files as they are. A file that cannot be read, or a pair that is not of two absolute
 // paths, makes the journal damaged: Undo then moves nothing and keeps it.
 Journal readJournal(const WorkFiles &files);
 bool isJournalPath(const QString &path);
+
+// Takes one tail change back on the file at its path: an appended tail (or the part of it that
+// was written before a crash) is cut off, a cut tail appended again. A file that shows neither
+// the change nor its absence is left alone: false.
+[[nodiscard]] bool undoTailChange(const TailChange &change);
 
 } // namespace zov

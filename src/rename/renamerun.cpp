@@ -25,21 +25,6 @@ constexpr int kMaxCollisionSuffix = 9999;
 const QString kMark = QStringLiteral("! ");
 const QString kExtension = QStringLiteral(".mp3");
 
-QString directoryOf(const QString &path)
-{
-    return path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
-QString fileNameOf(const QString &path)
-{
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
-QString withSlash(const QString &dir)
-{
-    return dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
-}
-
 // A name built from outside text is used only when it is a plain name of this directory.
 bool isUsableName(const QString &name)
 {

@@ -19,7 +19,7 @@ class Texts {
     Q_DECLARE_TR_FUNCTIONS(Undo)
 };
 
-QString directoryOf(const QString &path)
+QString parentOf(const QString &path)
 {
     return path.left(path.lastIndexOf(QLatin1Char('/')));
 }
@@ -43,7 +43,7 @@ void removeEmptyDirectories(QString dir, const QSet<QString> &roots, QSet<QStrin
         if (!QDir().rmdir(dir) && QFileInfo::exists(dir)) {
             break; // not empty: neither are its parents
         }
-        dir = directoryOf(dir);
+        dir = parentOf(dir);
     }
 }
 
@@ -83,7 +83,7 @@ void UndoRun::moveBack(const JournalPair &p, PlayerRelease &release, UndoResult 
         return; // the move this pair announced never happened
     }
     setAttributesNormal(p.newPath); // a rename shows what this did not mend
-    if (!QDir().mkpath(directoryOf(p.oldPath)) || !release.rename(p.newPath, p.oldPath).ok()) {
+    if (!QDir().mkpath(parentOf(p.oldPath)) || !release.rename(p.newPath, p.oldPath).ok()) {
         result.failed << p.newPath;
         return;
     }
@@ -141,9 +141,19 @@ UndoResult UndoRun::run()
     m_progress.setFiles(int(n), 0);
     // Newest move first: a file that moved twice, or into a name another file left, goes back
     // in the order it came.
+    // Tail changes are taken back between the moves they came between.
+    qsizetype t = journal.tails.size() - 1;
+    const auto undoTailsAfter = [&](qsizetype pairs) {
+        for (; t >= 0 && journal.tails[t].afterPairs >= pairs; --t) {
+            if (!undoTailChange(journal.tails[t])) {
+                result.failed << journal.tails[t].path;
+            }
+        }
+    };
     for (qsizetype i = n - 1; i >= 0; --i) {
         m_progress.processPendingEvents();
         m_progress.setFiles(int(n), int(n - i));
+        undoTailsAfter(i + 1);
         const JournalPair &p = journal.pairs[i];
         if (i == n - 1 && QFileInfo::exists(p.oldPath) && QFileInfo::exists(p.newPath)) {
             // A run that ended while it tried a name that another file holds: the attempt was
@@ -152,17 +162,18 @@ UndoResult UndoRun::run()
         }
         moveBack(p, release, result, restoredTo);
     }
+    undoTailsAfter(0);
     m_progress.setFiles(0, 0);
 
     const QSet<QString> roots = mountRoots();
     QSet<QString> tried;
     for (const JournalPair &p : journal.pairs) {
-        removeEmptyDirectories(directoryOf(p.newPath), roots, tried);
+        removeEmptyDirectories(parentOf(p.newPath), roots, tried);
     }
 
     m_host.setFileListEnabled(true);
     m_session.undoEnabled = false;
-    for (const char *name : {workfile::kUndoOld, workfile::kUndoNew}) {
+    for (const char *name : {workfile::kUndoOld, workfile::kUndoNew, workfile::kTailChanges}) {
         if (QString error; !files.remove(name, &error)) {
             m_ui.inform(BoxKind::Error, RenameRun::notRemovedMessage(error));
         }

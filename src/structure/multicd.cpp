@@ -53,11 +53,13 @@ bool readsAsNumber(QStringView text)
 
 } // namespace
 
-QString multiCdName(const QString &comment, bool multiCdOn)
+namespace {
+
+// Where the "CD" of a comment's multi-CD tail begins, -1 when the comment has none.
+qsizetype multiCdStart(const QString &text)
 {
-    const QString text = comment.isEmpty() ? QStringLiteral(" ") : comment;
-    if (!multiCdOn || !isAsciiDigit(text.back())) {
-        return {};
+    if (!isAsciiDigit(text.back())) {
+        return -1;
     }
     // The longest tail that reads as a number; p is the index of the character before it.
     qsizetype start = text.size() - 1;
@@ -66,9 +68,14 @@ QString multiCdName(const QString &comment, bool multiCdOn)
     }
     const qsizetype p = start - 1;
     if (p < 1 || text.mid(p - 1, 2).toUpper() != QLatin1String("CD")) {
-        return {};
+        return -1;
     }
-    QString name = text.mid(p - 1).toUpper();
+    return p - 1;
+}
+
+QString normalizedTail(const QString &text, qsizetype start)
+{
+    QString name = text.mid(start).toUpper();
     if (name.size() >= 4) {
         for (qsizetype i = name.size() - 1; i >= 3; --i) {
             if (name[i] == QLatin1Char(' ')) {
@@ -80,6 +87,22 @@ QString multiCdName(const QString &comment, bool multiCdOn)
         name.insert(2, QLatin1Char(' '));
     }
     return name;
+}
+
+} // namespace
+
+QString multiCdName(const QString &comment, bool multiCdOn)
+{
+    const QString text = comment.isEmpty() ? QStringLiteral(" ") : comment;
+    const qsizetype start = multiCdOn ? multiCdStart(text) : -1;
+    return start < 0 ? QString() : normalizedTail(text, start);
+}
+
+QString normalizedMultiCdComment(const QString &comment)
+{
+    const QString text = comment.isEmpty() ? QStringLiteral(" ") : comment;
+    const qsizetype start = multiCdStart(text);
+    return start < 0 ? text : text.left(start) + normalizedTail(text, start);
 }
 
 } // namespace zov

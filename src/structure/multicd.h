@@ -10,4 +10,8 @@ namespace zov {
 // taken as " ".
 QString multiCdName(const QString &comment, bool multiCdOn);
 
+// The comment with such a tail written as its directory name ("Hits cd1" gives "Hits CD 1");
+// other comments as they are, the empty one as " ".
+QString normalizedMultiCdComment(const QString &comment);
+
 } // namespace zov

@@ -103,7 +103,9 @@ int cdrMegabytesOf(int minutes)
 
 bool isValidVariousName(const QString &name)
 {
-    if (name.trimmed().isEmpty() || name.startsWith(QLatin1Char('.'))) {
+    constexpr qsizetype kMaxNameBytes = 255;
+    if (name.trimmed().isEmpty() || name.startsWith(QLatin1Char('.')) ||
+        name.toUtf8().size() > kMaxNameBytes) {
         return false; // "." and ".." included; a hidden directory would not be seen
     }
     for (const QChar c : name) {

@@ -156,10 +156,12 @@ FileEnd parseFileEnd(QByteArrayView end, qint64 fileSize, const ByteReplacement 
 TagInfo get_id3tag(const QString &path, Interaction &interaction, const TagReadOptions &options)
 {
     ReadOnlyFile file(path);
-    if (file.isOpen()) {
-        file.makeOwnerWritable();
-    } else {
-        setAttributesNormal(path);
+    if (!options.keepAttributes) {
+        if (file.isOpen()) {
+            file.makeOwnerWritable();
+        } else {
+            setAttributesNormal(path);
+        }
     }
     qint64 size = file.size();
     std::optional<QByteArray> end;

@@ -15,6 +15,8 @@ struct TagReadOptions {
     const ByteReplacement *replacement = nullptr;
     // Keep the bytes of the old tail in TagInfo::tail, for a write that follows the read.
     bool keepTail = false;
+    // A plan reads without changing anything: the attributes stay as they are.
+    bool keepAttributes = false;
 };
 
 // What the last bytes of a file hold, parsed without touching the file: the reader, taginfo()

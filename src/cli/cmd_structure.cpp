@@ -1,0 +1,165 @@
+#include "cli/cliapp.h"
+
+#include "platform/host.h"
+#include "platform/progress.h"
+#include "structure/structurecommands.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace zov {
+namespace {
+
+QString stateKey(const StructureReport::Move &m)
+{
+    return m.kind == StructureReport::MoveKind::Break || m.state == EntryState::Stays
+               ? QStringLiteral("break")
+               : entryStateCode(m.state);
+}
+
+QJsonObject jsonDocument(const Invocation &inv, const StructureReport &r)
+{
+    QJsonArray moves;
+    QJsonArray attachments;
+    for (const StructureReport::Move &m : r.moves) {
+        moves.append(QJsonObject{{QStringLiteral("from"), m.from},
+                                 {QStringLiteral("to"), m.to},
+                                 {QStringLiteral("state"), stateKey(m)}});
+        if (m.attachment) {
+            attachments.append(
+                QJsonObject{{QStringLiteral("from"), m.from}, {QStringLiteral("to"), m.to}});
+        }
+    }
+    QJsonArray cdr;
+    for (const StructureReport::Cdr &c : r.cdr) {
+        cdr.append(QJsonObject{{QStringLiteral("number"), c.number},
+                               {QStringLiteral("name"), c.name},
+                               {QStringLiteral("total"), double(c.total)}});
+    }
+    QJsonArray failed;
+    for (const StructureReport::Failure &f : r.failed) {
+        failed.append(
+            QJsonObject{{QStringLiteral("path"), f.path}, {QStringLiteral("error"), f.error}});
+    }
+    return QJsonObject{{QStringLiteral("applied"), r.applied},
+                       {QStringLiteral("moves"), moves},
+                       {QStringLiteral("stays"), QJsonArray::fromStringList(r.stays)},
+                       {QStringLiteral("skipped"), QJsonArray::fromStringList(r.skipped)},
+                       {QStringLiteral("attachments"), attachments},
+                       {QStringLiteral("cdr"), cdr},
+                       {QStringLiteral("overflow"), r.overflow},
+                       {QStringLiteral("failed"), failed},
+                       {QStringLiteral("messages"), inv.interaction->messages()}};
+}
+
+QString text(const StructureReport &r)
+{
+    QString out;
+    for (const StructureReport::Move &m : r.moves) {
+        out += m.from + QStringLiteral(" -> ") + m.to + QStringLiteral("  [") + stateKey(m) +
+               QStringLiteral("]\n");
+    }
+    for (const StructureReport::Cdr &c : r.cdr) {
+        out += QStringLiteral("CD-R %1: %2, %3 bytes\n").arg(c.number).arg(c.name).arg(c.total);
+    }
+    out += QStringLiteral("%1 %2, %3 stay, %4 without a usable tag%5\n")
+               .arg(r.moves.size())
+               .arg(r.applied ? QStringLiteral("moved") : QStringLiteral("would move"))
+               .arg(r.stays.size())
+               .arg(r.skipped.size())
+               .arg(r.overflow ? QStringLiteral(", some groups too large for a CD-R") : QString());
+    return out;
+}
+
+int runStructure(Invocation &inv, Session::StructureCommand command)
+{
+    if (inv.arguments.size() != 1 || !QFileInfo(inv.arguments.first()).isDir()) {
+        return usageError(QStringLiteral("give one directory"));
+    }
+    if (inv.has("--all") && command != Session::StructureCommand::Break) {
+        return usageError(QStringLiteral("--all is an option of structure break"));
+    }
+    StructureCommandInputs in;
+    in.directory = QFileInfo(inv.arguments.first()).absoluteFilePath();
+    in.settings = inv.session->structureSettings();
+    in.apply = inv.has("--apply");
+    in.breakMode = inv.has("--all") ? BreakMode::All : BreakMode::Safe;
+    NoProgress progress;
+    NoHost host;
+    const StructureReport report = inv.session->structure(command, in, host, progress);
+    for (const StructureReport::Failure &f : report.failed) {
+        failure(QStringLiteral("could not move %1: %2").arg(f.path, f.error));
+    }
+    if (inv.json) {
+        writeJson(jsonDocument(inv, report));
+    } else {
+        writeOut(text(report).toUtf8());
+    }
+    if (report.cancelled) {
+        return failure(QStringLiteral("cancelled; nothing more was moved"));
+    }
+    return report.failed.isEmpty() && !report.ended ? kExitOk : kExitFailed;
+}
+
+int runCreate(Invocation &inv)
+{
+    return runStructure(inv, Session::StructureCommand::Create);
+}
+
+int runBreak(Invocation &inv)
+{
+    return runStructure(inv, Session::StructureCommand::Break);
+}
+
+int runReorganize(Invocation &inv)
+{
+    return runStructure(inv, Session::StructureCommand::Reorganize);
+}
+
+const char kNotes[] =
+    "The settings are those of ZOV.INI's [directory structure] and [exclude\n"
+    "album-names] sections. Without --apply nothing on disk changes; the document\n"
+    "says what the command would do. \"state\" of a move: aa (artist album), al\n"
+    "(sampler), vaar (artist inside Various), va (Various), break (moved by the\n"
+    "break alone). zov-cli undo takes a command back.\n";
+
+} // namespace
+
+CommandSpec structureCreateCommand()
+{
+    return {"structure create",
+            "DIR",
+            "sort the MP3 files of DIR into artist/album directories",
+            {{"--apply", nullptr, "move the files; without it, show what would happen"}},
+            runCreate,
+            true,
+            kNotes};
+}
+
+CommandSpec structureBreakCommand()
+{
+    return {"structure break",
+            "DIR",
+            "move the files of the subdirectories of DIR up into it",
+            {{"--apply", nullptr, "move the files; without it, show what would happen"},
+             {"--all", nullptr,
+              "empty every subdirectory with an MP3 file (else only those holding nothing but "
+              "tagged MP3 files)"}},
+            runBreak,
+            true,
+            kNotes};
+}
+
+CommandSpec structureReorganizeCommand()
+{
+    return {"structure reorganize",
+            "DIR",
+            "break the tree of DIR, then build it again",
+            {{"--apply", nullptr, "move the files; without it, show what would happen"}},
+            runReorganize,
+            true,
+            kNotes};
+}
+
+} // namespace zov

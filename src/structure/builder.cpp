@@ -1,0 +1,321 @@
+#include "structure/builder.h"
+
+#include "platform/fileops.h"
+#include "platform/namerules.h"
+#include "rename/journal.h"
+#include "structure/attachment.h"
+#include "structure/multicd.h"
+#include "tag/readahead.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSet>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace zov {
+namespace {
+
+class Texts {
+    Q_DECLARE_TR_FUNCTIONS(StructureBuilder)
+};
+
+constexpr qsizetype kMaxNameBytes = 255;
+
+// The name an attachment gives back is a plain name of this directory.
+bool isPlainName(const QString &name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) {
+        return false;
+    }
+    return std::none_of(name.begin(), name.end(),
+                        [](QChar c) { return c == QLatin1Char('/') || c.unicode() < 0x20; });
+}
+
+QString cutToBytes(QString text, qsizetype bytes)
+{
+    while (text.toUtf8().size() > bytes) {
+        text.chop(text.size() >= 2 && text.back().isLowSurrogate() ? 2 : 1);
+    }
+    return text;
+}
+
+} // namespace
+
+QString directoryNameFromTag(const QString &text, const QString &replacements)
+{
+    QString name = text;
+    for (QChar &c : name) {
+        for (size_t i = 0; i < kForbiddenNameChars.size(); ++i) {
+            if (c == QLatin1Char(kForbiddenNameChars[i])) {
+                c = qsizetype(i) < replacements.size() ? replacements[qsizetype(i)]
+                                                       : QLatin1Char('_');
+                break;
+            }
+        }
+        // A replacement character that is itself not allowed, or a control character (a
+        // line break would split a line of the journal), becomes "_".
+        if (isForbiddenNameChar(c.unicode()) || c.unicode() < 0x20) {
+            c = QLatin1Char('_');
+        }
+    }
+    unhideName(name);
+    return cutToBytes(name, kMaxNameBytes);
+}
+
+QList<BuildItem> readBuildItems(const QStringList &paths, const QStringList &origins,
+                                bool keepAttributes, Interaction &interaction, Progress &progress)
+{
+    std::vector<QByteArray> tails(size_t(paths.size()));
+    TagReadOptions options;
+    options.keepAttributes = keepAttributes;
+    TagReadAhead reads(paths, options, [&](qsizetype i, const TagInfo &tag) {
+        tails[size_t(i)] = breakerTailOf(paths[i], tag);
+    });
+    QList<BuildItem> items;
+    items.reserve(paths.size());
+    const int n = int(paths.size());
+    progress.setFiles(n, 0);
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        progress.processPendingEvents();
+        const TagInfo tag = reads.take(i, interaction);
+        progress.setFiles(n, int(i) + 1);
+        items.append(buildItemFromTag(paths[i], origins.value(i, paths[i]), tag, tails[size_t(i)]));
+    }
+    return items;
+}
+
+BuildItem buildItemFromTag(const QString &path, const QString &origin, const TagInfo &tag,
+                           const QByteArray &breakerTail)
+{
+    BuildItem item;
+    item.path = path;
+    item.origin = origin;
+    item.movedByBreak = origin != path;
+    item.usable = tag.tagPresent && tag.hasArtistOrAlbum;
+    item.artist = tag.longArtist;
+    item.album = tag.longAlbum;
+    item.comment = tag.comment;
+    item.size = std::max<qint64>(tag.fileSize, 0);
+    if (!breakerTail.isEmpty() && isPlainName(tag.longTitle)) {
+        item.tail = breakerTail;
+        item.realName = tag.longTitle;
+        item.size -= item.tail.size();
+    }
+    return item;
+}
+
+StructureBuilder::StructureBuilder(QString directory, StructureSettings settings,
+                                   QString replacements)
+    : m_dir(withSlash(std::move(directory))), m_settings(std::move(settings)),
+      m_replacements(std::move(replacements))
+{
+}
+
+QString StructureBuilder::overflowQuestion()
+{
+    return Texts::tr(
+        "Selected structure size is to small for some albums/sampler!\nAlbums/sampler "
+        "not fitting, won´t be stored under the \"CD\" directory.\n\nContinue anyway?");
+}
+
+QString StructureBuilder::targetDirectory(const StructureEntry &e, const QString &cdSubdir,
+                                          EntryState state, const QString &cdr) const
+{
+    const StructureSettings &s = m_settings;
+    const auto part = [](const QString &name) {
+        return name.isEmpty() ? QString() : name + QLatin1Char('/');
+    };
+    const QString artist = s.createDirs == CreateDirs::Album ? QString() : part(e.artist);
+    const QString album = s.createDirs == CreateDirs::Artist ? QString() : part(e.album);
+    QString various = directoryNameFromTag(s.variousDir, m_replacements);
+    if (various.trimmed().isEmpty()) {
+        various = QStringLiteral("Various");
+    }
+    const QString albumPrefix = s.albumAndSamplerDirs ? QStringLiteral("Album/") : QString();
+    const QString samplerPrefix = s.albumAndSamplerDirs ? QStringLiteral("Sampler/") : QString();
+    const QString base = m_dir + part(cdr);
+    switch (state) {
+    case EntryState::ArtistAlbum:
+        return base + albumPrefix + artist + album + part(cdSubdir);
+    case EntryState::ArtistVarious:
+        return base + albumPrefix + artist + part(various);
+    case EntryState::Sampler:
+        return base + samplerPrefix + album + part(cdSubdir);
+    case EntryState::Various:
+        return base + part(various);
+    case EntryState::Stays:
+        break;
+    }
+    return m_dir;
+}
+
+StructureBuilder::Plan StructureBuilder::plan(QList<BuildItem> items) const
+{
+    Plan p;
+    p.items = std::move(items);
+    QStringList cdSubdirs;
+    for (qsizetype i = 0; i < p.items.size(); ++i) {
+        const BuildItem &item = p.items[i];
+        if (!item.usable) {
+            continue;
+        }
+        p.entries.append({directoryNameFromTag(item.artist, m_replacements),
+                          directoryNameFromTag(item.album, m_replacements), item.size,
+                          !item.attachment()});
+        p.itemOf.push_back(i);
+        cdSubdirs.append(multiCdName(item.comment, m_settings.multiCd));
+    }
+    const std::vector<Classification> classes = classifyEntries(p.entries, m_settings);
+    const CdrPacking packing = packOnCdrs(p.entries, classes, m_settings);
+    const bool packed = m_settings.packOnCdr;
+    p.overflow = packed && packing.overflow;
+    QSet<int> used;
+    for (qsizetype e = 0; e < p.entries.size(); ++e) {
+        const BuildItem &item = p.items[p.itemOf[size_t(e)]];
+        const EntryState state = classes[size_t(e)].state;
+        const int cdr = packed && state != EntryState::Stays ? packing.cdrNumber[size_t(e)] : -1;
+        const QString cdrName =
+            cdr > 0 ? cdrDirectoryName(cdr, packing.totals.value(cdr - 1)) : QString();
+        if (cdr > 0) {
+            used.insert(cdr);
+        }
+        const QString dir = targetDirectory(p.entries[e], cdSubdirs[e], state, cdrName);
+        const QString name = item.attachment() ? item.realName : fileNameOf(item.path);
+        Target t{state, dir + name};
+        if (t.path == item.path && !item.attachment()) {
+            t.path.clear();
+        }
+        p.targets.push_back(t);
+    }
+    QList<int> numbers(used.begin(), used.end());
+    std::sort(numbers.begin(), numbers.end());
+    for (const int n : numbers) {
+        p.cdr.append(
+            {n, cdrDirectoryName(n, packing.totals.value(n - 1)), packing.totals.value(n - 1)});
+    }
+    return p;
+}
+
+namespace {
+
+// For each item, the index of its entry, -1 for an item without a usable tag.
+std::vector<qsizetype> entryIndexes(const StructureBuilder::Plan &plan)
+{
+    std::vector<qsizetype> entryOf(size_t(plan.items.size()), -1);
+    for (size_t e = 0; e < plan.itemOf.size(); ++e) {
+        entryOf[size_t(plan.itemOf[e])] = qsizetype(e);
+    }
+    return entryOf;
+}
+
+// An item the build leaves where it is: it stays (or was skipped) there, and when the break
+// brought it there, that is its move.
+void noteUnmoved(const BuildItem &item, bool skipped, StructureReport &report)
+{
+    if (item.movedByBreak) {
+        report.moves.append(
+            {item.origin, item.path, StructureReport::MoveKind::Break, EntryState::Stays, false});
+    }
+    (skipped ? report.skipped : report.stays).append(item.path);
+}
+
+} // namespace
+
+void StructureBuilder::describe(const Plan &plan, StructureReport &report)
+{
+    report.cdr = plan.cdr;
+    report.overflow = plan.overflow;
+    const std::vector<qsizetype> entryOf = entryIndexes(plan);
+    for (qsizetype i = 0; i < plan.items.size(); ++i) {
+        const BuildItem &item = plan.items[i];
+        const qsizetype e = entryOf[size_t(i)];
+        const Target *t = e >= 0 ? &plan.targets[size_t(e)] : nullptr;
+        if (t && !t->path.isEmpty()) {
+            report.moves.append({item.origin, t->path, StructureReport::MoveKind::Build, t->state,
+                                 item.attachment()});
+        } else {
+            noteUnmoved(item, !t, report);
+        }
+    }
+}
+
+QString StructureBuilder::directoryNotMadeMessage(const QString &directory)
+{
+    return Texts::tr("The directory structure command ends here: this directory could not be "
+                     "created:\n\n") +
+           directory;
+}
+
+QString StructureBuilder::workFileErrorMessage(const QString &error)
+{
+    return Texts::tr("The directory structure command ends here: a work file could not be "
+                     "written.\n\n") +
+           error;
+}
+
+bool StructureBuilder::moveItem(const BuildItem &item, const Target &t, JournalWriter &journal,
+                                Interaction &interaction, StructureReport &report) const
+{
+    const auto end = [&](const QString &message) {
+        interaction.inform(BoxKind::Error, message);
+        report.ended = true;
+        return false;
+    };
+    QString error;
+    if (!QDir().mkpath(directoryOf(t.path))) {
+        return end(directoryNotMadeMessage(directoryOf(t.path)));
+    }
+    if (!journal.append(item.path, t.path, &error)) {
+        return end(workFileErrorMessage(error));
+    }
+    const RenameOutcome moved = renameNoReplace(item.path, t.path);
+    if (!moved.ok()) {
+        if (!journal.takeBackLast(&error)) {
+            return end(workFileErrorMessage(error));
+        }
+        report.failed.append({item.path, moved.message()});
+        noteUnmoved(item, false, report);
+        return true;
+    }
+    report.moves.append(
+        {item.origin, t.path, StructureReport::MoveKind::Build, t.state, item.attachment()});
+    if (item.attachment()) {
+        // Journaled first: Undo puts the tail back whether or not the cut happened.
+        if (!journal.appendTailChange(TailChange::Kind::Cut, t.path, item.size, item.tail,
+                                      &error)) {
+            return end(workFileErrorMessage(error));
+        }
+        if (!truncateFile(t.path, item.size)) {
+            report.failed.append({t.path, fileErrorText(errno, t.path)});
+        }
+    }
+    return true;
+}
+
+bool StructureBuilder::apply(const Plan &plan, JournalWriter &journal, Interaction &interaction,
+                             Progress &progress, StructureReport &report) const
+{
+    report.cdr = plan.cdr;
+    report.overflow = plan.overflow;
+    const std::vector<qsizetype> entryOf = entryIndexes(plan);
+    const int n = int(plan.items.size());
+    progress.setFiles(n, 0);
+    for (qsizetype i = 0; i < plan.items.size(); ++i) {
+        progress.processPendingEvents();
+        progress.setFiles(n, int(i) + 1);
+        const BuildItem &item = plan.items[i];
+        const qsizetype e = entryOf[size_t(i)];
+        const Target *t = e >= 0 ? &plan.targets[size_t(e)] : nullptr;
+        if (!t || t->path.isEmpty()) {
+            noteUnmoved(item, !t, report);
+        } else if (!moveItem(item, *t, journal, interaction, report)) {
+            return false;
+        }
+    }
+    progress.setFiles(0, 0);
+    return true;
+}
+
+} // namespace zov

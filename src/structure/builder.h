@@ -1,0 +1,96 @@
+#pragma once
+
+#include "platform/interaction.h"
+#include "platform/progress.h"
+#include "structure/classification.h"
+#include "structure/structurereport.h"
+#include "structure/structuresettings.h"
+#include "tag/taginfo.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace zov {
+
+class JournalWriter;
+
+// One file a build starts from, as its tag was read.
+struct BuildItem {
+    QString path;   // where it is now, in the current directory
+    QString origin; // where it was before the command (a break may have moved it)
+    bool movedByBreak = false;
+    bool usable = false; // a tag with an artist or an album
+    QString artist;      // LongArtist, LongAlbum and Comment as read
+    QString album;
+    QString comment;
+    qint64 size = 0;  // without an attachment's tail
+    QByteArray tail;  // an attachment: the bytes a break appended to it
+    QString realName; // an attachment: its own name
+    bool attachment() const { return !tail.isEmpty(); }
+};
+
+// The item of a file read as `tag`, `breakerTail` the tail a break appended to it (empty for
+// a file that is no attachment).
+BuildItem buildItemFromTag(const QString &path, const QString &origin, const TagInfo &tag,
+                           const QByteArray &breakerTail);
+
+// Reads the files a build starts from (each with its path before the command), with the
+// tag reader's messages. With `keepAttributes` nothing on disk changes (a plan).
+QList<BuildItem> readBuildItems(const QStringList &paths, const QStringList &origins,
+                                bool keepAttributes, Interaction &interaction, Progress &progress);
+
+// A directory name built from a tag: the nine characters a file name may not hold replaced by
+// `replacements` (entry i for character i), any left, and control characters, by "_"; a
+// leading "." by "_"; cut to the 255 bytes a name may have. Empty stays empty.
+QString directoryNameFromTag(const QString &text, const QString &replacements);
+
+// The build, make_dstructure: sorts the tagged MP3 files of a directory into artist, album,
+// sampler and Various directories, packed into CD-R directories on request.
+class StructureBuilder {
+public:
+    StructureBuilder(QString directory, StructureSettings settings, QString replacements);
+
+    struct Target {
+        EntryState state = EntryState::Stays;
+        QString path; // the full path the file gets; empty when it stays
+    };
+    struct Plan {
+        QList<BuildItem> items;
+        QList<StructureEntry> entries; // of the usable items, in their order
+        std::vector<qsizetype> itemOf; // entries[i] is items[itemOf[i]]
+        std::vector<Target> targets;   // per entry
+        QList<StructureReport::Cdr> cdr;
+        bool overflow = false; // packing on, and a group too large for a CD-R
+    };
+    // Classifies and packs the items and gives every entry its target. Changes nothing.
+    Plan plan(QList<BuildItem> items) const;
+
+    // The question asked when the packing overflowed, and the messages of a build that ends.
+    static QString overflowQuestion();
+    static QString directoryNotMadeMessage(const QString &directory);
+    static QString workFileErrorMessage(const QString &error);
+
+    // Moves the files of the plan, each pair journaled before its move; attachments get
+    // their own names and lose the tail. Fills `report` (moves, stays, skipped, failures).
+    // False when a file error ended the build early (it was told through `interaction`).
+    bool apply(const Plan &plan, JournalWriter &journal, Interaction &interaction,
+               Progress &progress, StructureReport &report) const;
+    // The report of a plan that is not applied.
+    static void describe(const Plan &plan, StructureReport &report);
+
+private:
+    bool moveItem(const BuildItem &item, const Target &t, JournalWriter &journal,
+                  Interaction &interaction, StructureReport &report) const;
+    QString targetDirectory(const StructureEntry &entry, const QString &cdSubdir, EntryState state,
+                            const QString &cdr) const;
+
+    QString m_dir; // with a trailing "/"
+    StructureSettings m_settings;
+    QString m_replacements;
+};
+
+} // namespace zov
