@@ -52,14 +52,13 @@ private:
     std::vector<qsizetype> m_tree;
 };
 
-// The order of the k elements of one size after the sort's passes. Seen from them, smaller
-// elements do not matter and larger ones are interchangeable blockers. A pass moves the
-// elements of the size past no blocker while blockers lead (one of them goes to the end);
-// once one of them leads, it is carried to the end of the leading run of its size (the run
-// rotates left by one) and the first blocker behind the run goes to the end, so that after
-// as many passes as there are blockers between the run and the next element of the size the
-// two join. `gaps[i]` is the number of blockers between the i-th and the (i+1)-th element;
-// `rotations` the passes left once all have joined.
+// The order in which the sort's passes leave the k elements of one size. Seen from them,
+// smaller sizes do not matter and larger ones are interchangeable blockers. While blockers
+// lead, a pass only sends one of them to the end. Once an element of the size leads, a pass
+// carries it to the end of the leading run of its size (the run rotates left by one) and sends
+// the first blocker behind the run to the end; when the last blocker between the run and the
+// next element of the size has gone, the two join. gaps[i]: the blockers between the i-th and
+// the (i+1)-th element; rotations: the passes left once all have joined.
 //
 // The run is kept as a list L read from a start index s (L[s..] then L[..s]): a rotation moves
 // s, joining the next element inserts it at s. The insert positions do not depend on the
@@ -77,15 +76,15 @@ std::vector<qsizetype> orderOfEquals(const std::vector<qsizetype> &positions,
     }
     start = (start + rotations) % k;
 
-    Fenwick free(k);
+    Fenwick freeSlots(k);
     for (qsizetype slot = 0; slot < k; ++slot) {
-        free.add(slot, 1);
+        freeSlots.add(slot, 1);
     }
     std::vector<qsizetype> list(k);
     for (qsizetype i = k - 1; i >= 0; --i) {
-        const qsizetype slot = free.find(insertAt[i] + 1);
+        const qsizetype slot = freeSlots.find(insertAt[i] + 1);
         list[slot] = positions[i];
-        free.add(slot, -1);
+        freeSlots.add(slot, -1);
     }
     std::rotate(list.begin(), list.begin() + start, list.end());
     return list;
@@ -188,12 +187,12 @@ std::vector<qsizetype> exchangeSortOrder(const std::vector<qint64> &sizes)
         }
         const std::vector<qsizetype> positions(byValue.begin() + first, byValue.begin() + last);
         std::vector<qsizetype> gaps;
-        qsizetype passes = n - larger.before(positions.front());
+        qsizetype rotations = n - larger.before(positions.front());
         for (std::size_t i = 1; i < positions.size(); ++i) {
             gaps.push_back(larger.before(positions[i]) - larger.before(positions[i - 1]));
-            passes -= gaps.back();
+            rotations -= gaps.back();
         }
-        const std::vector<qsizetype> order = orderOfEquals(positions, gaps, passes);
+        const std::vector<qsizetype> order = orderOfEquals(positions, gaps, rotations);
         end -= qsizetype(order.size());
         std::copy(order.begin(), order.end(), result.begin() + end);
         for (const qsizetype position : positions) {
