@@ -234,7 +234,7 @@ CdrPacking packOnCdrs(const QList<StructureEntry> &entries,
         std::vector<PackGroup> groups;
         for (qsizetype i = 0; i < entries.size(); ++i) {
             if (classes[i].state == EntryState::Various) {
-                groups.push_back({classes[i].groupSize, {i}});
+                groups.push_back({entries[i].size, {i}}); // one file: its own size
             }
         }
         placeGroups(groups, capacity, packing);

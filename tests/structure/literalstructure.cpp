@@ -266,7 +266,7 @@ Totals pack(QList<Entry> &entries, const StructureSettings &settings)
         QList<Group> groups;
         for (qsizetype i = 0; i < entries.size(); ++i) {
             if (entries[i].state == "va") {
-                groups.append({QString(), i, entries[i].groupSize});
+                groups.append({QString(), i, entries[i].size});
             }
         }
         place(phase, groups, capacity, result);
