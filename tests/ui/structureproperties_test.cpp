@@ -10,6 +10,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -484,6 +486,19 @@ TEST_F(StructureDialog, AFailedWriteIsReportedAndTheDialogStaysOpen)
         EXPECT_EQ(child<QLineEdit>(dialog, "variousName")->text(), "Sammler");
     }));
     EXPECT_EQ(readFile(ini.path()), before);
+}
+
+TEST_F(StructureDialog, AFileThatCannotBeReadIsReportedAndNothingShows)
+{
+    // A directory in the place of ZOV.INI: it is there but cannot be read as a file.
+    ASSERT_TRUE(QFile::remove(ini.path()));
+    ASSERT_TRUE(QDir().mkpath(ini.path()));
+    answerer.expect(BoxKind::Error, "ZOV.INI could not be read.");
+    QTimer::singleShot(0, &dialog, &QDialog::reject); // the dialog must not wait for this
+    EXPECT_FALSE(dialog.run(StructureDialogMode::RenameRun));
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(answerer.shown().size(), 1);
+    EXPECT_TRUE(QFileInfo(ini.path()).isDir());
 }
 
 TEST_F(StructureDialog, HelpAndF1OpenTheirTopics)
