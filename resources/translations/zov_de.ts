@@ -288,6 +288,105 @@ Folgendes Verzeichnis existiert nicht mehr!
     </message>
 </context>
 <context>
+    <name>StructureBreaker</name>
+    <message>
+        <source>ZOV wasn´t able to move all MP3-files!
+Directories contain not only MP3-files or invalid ID3Tag were found.
+
+No files from these directories were moved.</source>
+        <translation>Es war nicht möglich die komplette Verzeichnisstruktur aufzulösen!
+Entweder enthielten die Verzeichnisse nicht nur MP3-Dateien oder es fehlten ID3Tags.
+
+Es wurden keine Dateien aus diesen Verzeichnissen verschoben.</translation>
+    </message>
+</context>
+<context>
+    <name>StructureBuilder</name>
+    <message>
+        <source>Selected structure size is to small for some albums/sampler!
+Albums/sampler not fitting, won´t be stored under the &quot;CD&quot; directory.
+
+Continue anyway?</source>
+        <translation>Gewählte Größe der Verzeichnisstruktur ist zu klein für einige Alben/Sampler!
+Die Alben/Sampler, die zu groß sind,werden nicht mit unter dem &quot;CD&quot;-Verzeichnis gespeichert.
+
+Soll die Funktion trotzdem ausgeführt werden?</translation>
+    </message>
+    <message>
+        <source>The directory structure command ends here: this directory could not be created:
+
+</source>
+        <translation>Der Befehl für die Verzeichnisstruktur endet hier: dieses Verzeichnis konnte nicht angelegt werden:
+
+</translation>
+    </message>
+    <message>
+        <source>The directory structure command ends here: a work file could not be written.
+
+</source>
+        <translation>Der Befehl für die Verzeichnisstruktur endet hier: eine Arbeitsdatei konnte nicht geschrieben werden.
+
+</translation>
+    </message>
+</context>
+<context>
+    <name>StructureCommands</name>
+    <message>
+        <source>WinAmp was stopped because of breaking directory-structure!
+
+Please reselect songs.</source>
+        <translation>WinAmp wurde gestoppt, weil eine Verzeichnisstruktur aufgelöst wird.</translation>
+    </message>
+    <message>
+        <source>Only directories containing MP3-files will be deleted with the
+security-level and their contents will be moved!
+
+Break directory-structure with security-option?</source>
+        <translation>Nur Verzeichnisse mit ausschließlich MP3-Dateien werden in der Sicherheitsstufe
+gelöscht und deren Inhalte verschoben!
+
+Soll die Verzeichnisstruktur mit der Sicherheitsstufe aufgelöst werden?</translation>
+    </message>
+    <message>
+        <source>ALL files from subdirectories containing MP3-files
+will be moved to selected directory!!!
+
+Really proceed?</source>
+        <translation>ALLE Dateien aus den Unterverzeichnissen mit MP3-Dateien werden in das ausgewählte
+Verzeichnis verschoben und die Unterverzeichnisse gelöscht!!!
+
+Sind Sie sicher, daß Sie die Funtion ausführen möchten?</translation>
+    </message>
+    <message>
+        <source>With reorganization of directory-structure old directories may get lost!
+
+Continue reorganization?</source>
+        <translation>Durch die Reorganisation der Verzeichnisstruktur können alte Verzeichnisnamen verloren gehen.
+
+Soll die Reorganisation fortgesetzt werden?</translation>
+    </message>
+    <message>
+        <source>These files could not be moved and stay where they are:
+
+</source>
+        <translation>Diese Dateien konnten nicht verschoben werden und bleiben, wo sie sind:
+
+</translation>
+    </message>
+    <message>
+        <source>creating directory-structure</source>
+        <translation>Erstellen der Verzeichnisstruktur</translation>
+    </message>
+    <message>
+        <source>analysing directory-structure</source>
+        <translation>Analyse der Verzeichnisstruktur</translation>
+    </message>
+    <message>
+        <source>breaking directory-structure</source>
+        <translation>Auflösen der Verzeichnisstruktur</translation>
+    </message>
+</context>
+<context>
     <name>TagEditor</name>
     <message>
         <source>A file needs a name.</source>

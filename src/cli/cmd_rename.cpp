@@ -1,5 +1,7 @@
 #include "cli/cliapp.h"
 
+#include "app/structurestep.h"
+
 #include "platform/fileops.h"
 #include "platform/host.h"
 #include "platform/namerules.h"
@@ -252,10 +254,21 @@ int runRename(Invocation &inv)
     }
     in.includeSubdirectories = inv.has("--recursive");
     in.preview = !inv.has("--apply");
+    in.create = inv.has("--create");
+    in.reorganize = inv.has("--reorganize");
+    if (in.create && in.reorganize) {
+        return usageError(QStringLiteral("--create and --reorganize exclude each other"));
+    }
+    if ((in.create || in.reorganize) && !in.selection.isEmpty()) {
+        return usageError(QStringLiteral("--create and --reorganize take a directory"));
+    }
+    // The tree is built first, then every file in it is renamed.
+    in.includeSubdirectories = in.includeSubdirectories || in.create || in.reorganize;
 
     NoProgress progress;
     NoHost host;
-    const RenameRunResult result = inv.session->rename(in, host, progress);
+    SessionStructureStep structure(*inv.session, host, progress, in.directory, {});
+    const RenameRunResult result = inv.session->rename(in, host, progress, &structure);
 
     for (const QString &f : result.failed) {
         // A preview renames nothing: these are files the run sets aside (a path that a line of
@@ -295,6 +308,8 @@ CommandSpec renameCommand()
                 {"--relative-position", "N", "number before 0 artist, 1 album, 2 title, 3 comment"},
                 {"--brackets", "N", "0 none, 1 [ ], 2 { }, 3 ( )"},
                 {"--user-defined", "TEXT", "counter + delimiter + TEXT instead of the tag"},
+                {"--create", nullptr, "first sort the files into the directory structure"},
+                {"--reorganize", nullptr, "first break the directory structure and build it anew"},
             },
             runRename,
             true,

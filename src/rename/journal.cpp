@@ -35,13 +35,17 @@ bool readTailChanges(const WorkFiles &files, qsizetype pairs, QList<TailChange> 
     if (!error.isEmpty()) {
         return false;
     }
-    for (const QString &line : lines) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &line = lines[i];
+        // Only the last line can be cut short, by a crash while it was written; the change
+        // it announced had not begun.
+        const bool last = i == lines.size() - 1;
         const qsizetype p1 = line.indexOf(QLatin1Char('\t'));
         const qsizetype p2 = line.indexOf(QLatin1Char('\t'), p1 + 1);
         const qsizetype p3 = line.indexOf(QLatin1Char('\t'), p2 + 1);
         const qsizetype p4 = line.indexOf(QLatin1Char('\t'), p3 + 1);
         if (p1 < 0 || p2 < 0 || p3 < 0 || p4 < 0) {
-            return false;
+            return last;
         }
         TailChange c;
         bool countOk = false;
@@ -53,8 +57,9 @@ bool readTailChanges(const WorkFiles &files, qsizetype pairs, QList<TailChange> 
         c.tail = QByteArray::fromHex(line.mid(p3 + 1, p4 - p3 - 1).toLatin1());
         c.path = line.mid(p4 + 1);
         if (!countOk || !sizeOk || c.afterPairs < 0 || c.afterPairs > pairs || c.size < 0 ||
-            (kind != QLatin1String("A") && kind != QLatin1String("C")) || !isJournalPath(c.path)) {
-            return false;
+            (kind != QLatin1String("A") && kind != QLatin1String("C")) || !isJournalPath(c.path) ||
+            c.tail.toHex().size() != p4 - p3 - 1) {
+            return last;
         }
         changes->append(c);
     }

@@ -12,7 +12,6 @@ namespace {
 constexpr int kCommentTextWidth = tail::kComment.width - 1; // then the carriage return
 constexpr int kCommentTailChars = 10;
 constexpr char kFiller[] = "0000000000000000";
-constexpr int kFillerSize = sizeof(kFiller) - 1;
 
 QByteArray padded(const QByteArray &text, int width)
 {

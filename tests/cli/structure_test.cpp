@@ -1,0 +1,241 @@
+// zov-cli structure: the plan, the run and its Undo as scripts see them.
+#include "app/zovini.h"
+#include "support/fixtures.h"
+#include "support/oracles.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace zov {
+namespace {
+
+using test::audioFrames;
+using test::RawTag;
+using test::rawTag;
+
+QByteArray song(const QByteArray &title, const QByteArray &artist, const QByteArray &album)
+{
+    RawTag t;
+    t.title = title;
+    t.artist = artist;
+    t.album = album;
+    return audioFrames(1) + rawTag(t);
+}
+
+class CliStructure : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir().mkpath(music()));
+        ASSERT_TRUE(ZovIni(config()).create(Language::English, QSize(1024, 768)));
+    }
+    QString music() const { return m_dir.filePath(QStringLiteral("music")); }
+    QString config() const { return m_dir.filePath(QStringLiteral("config")); }
+    QString put(const QString &relative, const QByteArray &bytes) const
+    {
+        const QString path = music() + QLatin1Char('/') + relative;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        return test::writeFile(path, bytes);
+    }
+    // Sets values of the "[directory structure]" section by position (0 = CreateDir).
+    void setStructure(const QList<std::pair<int, QString>> &values) const
+    {
+        const ZovIni ini(config());
+        QStringList lines = ini.readLines();
+        const qsizetype header = lines.indexOf(QStringLiteral("[directory structure]"));
+        ASSERT_GE(header, 0);
+        for (const auto &[position, value] : values) {
+            QString &line = lines[header + 1 + position];
+            line = line.left(line.indexOf(QLatin1Char('=')) + 1) + value;
+        }
+        ASSERT_TRUE(ini.writeLines(lines));
+    }
+    test::ToolResult zov(QStringList arguments) const
+    {
+        arguments =
+            QStringList{QStringLiteral("--config-dir"), config(), QStringLiteral("--work-dir"),
+                        m_dir.filePath(QStringLiteral("work"))} +
+            arguments;
+        return test::runTool(QStringLiteral(ZOV_CLI_PATH), arguments);
+    }
+    QJsonObject json(const QStringList &arguments, int exitCode = 0) const
+    {
+        const test::ToolResult r = zov(QStringList{QStringLiteral("--json")} + arguments);
+        EXPECT_EQ(r.exitCode, exitCode) << r.err.toStdString();
+        return QJsonDocument::fromJson(r.out).object();
+    }
+    QStringList files() const
+    {
+        QStringList out;
+        QDirIterator it(music(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            out << QDir(music()).relativeFilePath(it.next());
+        }
+        out.sort();
+        return out;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(CliStructure, APlanThenTheRunThenUndo)
+{
+    for (int i = 0; i < 8; ++i) {
+        put(QStringLiteral("%1.mp3").arg(i), song("T", "Nordlicht", "Gold"));
+    }
+    put(QStringLiteral("stray.mp3"), song("S", "Someone", "Else"));
+    const QString untagged = put(QStringLiteral("untagged.mp3"), audioFrames(1));
+    const QStringList before = files();
+
+    const QJsonObject plan = json({QStringLiteral("structure"), QStringLiteral("create"), music()});
+    const QStringList keys = {"applied", "moves",    "stays",  "skipped", "attachments",
+                              "cdr",     "overflow", "failed", "messages"};
+    EXPECT_EQ(plan.keys().size(), keys.size());
+    for (const QString &k : keys) {
+        EXPECT_TRUE(plan.contains(k)) << k.toStdString();
+    }
+    EXPECT_FALSE(plan.value(QStringLiteral("applied")).toBool());
+    EXPECT_EQ(files(), before) << "a plan moves nothing";
+    const QJsonArray moves = plan.value(QStringLiteral("moves")).toArray();
+    ASSERT_EQ(moves.size(), 9);
+    EXPECT_EQ(moves[0].toObject(),
+              (QJsonObject{
+                  {QStringLiteral("from"), music() + QStringLiteral("/0.mp3")},
+                  {QStringLiteral("to"), music() + QStringLiteral("/Album/Nordlicht/Gold/0.mp3")},
+                  {QStringLiteral("state"), QStringLiteral("aa")}}));
+    EXPECT_EQ(moves[8].toObject().value(QStringLiteral("state")).toString(), QStringLiteral("va"));
+    EXPECT_EQ(plan.value(QStringLiteral("skipped")).toArray(), QJsonArray{untagged});
+
+    const QJsonObject run = json({QStringLiteral("structure"), QStringLiteral("create"),
+                                  QStringLiteral("--apply"), music()});
+    EXPECT_TRUE(run.value(QStringLiteral("applied")).toBool());
+    EXPECT_EQ(run.value(QStringLiteral("moves")), plan.value(QStringLiteral("moves")));
+    EXPECT_TRUE(files().contains(QStringLiteral("Various/stray.mp3")));
+
+    const test::ToolResult undo = zov({QStringLiteral("--yes"), QStringLiteral("undo")});
+    EXPECT_EQ(undo.exitCode, 0) << undo.err.toStdString();
+    EXPECT_EQ(files(), before);
+    EXPECT_TRUE(QDir(music()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST_F(CliStructure, PackingNamesItsCdrsAndAsksAboutOverflow)
+{
+    setStructure(
+        {{2, QStringLiteral("2")}, {4, QStringLiteral("44")}, {8, QStringLiteral("true")}});
+    // Two albums of 1 MB each fit on one CD-R of 44 MB; a 50 MB one does not fit on any.
+    for (int i = 0; i < 2; ++i) {
+        put(QStringLiteral("a%1.mp3").arg(i),
+            QByteArray(1048576 - 128, '\0') +
+                rawTag({"TAG", "a", "A", "One", {}, {}, -1, 255, ' '}));
+        put(QStringLiteral("b%1.mp3").arg(i),
+            QByteArray(1048576 - 128, '\0') +
+                rawTag({"TAG", "b", "B", "Two", {}, {}, -1, 255, ' '}));
+    }
+    const QString big = put(QStringLiteral("big.mp3"), song("x", "C", "Huge"));
+    ASSERT_TRUE(QFile::resize(big, 50 * 1048576)); // the tag is gone: give it back at the end
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(rawTag({"TAG", "x", "C", "Huge", {}, {}, -1, 255, ' '}));
+    }
+    put(QStringLiteral("big2.mp3"), song("y", "C", "Huge"));
+    const QStringList before = files();
+
+    const QJsonObject cancelled =
+        json({QStringLiteral("--answer"), QStringLiteral("cancel"), QStringLiteral("structure"),
+              QStringLiteral("create"), QStringLiteral("--apply"), music()},
+             1);
+    EXPECT_TRUE(cancelled.value(QStringLiteral("overflow")).toBool());
+    EXPECT_EQ(files(), before) << "Cancel moves nothing";
+
+    const QJsonObject run = json({QStringLiteral("--yes"), QStringLiteral("structure"),
+                                  QStringLiteral("create"), QStringLiteral("--apply"), music()});
+    const QJsonArray cdr = run.value(QStringLiteral("cdr")).toArray();
+    ASSERT_EQ(cdr.size(), 1);
+    const qint64 total = 4 * 1048576;
+    EXPECT_EQ(cdr[0].toObject(),
+              (QJsonObject{{QStringLiteral("number"), 1},
+                           {QStringLiteral("name"), QStringLiteral("CD1_1min (5MB)")},
+                           {QStringLiteral("total"), double(total)}}));
+    EXPECT_TRUE(files().contains(QStringLiteral("CD1_1min (5MB)/Album/A/One/a0.mp3")));
+    EXPECT_TRUE(files().contains(QStringLiteral("Album/C/Huge/big.mp3")))
+        << "too large for a CD-R: its album directory without one";
+}
+
+TEST_F(CliStructure, BreakAndReorganizeWithAttachments)
+{
+    for (int i = 0; i < 8; ++i) {
+        put(QStringLiteral("Old/Place/%1.mp3").arg(i), song("T", "Nordlicht", "Gold"));
+    }
+    put(QStringLiteral("Old/Place/folder.jpg"), "picture");
+    put(QStringLiteral("Loose/x.mp3"), song("x", "A", "B"));
+    put(QStringLiteral("Loose/notes.txt"), "notes");
+    put(QStringLiteral("Held/u.mp3"), audioFrames(1));
+    put(QStringLiteral("Held/readme.txt"), "stays");
+
+    // The safe break leaves the directory with a text file; --all empties it too.
+    const QJsonObject safe = json({QStringLiteral("structure"), QStringLiteral("break"), music()});
+    QStringList froms;
+    for (const QJsonValue &m : safe.value(QStringLiteral("moves")).toArray()) {
+        froms << QFileInfo(m.toObject().value(QStringLiteral("from")).toString()).fileName();
+        EXPECT_EQ(m.toObject().value(QStringLiteral("state")).toString(), QStringLiteral("break"));
+    }
+    EXPECT_FALSE(froms.contains(QStringLiteral("x.mp3")));
+    const QJsonObject all = json(
+        {QStringLiteral("structure"), QStringLiteral("break"), QStringLiteral("--all"), music()});
+    EXPECT_EQ(all.value(QStringLiteral("moves")).toArray().size(), 13);
+
+    const QJsonObject plan =
+        json({QStringLiteral("structure"), QStringLiteral("reorganize"), music()});
+    // An untagged song holds its directory back; other files go along with the songs.
+    const auto carried = [&](const char *from, const char *to) {
+        return QJsonObject{{QStringLiteral("from"), music() + QLatin1String(from)},
+                           {QStringLiteral("to"), music() + QLatin1String(to)}};
+    };
+    EXPECT_EQ(plan.value(QStringLiteral("attachments")).toArray(),
+              (QJsonArray{carried("/Loose/notes.txt", "/Various/notes.txt"),
+                          carried("/Old/Place/folder.jpg", "/Album/Nordlicht/Gold/folder.jpg")}));
+    const QStringList before = files();
+    const test::ToolResult r =
+        zov({QStringLiteral("--json"), QStringLiteral("structure"), QStringLiteral("reorganize"),
+             QStringLiteral("--apply"), music()});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("wasn\\u00b4t able to move all") || r.out.contains("wasn´t able"))
+        << "the directory with an untagged song is held back, and said so";
+    EXPECT_TRUE(files().contains(QStringLiteral("Album/Nordlicht/Gold/folder.jpg")));
+    EXPECT_TRUE(files().contains(QStringLiteral("Various/notes.txt")));
+    EXPECT_TRUE(files().contains(QStringLiteral("Held/readme.txt")));
+    EXPECT_EQ(zov({QStringLiteral("--yes"), QStringLiteral("undo")}).exitCode, 0);
+    EXPECT_EQ(files(), before);
+}
+
+TEST_F(CliStructure, RenameWithCreateBuildsThenRenames)
+{
+    for (char c = 'a'; c < 'i'; ++c) { // no digits: no track numbers to keep
+        const QByteArray name(1, c);
+        put(QString::fromLatin1(name + ".mp3"), song("Song " + name, "Nordlicht", "Gold"));
+    }
+    const QStringList before = files();
+    const test::ToolResult r = zov(
+        {QStringLiteral("rename"), QStringLiteral("--create"), QStringLiteral("--apply"), music()});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(
+        files().contains(QStringLiteral("Album/Nordlicht/Gold/Nordlicht - Gold - Song d.mp3")))
+        << files().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(zov({QStringLiteral("--yes"), QStringLiteral("undo")}).exitCode, 0);
+    EXPECT_EQ(files(), before) << "one Undo takes back the build and the renames";
+    EXPECT_EQ(zov({QStringLiteral("rename"), QStringLiteral("--create"),
+                   QStringLiteral("--reorganize"), music()})
+                  .exitCode,
+              2);
+}
+
+} // namespace
+} // namespace zov
