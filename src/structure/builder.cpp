@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
@@ -31,6 +32,30 @@ bool isPlainName(const QString &name)
     }
     return std::none_of(name.begin(), name.end(),
                         [](QChar c) { return c == QLatin1Char('/') || c.unicode() < 0x20; });
+}
+
+// Makes `dir` and its missing parents; `made` gets the ones this made, outermost first.
+bool makeDirectories(const QString &dir, QStringList *made)
+{
+    QStringList missing;
+    for (QString d = QDir::cleanPath(dir); !d.isEmpty() && !QFileInfo::exists(d);
+         d = d.left(d.lastIndexOf(QLatin1Char('/')))) {
+        missing.prepend(d);
+    }
+    for (const QString &d : std::as_const(missing)) {
+        if (!QDir().mkdir(d)) {
+            return false;
+        }
+        made->append(d);
+    }
+    return QFileInfo(dir).isDir();
+}
+
+void removeDirectories(const QStringList &made)
+{
+    for (qsizetype i = made.size() - 1; i >= 0; --i) {
+        (void)QDir().rmdir(made[i]); // what a failed move leaves empty
+    }
 }
 
 QString cutToBytes(QString text, qsizetype bytes)
@@ -264,14 +289,22 @@ bool StructureBuilder::moveItem(const BuildItem &item, const Target &t, JournalW
         return false;
     };
     QString error;
-    if (!QDir().mkpath(directoryOf(t.path))) {
-        return end(directoryNotMadeMessage(directoryOf(t.path)));
-    }
+    // The pair comes first: a directory made for it is then in the journal whatever happens
+    // next, and Undo removes it again.
     if (!journal.append(item.path, t.path, &error)) {
         return end(workFileErrorMessage(error));
     }
+    QStringList made;
+    if (!makeDirectories(directoryOf(t.path), &made)) {
+        removeDirectories(made);
+        if (!journal.takeBackLast(&error)) {
+            return end(workFileErrorMessage(error));
+        }
+        return end(directoryNotMadeMessage(directoryOf(t.path)));
+    }
     const RenameOutcome moved = renameNoReplace(item.path, t.path);
     if (!moved.ok()) {
+        removeDirectories(made);
         if (!journal.takeBackLast(&error)) {
             return end(workFileErrorMessage(error));
         }

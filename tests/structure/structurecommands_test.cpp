@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace zov {
@@ -226,6 +227,21 @@ TEST_F(StructureCommandsTest, AFileWhoseTargetIsTakenStaysAndIsNamed)
     EXPECT_EQ(test::readFile(dir() + QStringLiteral("Album/A/B/a3.mp3")),
               QByteArray("someone else's file"));
     EXPECT_EQ(readJournal(WorkFiles(work())).pairs.size(), 7) << "no pair for the failed move";
+}
+
+TEST_F(StructureCommandsTest, AMoveThatFailsLeavesNoDirectoryBehind)
+{
+    for (int i = 0; i < 8; ++i) {
+        put(QStringLiteral("a%1.mp3").arg(i), song("T", "A", "B"));
+    }
+    const ScopedFaultInjector busy(
+        [](const FileCall &call) { return call.step == FileStep::Rename ? EACCES : 0; });
+    ScriptedAnswerer ui;
+    ui.expect(BoxKind::Warning, QStringLiteral("could not be moved"));
+    const StructureReport r = run(Command::Create, ui);
+    EXPECT_EQ(r.failed.size(), 8);
+    EXPECT_EQ(directories(dir()), QStringList());
+    EXPECT_TRUE(readJournal(WorkFiles(work())).pairs.isEmpty());
 }
 
 TEST_F(StructureCommandsTest, TheOverflowQuestionDecides)
