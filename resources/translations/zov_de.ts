@@ -1044,6 +1044,169 @@ ZOV bitte neu konfigurieren.</translation>
     </message>
 </context>
 <context>
+    <name>zov::StructurePropertiesDialog</name>
+    <message>
+        <source>ZOV.INI could not be read.
+
+%1</source>
+        <translation>ZOV.INI konnte nicht gelesen werden.
+
+%1</translation>
+    </message>
+    <message>
+        <source>Error in directoryname.
+
+Please re-enter directory.</source>
+        <translation>Fehler im eingegebenen Verzeichnisnamen.
+
+Geben Sie ihn bitte neu ein.</translation>
+    </message>
+    <message>
+        <source>Various</source>
+        <translation>Diverse</translation>
+    </message>
+    <message>
+        <source>Directory structure properties</source>
+        <translation>Einstellungen der Verzeichnisstruktur</translation>
+    </message>
+    <message>
+        <source>Create following directories</source>
+        <translation>Erstelle diese Verzeichnisse</translation>
+    </message>
+    <message>
+        <source>artist</source>
+        <translation>Interpret</translation>
+    </message>
+    <message>
+        <source>album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>artist &amp;&amp; album</source>
+        <translation>Interpret &amp;&amp; Album</translation>
+    </message>
+    <message>
+        <source>for various songs</source>
+        <translation>für diverse Lieder</translation>
+    </message>
+    <message>
+        <source>Search for</source>
+        <translation>Suche nach</translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>Sampler</source>
+        <translation>Sampler</translation>
+    </message>
+    <message>
+        <source>Minimal repeatings for</source>
+        <translation>Minimale Wiederholungen für</translation>
+    </message>
+    <message>
+        <source>artist/sampler</source>
+        <translation>Interpret/Sampler</translation>
+    </message>
+    <message>
+        <source>artist (various)</source>
+        <translation>Interpret (diverse)</translation>
+    </message>
+    <message>
+        <source>Extended options</source>
+        <translation>Erweiterte Optionen</translation>
+    </message>
+    <message>
+        <source>create &quot;Album&quot;- &amp;&amp; &quot;Sampler&quot;-directories </source>
+        <translation>erstelle &quot;Album&quot;- &amp;&amp; &quot;Sampler&quot;-Verzeichnis </translation>
+    </message>
+    <message>
+        <source>create multi-CD-directory from &quot;CD1, CD2...&quot; if found</source>
+        <translation>erstelle multi-CD-Verzeichnis, wenn &quot;CD1, CD2...&quot;</translation>
+    </message>
+    <message>
+        <source>at the end of comment of ID3Tag</source>
+        <translation>am Ende des Kommentares des ID3Tag gefunden wird</translation>
+    </message>
+    <message>
+        <source>exclude album-names containing  following strings for</source>
+        <translation>erstelle kein Sampler-Verzeichnis in dessen Namen</translation>
+    </message>
+    <message>
+        <source>creating directories  for sampler</source>
+        <translation>eines der folgenden Textstücke vorkommen</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Dazu</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>create structures with contents fitting on</source>
+        <translation>erstelle Verzeichnisstrukturen mit einer max. Größe von</translation>
+    </message>
+    <message>
+        <source>min- or</source>
+        <translation>min- oder</translation>
+    </message>
+    <message>
+        <source>MB - CDR</source>
+        <translation>MB - CDR</translation>
+    </message>
+    <message>
+        <source>Always show this window if...</source>
+        <translation>Dieses Fenster soll immer angezeigt werden, bei...</translation>
+    </message>
+    <message>
+        <source>&quot;GO&quot; is clicked</source>
+        <translation>Klick auf &quot;Start&quot;</translation>
+    </message>
+    <message>
+        <source>rightclick on directory-popup-menu</source>
+        <translation>Rechtsklick auf Verzeichnis-Popup-Menü</translation>
+    </message>
+    <message>
+        <source>directory-structure-checkbox is enabled</source>
+        <translation>Aktivierung einer Verzeichnisstruktur-Option</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbruch</translation>
+    </message>
+    <message>
+        <source>&amp;Save &amp;&amp; create directorystructure</source>
+        <translation>&amp;Speichern &amp;&amp; Verzeichnisstruktur erstellen</translation>
+    </message>
+    <message>
+        <source>&amp;Save, create directorystructure &amp;&amp; rename files</source>
+        <translation>&amp;Speichern, Verzeichnisstruktur erstellen &amp;&amp; Dateien umbenennen</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Speichern</translation>
+    </message>
+    <message>
+        <source>Excluded strings</source>
+        <translation>Ausgeschlossene Textstücke</translation>
+    </message>
+    <message>
+        <source>CD-R size in minutes</source>
+        <translation>CD-R-Größe in Minuten</translation>
+    </message>
+    <message>
+        <source>CD-R size in MB</source>
+        <translation>CD-R-Größe in MB</translation>
+    </message>
+</context>
+<context>
     <name>zov::TagEditorDialog</name>
     <message>
         <source>Edit ID3Tag/filename</source>

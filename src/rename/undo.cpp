@@ -12,6 +12,9 @@
 #include <QSet>
 #include <QStorageInfo>
 
+#include <queue>
+#include <utility>
+
 namespace zov {
 namespace {
 
@@ -34,16 +37,28 @@ QSet<QString> mountRoots()
     return roots;
 }
 
-// Removes `dir` and its parents while they are empty, up to the root of their file system
-// (the first mount root on the way up).
-void removeEmptyDirectories(QString dir, const QSet<QString> &roots, QSet<QString> &tried)
+// Removes the directories the moves left empty, deepest first, and their parents while they
+// are empty, up to the root of their file system (the first mount root on the way up).
+void removeEmptyDirectories(const QStringList &dirs, const QSet<QString> &roots)
 {
-    while (!dir.isEmpty() && !roots.contains(dir) && !tried.contains(dir)) {
-        tried.insert(dir);
-        if (!QDir().rmdir(dir) && QFileInfo::exists(dir)) {
-            break; // not empty: neither are its parents
+    const auto depth = [](const QString &d) { return d.count(QLatin1Char('/')); };
+    std::priority_queue<std::pair<qsizetype, QString>> queue;
+    QSet<QString> seen;
+    const auto add = [&](const QString &d) {
+        if (!d.isEmpty() && !roots.contains(d) && !seen.contains(d)) {
+            seen.insert(d);
+            queue.emplace(depth(d), d);
         }
-        dir = parentOf(dir);
+    };
+    for (const QString &d : dirs) {
+        add(d);
+    }
+    while (!queue.empty()) {
+        const QString d = queue.top().second;
+        queue.pop();
+        if (QDir().rmdir(d)) {
+            add(parentOf(d)); // it may be empty now
+        }
     }
 }
 
@@ -165,11 +180,11 @@ UndoResult UndoRun::run()
     undoTailsAfter(0);
     m_progress.setFiles(0, 0);
 
-    const QSet<QString> roots = mountRoots();
-    QSet<QString> tried;
+    QStringList moved;
     for (const JournalPair &p : journal.pairs) {
-        removeEmptyDirectories(parentOf(p.newPath), roots, tried);
+        moved << parentOf(p.newPath);
     }
+    removeEmptyDirectories(moved, mountRoots());
 
     m_host.setFileListEnabled(true);
     m_session.undoEnabled = false;

@@ -146,7 +146,7 @@ std::optional<BreakMode> StructureCommands::chooseBreakMode()
 bool StructureCommands::startJournal(JournalWriter &journal, StructureReport &report)
 {
     QString error;
-    if (m_in.keepLocked ? journal.openForAppending(&error) : journal.create(&error)) {
+    if (journal.create(&error)) {
         m_session.journalFromThisSession = true;
         m_session.undoDirectory = m_in.directory;
         return true;
