@@ -87,8 +87,7 @@ std::vector<Song> makeMix(int n, QRandomGenerator &random, Mix &mix)
 }
 
 // The songs under shuffled names, so the listing mixes the groups as a download folder does.
-qint64 writeCollection(const QString &dir, const std::vector<Song> &songs,
-                       QRandomGenerator &random)
+qint64 writeCollection(const QString &dir, const std::vector<Song> &songs, QRandomGenerator &random)
 {
     std::vector<int> order(songs.size());
     std::iota(order.begin(), order.end(), 0);
@@ -128,8 +127,8 @@ void writeConfigWithPacking(const QString &configDir)
         std::exit(1);
     }
     lines[header + 9] = "useful4=true";
-    if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        ini.write(lines.join('\n')) < 0 || !ini.flush()) {
+    if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate) || ini.write(lines.join('\n')) < 0 ||
+        !ini.flush()) {
         std::fprintf(stderr, "cannot write ZOV.INI\n");
         std::exit(1);
     }
@@ -179,10 +178,10 @@ int main(int argc, char **argv)
     writeConfigWithPacking(config);
     const QStringList common{QStringLiteral("--config-dir"), config, QStringLiteral("--work-dir"),
                              work, QStringLiteral("--json")};
-    const QStringList scanArgs = common + QStringList{QStringLiteral("tag"),
-                                                      QStringLiteral("show"), music};
-    const QStringList planArgs = common + QStringList{QStringLiteral("structure"),
-                                                      QStringLiteral("create"), music};
+    const QStringList scanArgs =
+        common + QStringList{QStringLiteral("tag"), QStringLiteral("show"), music};
+    const QStringList planArgs =
+        common + QStringList{QStringLiteral("structure"), QStringLiteral("create"), music};
     const QString cli = QStringLiteral(ZOV_CLI_PATH);
 
     // Warm the cache, then interleave the runs: the machine's noise hits both alike.
@@ -206,8 +205,8 @@ int main(int argc, char **argv)
 
     std::printf("songs:                             %d (%.0f GB logical; %d albums, %d of them "
                 "split, %d samplers, %d stray groups)\n",
-                n, double(bytes) / (1024.0 * kMegabyte), mix.albums, mix.splitAlbums,
-                mix.samplers, mix.strayGroups);
+                n, double(bytes) / (1024.0 * kMegabyte), mix.albums, mix.splitAlbums, mix.samplers,
+                mix.strayGroups);
     printRun("zov-cli tag show:", scan);
     printRun("zov-cli structure create (plan):", plan);
     std::printf("plan / tag scan:                   %8.2fx the time  (target <= %.1fx)\n",
