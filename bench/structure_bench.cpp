@@ -154,6 +154,24 @@ void printRun(const char *label, const ChildRun &run)
     std::printf("%-34s %8.3f s  peak %7.1f MB\n", label, run.seconds, double(run.peakKb) / 1024.0);
 }
 
+// For information: one whole run that moves every song, and its Undo.
+void applyAndUndo(const QString &cli, const QStringList &common, const QString &music, int n)
+{
+    const ChildRun apply = runMeasured(
+        cli, common + QStringList{QStringLiteral("--yes"), QStringLiteral("structure"),
+                                  QStringLiteral("create"), QStringLiteral("--apply"), music});
+    const ChildRun undo =
+        runMeasured(cli, common + QStringList{QStringLiteral("--yes"), QStringLiteral("undo")});
+    const qsizetype files = QDir(music).entryList(QDir::Files).size();
+    const qsizetype dirs = QDir(music).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+    printRun("structure create --apply:", apply);
+    printRun("undo --yes:", undo);
+    std::printf("apply exit %d, undo exit %d; after the undo %lld of %d songs are back in the "
+                "directory, %lld directories are left in it\n",
+                apply.exitCode, undo.exitCode, static_cast<long long>(files), n,
+                static_cast<long long>(dirs));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -194,15 +212,6 @@ int main(int argc, char **argv)
         keepBest(plan, mustSucceed(runMeasured(cli, planArgs), "structure create"));
     }
 
-    const QStringList applyArgs =
-        common + QStringList{QStringLiteral("--yes"), QStringLiteral("structure"),
-                             QStringLiteral("create"), QStringLiteral("--apply"), music};
-    const ChildRun apply = runMeasured(cli, applyArgs);
-    const ChildRun undo =
-        runMeasured(cli, common + QStringList{QStringLiteral("--yes"), QStringLiteral("undo")});
-    const qsizetype left = QDir(music).entryList(QDir::Files).size();
-    const qsizetype leftDirs = QDir(music).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
-
     std::printf("songs:                             %d (%.0f GB logical; %d albums, %d of them "
                 "split, %d samplers, %d stray groups)\n",
                 n, double(bytes) / (1024.0 * kMegabyte), mix.albums, mix.splitAlbums, mix.samplers,
@@ -211,13 +220,8 @@ int main(int argc, char **argv)
     printRun("zov-cli structure create (plan):", plan);
     std::printf("plan / tag scan:                   %8.2fx the time  (target <= %.1fx)\n",
                 plan.seconds / scan.seconds, kTargetRatio);
-    std::printf("peak memory of the plan:           %8.1f MB  (target <= %ld MB)\n",
-                double(plan.peakKb) / 1024.0, kTargetPeakMb);
-    printRun("structure create --apply:", apply);
-    printRun("undo --yes:", undo);
-    std::printf("apply exit %d, undo exit %d, %lld of %d songs back in the directory, %lld "
-                "directories left in it\n",
-                apply.exitCode, undo.exitCode, static_cast<long long>(left), n,
-                static_cast<long long>(leftDirs));
+    std::printf("peak memory, plan / tag scan:      %8.1f / %.1f MB  (target <= %ld MB)\n",
+                double(plan.peakKb) / 1024.0, double(scan.peakKb) / 1024.0, kTargetPeakMb);
+    applyAndUndo(cli, common, music, n);
     return 0;
 }
