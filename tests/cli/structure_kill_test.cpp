@@ -155,11 +155,11 @@ void makeTree(const QString &root)
     }
 }
 
-// The run to kill: what it says goes nowhere.
+// The run to kill: what it says (the held-back message each time) goes nowhere.
 void startCli(const QStringList &arguments, QProcess &p)
 {
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
     p.start(QStringLiteral(ZOV_CLI_PATH), arguments);
 }
 
