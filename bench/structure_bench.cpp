@@ -160,11 +160,14 @@ void applyAndUndo(const QString &cli, const QStringList &common, const QString &
     const ChildRun apply = runMeasured(
         cli, common + QStringList{QStringLiteral("--yes"), QStringLiteral("structure"),
                                   QStringLiteral("create"), QStringLiteral("--apply"), music});
+    const QStringList cdrs = QDir(music).entryList({QStringLiteral("CD*")}, QDir::Dirs);
     const ChildRun undo =
         runMeasured(cli, common + QStringList{QStringLiteral("--yes"), QStringLiteral("undo")});
     const qsizetype files = QDir(music).entryList(QDir::Files).size();
     const qsizetype dirs = QDir(music).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
     printRun("structure create --apply:", apply);
+    std::printf("  it made %lld CD-R directories, such as \"%s\"\n",
+                static_cast<long long>(cdrs.size()), qPrintable(cdrs.value(0)));
     printRun("undo --yes:", undo);
     std::printf("apply exit %d, undo exit %d; after the undo %lld of %d songs are back in the "
                 "directory, %lld directories are left in it\n",
