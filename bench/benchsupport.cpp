@@ -3,8 +3,18 @@
 #include <QFile>
 #include <QProcess>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
 
 namespace zov::bench {
 namespace {
@@ -55,6 +65,13 @@ QStringList generateTaggedFiles(const QString &dir, int count)
     return paths;
 }
 
+QByteArray id3v1Tag(const QByteArray &title, const QByteArray &artist, const QByteArray &album,
+                    const QByteArray &comment, int track, int genre)
+{
+    return "TAG" + padded(title, 30) + padded(artist, 30) + padded(album, 30) + "1999" +
+           padded(comment, 28) + '\0' + static_cast<char>(track) + static_cast<char>(genre);
+}
+
 double bestOf(int runs, const std::function<void()> &work)
 {
     double best = 1e300;
@@ -88,6 +105,59 @@ int countFromArguments(int argc, char **argv, int fallback)
         }
     }
     return fallback;
+}
+
+ChildRun runMeasured(const QString &program, const QStringList &arguments)
+{
+    std::vector<QByteArray> encoded{QFile::encodeName(program)};
+    for (const QString &a : arguments) {
+        encoded.push_back(a.toLocal8Bit());
+    }
+    std::vector<char *> argv;
+    for (QByteArray &a : encoded) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    ChildRun run;
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        std::fprintf(stderr, "cannot start %s: %s\n", argv[0], std::strerror(spawned));
+        std::exit(1);
+    }
+    int status = 0;
+    struct rusage usage {};
+    while (::wait4(pid, &status, 0, &usage) < 0) {
+        if (errno != EINTR) {
+            std::perror("wait4");
+            std::exit(1);
+        }
+    }
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    run.seconds = took.count();
+    run.peakKb = usage.ru_maxrss;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+void writeSparseFile(const QString &path, qint64 size, const QByteArray &head,
+                     const QByteArray &tail)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const bool ok = fd >= 0 && ::ftruncate(fd, size) == 0 &&
+                    ::pwrite(fd, head.constData(), head.size(), 0) == head.size() &&
+                    ::pwrite(fd, tail.constData(), tail.size(), size - tail.size()) == tail.size();
+    if (!ok || ::close(fd) != 0) {
+        std::fprintf(stderr, "cannot write %s: %s\n", name.constData(), std::strerror(errno));
+        std::exit(1);
+    }
 }
 
 } // namespace zov::bench

@@ -12,6 +12,11 @@ namespace zov::bench {
 // also with a Lyrics3 block, every tenth without any tag. Returns their paths.
 QStringList generateTaggedFiles(const QString &dir, int count);
 
+// An ID3v1.1 tag of 128 bytes: the texts cut or padded with NUL bytes, the year 1999, the
+// given track and genre.
+QByteArray id3v1Tag(const QByteArray &title, const QByteArray &artist, const QByteArray &album,
+                    const QByteArray &comment, int track, int genre = 17);
+
 // The best of `runs` timings of `work`, in seconds.
 double bestOf(int runs, const std::function<void()> &work);
 
@@ -19,5 +24,20 @@ double bestOf(int runs, const std::function<void()> &work);
 void runQuietly(const QString &program, const QStringList &arguments);
 
 int countFromArguments(int argc, char **argv, int fallback);
+
+// What one run of a child program took: its wall time, its peak resident set (of that child
+// alone, from wait4) and its exit status (-1 when it did not exit normally).
+struct ChildRun {
+    double seconds = 0;
+    long peakKb = 0;
+    int exitCode = -1;
+};
+// Runs a program with its output sent to /dev/null and measures it.
+ChildRun runMeasured(const QString &program, const QStringList &arguments);
+
+// A file of `size` bytes that holds `head` at its start and `tail` at its end, with a hole in
+// between (a sparse file), so that a large collection takes little of the disk.
+void writeSparseFile(const QString &path, qint64 size, const QByteArray &head,
+                     const QByteArray &tail);
 
 } // namespace zov::bench

@@ -7,10 +7,8 @@
 #include "support/fixtures.h"
 #include "support/killrounds.h"
 
-#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -35,39 +33,9 @@ namespace {
 constexpr quint32 kDefaultRounds = 6;
 constexpr int kCliTimeoutMs = 120000;
 
-// Relative path -> content hash of every file below `root`.
-using Snapshot = QMap<QString, QByteArray>;
-
-Snapshot snapshot(const QString &root)
-{
-    Snapshot out;
-    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        out.insert(QDir(root).relativeFilePath(path),
-                   QCryptographicHash::hash(test::readFile(path), QCryptographicHash::Sha256));
-    }
-    return out;
-}
-
-// The files of `before` that are gone or changed, and the files that came, one a line.
-std::string differences(const Snapshot &before, const Snapshot &after)
-{
-    QStringList out;
-    for (auto it = before.cbegin(); it != before.cend(); ++it) {
-        if (!after.contains(it.key())) {
-            out << QStringLiteral("gone: ") + it.key();
-        } else if (after.value(it.key()) != it.value()) {
-            out << QStringLiteral("changed: ") + it.key();
-        }
-    }
-    for (auto it = after.cbegin(); it != after.cend(); ++it) {
-        if (!before.contains(it.key())) {
-            out << QStringLiteral("came: ") + it.key();
-        }
-    }
-    return out.join(QLatin1Char('\n')).toStdString();
-}
+using test::differences;
+using test::snapshot;
+using test::Snapshot;
 
 void makeCollection(const QString &root)
 {
@@ -95,33 +63,9 @@ void startCli(const QStringList &arguments, QProcess &p)
     p.start(QStringLiteral(ZOV_CLI_PATH), arguments);
 }
 
-struct CliResult {
-    int exitCode = -1; // -1: the program did not end normally in time
-    QByteArray output;
-};
-
-CliResult runCli(const QStringList &arguments)
+test::ProgramResult runCli(const QStringList &arguments)
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral(ZOV_CLI_PATH), arguments);
-    if (!p.waitForFinished(kCliTimeoutMs)) {
-        p.kill();
-        p.waitForFinished();
-        return {-1, p.readAll()};
-    }
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAll()};
-}
-
-// A program's result compares by its exit code and shows what the program said.
-bool operator==(const CliResult &r, int exitCode)
-{
-    return r.exitCode == exitCode;
-}
-
-void PrintTo(const CliResult &r, std::ostream *os)
-{
-    *os << "exit code " << r.exitCode << ", ending with:\n" << r.output.right(3000).toStdString();
+    return test::runProgram(QStringLiteral(ZOV_CLI_PATH), arguments, kCliTimeoutMs);
 }
 
 qint64 sizeOf(const QByteArray &path)

@@ -1,8 +1,14 @@
 #include "support/fixtures.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 namespace zov::test {
 namespace {
@@ -85,6 +91,88 @@ QByteArray readFile(const QString &path)
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
     return f.readAll();
+}
+
+Snapshot snapshot(const QString &root)
+{
+    Snapshot out;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        out.insert(QDir(root).relativeFilePath(path),
+                   QCryptographicHash::hash(readFile(path), QCryptographicHash::Sha256));
+    }
+    return out;
+}
+
+std::string differences(const Snapshot &before, const Snapshot &after)
+{
+    QStringList out;
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (!after.contains(it.key())) {
+            out << QStringLiteral("gone: ") + it.key();
+        } else if (after.value(it.key()) != it.value()) {
+            out << QStringLiteral("changed: ") + it.key();
+        }
+    }
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        if (!before.contains(it.key())) {
+            out << QStringLiteral("came: ") + it.key();
+        }
+    }
+    return out.join(QLatin1Char('\n')).toStdString();
+}
+
+QSet<QString> directoriesBelow(const QString &root)
+{
+    QSet<QString> out;
+    QDirIterator it(root, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        out.insert(QDir(root).relativeFilePath(it.next()));
+    }
+    return out;
+}
+
+std::string differences(const QSet<QString> &before, const QSet<QString> &after)
+{
+    QStringList gone = QStringList(before.cbegin(), before.cend());
+    gone.removeIf([&](const QString &d) { return after.contains(d); });
+    QStringList came = QStringList(after.cbegin(), after.cend());
+    came.removeIf([&](const QString &d) { return before.contains(d); });
+    gone.sort();
+    came.sort();
+    QStringList out;
+    for (const QString &d : std::as_const(gone)) {
+        out << QStringLiteral("directory gone: ") + d;
+    }
+    for (const QString &d : std::as_const(came)) {
+        out << QStringLiteral("directory came: ") + d;
+    }
+    return out.join(QLatin1Char('\n')).toStdString();
+}
+
+ProgramResult runProgram(const QString &program, const QStringList &arguments, int timeoutMs)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, arguments);
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        return {-1, p.readAll()};
+    }
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAll()};
+}
+
+bool operator==(const ProgramResult &r, int exitCode)
+{
+    return r.exitCode == exitCode;
+}
+
+void PrintTo(const ProgramResult &r, std::ostream *os)
+{
+    *os << "exit code " << r.exitCode << ", ending with:\n" << r.output.right(3000).toStdString();
 }
 
 } // namespace zov::test

@@ -2,8 +2,14 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QPair>
+#include <QSet>
 #include <QString>
+#include <QStringList>
+
+#include <iosfwd>
+#include <string>
 
 namespace zov::test {
 
@@ -33,5 +39,26 @@ QByteArray taggedSong(const QByteArray &title, int frames = 3,
 
 QString writeFile(const QString &path, const QByteArray &bytes);
 QByteArray readFile(const QString &path);
+
+// Relative path -> SHA-256 of the content of every file below `root`, hidden ones included.
+using Snapshot = QMap<QString, QByteArray>;
+Snapshot snapshot(const QString &root);
+// The files of `before` that are gone or changed, and the files that came, one a line.
+std::string differences(const Snapshot &before, const Snapshot &after);
+// The relative paths of every directory below `root`, hidden ones included.
+QSet<QString> directoriesBelow(const QString &root);
+// The directories of `before` that are gone and the ones that came, one a line.
+std::string differences(const QSet<QString> &before, const QSet<QString> &after);
+
+// A run of a program to its end: its exit code (-1 when it did not end normally within
+// `timeoutMs`, it is killed then) and what it wrote on both channels.
+struct ProgramResult {
+    int exitCode = -1;
+    QByteArray output;
+};
+ProgramResult runProgram(const QString &program, const QStringList &arguments, int timeoutMs);
+// A result compares by its exit code and shows what the program said.
+bool operator==(const ProgramResult &r, int exitCode);
+void PrintTo(const ProgramResult &r, std::ostream *os);
 
 } // namespace zov::test
