@@ -56,8 +56,10 @@ void removeEmptyDirectories(const QStringList &dirs, const QSet<QString> &roots)
     while (!queue.empty()) {
         const QString d = queue.top().second;
         queue.pop();
-        if (QDir().rmdir(d)) {
-            add(parentOf(d)); // it may be empty now
+        // Removed, or never made (a run that ended before it got there): the parent may be
+        // empty now.
+        if (QDir().rmdir(d) || !QFileInfo::exists(d)) {
+            add(parentOf(d));
         }
     }
 }
