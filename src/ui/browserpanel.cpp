@@ -14,6 +14,7 @@
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QMenu>
+#include <QPalette>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStorageInfo>
@@ -317,7 +318,42 @@ void BrowserPanel::applyCaptions()
 
 void BrowserPanel::updateEditTag()
 {
-    m_editTag->setEnabled(m_maskState == 0 && selectedCount() > 0);
+    if (!m_locked) {
+        m_editTag->setEnabled(m_maskState == 0 && selectedCount() > 0);
+    }
+}
+
+QList<QWidget *> BrowserPanel::lockableControls() const
+{
+    return {m_drives,  m_tree,    m_mask, m_filterButton, m_sort,   m_larger,
+            m_smaller, m_editTag, m_play, m_pause,        m_resume, m_stop};
+}
+
+void BrowserPanel::setLocked(bool locked)
+{
+    m_locked = locked;
+    updateEditTag();
+}
+
+void BrowserPanel::setFileListEnabled(bool enabled)
+{
+    m_files->setEnabled(enabled);
+}
+
+void BrowserPanel::setFileListGreyed(bool greyed)
+{
+    if (!greyed) {
+        m_files->setPalette(QPalette()); // the window's colours again
+        return;
+    }
+    QPalette p = m_files->palette();
+    const QColor face = palette().color(QPalette::Active, QPalette::Button);
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        p.setColor(group, QPalette::Base, face);
+        p.setColor(group, QPalette::Text, Qt::gray);
+    }
+    m_files->setPalette(p);
 }
 
 void BrowserPanel::nextMask()
@@ -432,6 +468,11 @@ QStringList BrowserPanel::selectedFiles() const
         out << m_model->filePath(row);
     }
     return out;
+}
+
+QStringList BrowserPanel::listedNames() const
+{
+    return m_model->names();
 }
 
 int BrowserPanel::fileCount() const
