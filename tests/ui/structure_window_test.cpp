@@ -1,6 +1,7 @@
 // The directory structure commands in the main window: the directory pop-up, the rename page's
 // "create" and "reorganize" boxes, the lock around the commands, and Undo after each.
 #include "app/zovini.h"
+#include "structure/breaker.h"
 #include "structure/structurecommands.h"
 #include "structure/structuresettings.h"
 #include "support/fixtures.h"
@@ -180,6 +181,20 @@ protected:
         QDir().mkpath(QFileInfo(path).absolutePath());
         test::writeFile(path, song(title));
     }
+    // The files of a tree() listing, each a song titled by its name.
+    void putTree(const QStringList &entries) const
+    {
+        for (const QString &entry : entries) {
+            if (!entry.endsWith('/')) {
+                put(entry, QFileInfo(entry).baseName().toLatin1());
+            }
+        }
+    }
+    void clearMusic() const
+    {
+        QDir(music()).removeRecursively();
+        QDir().mkpath(music());
+    }
     // Every file below the music directory, relative to it, and every directory left.
     QStringList tree() const
     {
@@ -216,71 +231,91 @@ const QStringList kNested{"old/", "old/a.mp3", "old/b.mp3"};
 
 TEST_F(StructureWindowTest, ThePopUpCommandsMoveTheFilesAndUndoTakesThemBack)
 {
+    using Box = std::pair<QString, QMessageBox::StandardButton>;
+    const QStringList kept{"keep/", "keep/a.mp3", "keep/b.mp3", "keep/notes.txt"};
     const struct {
         const char *item;
         QStringList before;
-        QStringList questions; // answered with "Yes"
+        QList<Box> boxes; // what is shown, and the answer
         QStringList after;
     } cases[] = {
         {"structureCreateAction", kFlat, {}, kBuilt},
-        {"structureReorganizeAction", kNested, {StructureCommands::reorganizeQuestion()}, kBuilt},
+        {"structureReorganizeAction",
+         kNested,
+         {{StructureCommands::reorganizeQuestion(), QMessageBox::Yes}},
+         kBuilt},
         {"structureBreakAction",
          {"Album/", "Album/Nordlicht/", "Album/Nordlicht/Gold/", "Album/Nordlicht/Gold/a.mp3",
           "Album/Nordlicht/Gold/b.mp3"},
-         {StructureCommands::safeBreakQuestion()},
+         {{StructureCommands::safeBreakQuestion(), QMessageBox::Yes}},
          kFlat},
+        // The safe break leaves a directory that holds more than MP3 files, and says so once.
+        {"structureBreakAction",
+         kept,
+         {{StructureCommands::safeBreakQuestion(), QMessageBox::Yes},
+          {StructureBreaker::notAllMovedMessage(), QMessageBox::Ok}},
+         kept},
     };
     writeSettings({});
     for (const auto &c : cases) {
         SCOPED_TRACE(c.item);
-        for (const QString &entry : c.before) {
-            if (!entry.endsWith('/')) {
-                put(entry, QFileInfo(entry).baseName().toLatin1());
-            }
-        }
+        putTree(c.before);
         ASSERT_EQ(tree(), c.before);
         Zov zov(locations(), music());
         zov.window.show();
         answers.seen.clear();
         answers.menu(c.item);
-        for (int i = 0; i < c.questions.size(); ++i) {
-            answers.box(QMessageBox::Yes);
+        QStringList texts;
+        for (const Box &box : c.boxes) {
+            answers.box(box.second);
+            texts << box.first;
         }
         openDirectoryMenu(zov.window);
         EXPECT_TRUE(answers.finished());
-        EXPECT_EQ(answers.seen.mid(1), c.questions);
+        EXPECT_EQ(answers.seen.mid(1), texts);
         EXPECT_EQ(tree(), c.after);
         // "include subdirectories" was the reorganization's for its run only.
         EXPECT_FALSE(find<QCheckBox>(zov.window, "includeSubdirectories")->isChecked());
-        click(zov.window, "renameUndo");
-        EXPECT_EQ(tree(), c.before);
-        EXPECT_FALSE(find<QWidget>(zov.window, "renameUndo")->isEnabled());
-        QDir(music()).removeRecursively();
-        QDir().mkpath(music());
+        auto *undo = find<QWidget>(zov.window, "renameUndo");
+        EXPECT_EQ(undo->isEnabled(), c.after != c.before); // a journal of moves only
+        if (undo->isEnabled()) {
+            click(zov.window, "renameUndo");
+            EXPECT_EQ(tree(), c.before);
+            EXPECT_FALSE(undo->isEnabled());
+        }
+        clearMusic();
     }
 }
 
 TEST_F(StructureWindowTest, ThePropertiesComeFirstWhenTheSettingsAskForThem)
 {
+    const QString create = "dialog: &Save && create directorystructure";
+    const QString question = StructureCommands::reorganizeQuestion();
     const struct {
+        const char *item;
+        QStringList before;
         bool show;
         bool save;
         QStringList seen;
         QStringList after;
     } cases[] = {
-        {false, false, {}, kBuilt},
-        {true, false, {"dialog: &Save && create directorystructure"}, kFlat},
-        {true, true, {"dialog: &Save && create directorystructure"}, kBuilt},
+        {"structureCreateAction", kFlat, false, false, {}, kBuilt},
+        {"structureCreateAction", kFlat, true, false, {create}, kFlat},
+        {"structureCreateAction", kFlat, true, true, {create}, kBuilt},
+        {"structureReorganizeAction", kNested, true, false, {question, create}, kNested},
+        {"structureReorganizeAction", kNested, true, true, {question, create}, kBuilt},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.show * 2 + c.save);
+        SCOPED_TRACE(QString("%1 %2 %3").arg(c.item).arg(c.show).arg(c.save).toStdString());
         writeSettings({.onPopup = c.show});
-        put("a.mp3", "a");
-        put("b.mp3", "b");
+        putTree(c.before);
         Zov zov(locations(), music());
         zov.window.show();
         answers.seen.clear();
-        answers.menu("structureCreateAction");
+        answers.menu(c.item);
+        if (c.item == QLatin1String("structureReorganizeAction")) {
+            answers.box(QMessageBox::Yes);
+        }
         if (c.show) {
             answers.dialog(c.save);
         }
@@ -288,8 +323,7 @@ TEST_F(StructureWindowTest, ThePropertiesComeFirstWhenTheSettingsAskForThem)
         EXPECT_TRUE(answers.finished());
         EXPECT_EQ(answers.seen.mid(1), c.seen);
         EXPECT_EQ(tree(), c.after);
-        QDir(music()).removeRecursively();
-        QDir().mkpath(music());
+        clearMusic();
     }
 }
 
@@ -481,11 +515,7 @@ TEST_F(StructureWindowTest, ARenameRunWithABoxBuildsFirstAndOneUndoTakesItAllBac
     for (const auto &c : cases) {
         SCOPED_TRACE(QString("%1 %2 %3").arg(c.box).arg(c.show).arg(c.save).toStdString());
         writeSettings({.onGo = c.show});
-        for (const QString &entry : c.before) {
-            if (!entry.endsWith('/')) {
-                put(entry, QFileInfo(entry).baseName().toLatin1());
-            }
-        }
+        putTree(c.before);
         Zov zov(locations(), music());
         MainWindow &window = zov.window;
         window.show();
@@ -511,8 +541,7 @@ TEST_F(StructureWindowTest, ARenameRunWithABoxBuildsFirstAndOneUndoTakesItAllBac
             click(window, "renameUndo");
             EXPECT_EQ(tree(), c.before);
         }
-        QDir(music()).removeRecursively();
-        QDir().mkpath(music());
+        clearMusic();
     }
 }
 
