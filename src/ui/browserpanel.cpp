@@ -232,8 +232,11 @@ void BrowserPanel::connectFileList()
     connect(this, &BrowserPanel::filesChanged, this, &BrowserPanel::updateEditTag);
     m_files->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_files, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
-        // 5 pixels to the left and 5 lower than the mouse.
-        emit fileMenuRequested(m_files->viewport()->mapToGlobal(p) + QPoint(-5, 5));
+        // The list stays open during a batch, its commands do not.
+        if (!m_locked) {
+            // 5 pixels to the left and 5 lower than the mouse.
+            emit fileMenuRequested(m_files->viewport()->mapToGlobal(p) + QPoint(-5, 5));
+        }
     });
     connect(m_files->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &BrowserPanel::selectionChanged);

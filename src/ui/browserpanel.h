@@ -63,8 +63,8 @@ public:
     void setFilterState(int state);
 
     // The controls the window's lock disables (the file list is not one of them). While
-    // locked, a change of the selection leaves "&ID3Tag" as the lock left it; the unlock
-    // gives it the state of the selection again.
+    // locked, the file list's menu does not open and a change of the selection leaves
+    // "&ID3Tag" as the lock left it; the unlock gives it the state of the selection again.
     QList<QWidget *> lockableControls() const;
     void setLocked(bool locked);
     void setFileListEnabled(bool enabled);

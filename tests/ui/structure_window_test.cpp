@@ -474,22 +474,26 @@ TEST_F(StructureWindowTest, TheLockDisablesTheWindowAndTheUnlockGivesItsStatesBa
     EXPECT_FALSE(before["renameUndo"]);
     QStringList enabledWhileLocked;
     answers.menu("structureBreakAction");
+    auto *list = find<QListView>(window, "fileList");
     answers.box(QMessageBox::Yes, [&](QWidget *) {
         for (const char *name : controls) {
             if (find<QWidget>(window, name)->isEnabled()) {
                 enabledWhileLocked << name;
             }
         }
+        // The file list stays open, but its menu would start a second batch.
+        emit list->customContextMenuRequested(QPoint(4, 4));
     });
     openDirectoryMenu(window);
     ASSERT_TRUE(answers.finished());
+    EXPECT_EQ(answers.seen, (QStringList{"menu: 1 1 1", StructureCommands::safeBreakQuestion()}));
     EXPECT_EQ(enabledWhileLocked, QStringList());
     EXPECT_EQ(tree(), (QStringList{"a.mp3", "b.mp3", "c.mp3"}));
     for (const char *name : controls) {
         const bool expected = QLatin1String(name) == "renameUndo" || before[name];
         EXPECT_EQ(find<QWidget>(window, name)->isEnabled(), expected) << name;
     }
-    EXPECT_TRUE(find<QListView>(window, "fileList")->isEnabled());
+    EXPECT_TRUE(list->isEnabled());
 }
 
 // "&Go!" with a box ticked: the build (after a break) first, then the renames in the new tree,
