@@ -345,6 +345,10 @@ void BrowserPanel::setFileListEnabled(bool enabled)
 
 void BrowserPanel::setFileListGreyed(bool greyed)
 {
+    if (greyed == m_greyed) {
+        return;
+    }
+    m_greyed = greyed;
     if (!greyed) {
         m_files->setPalette(QPalette()); // the window's colours again
         return;

@@ -131,6 +131,7 @@ private:
     int m_filter = 0;
     int m_fontSize = 8;
     bool m_locked = false;
+    bool m_greyed = false;
 };
 
 } // namespace zov

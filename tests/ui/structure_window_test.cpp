@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QDirIterator>
+#include <QGroupBox>
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
@@ -441,6 +442,29 @@ TEST_F(StructureWindowTest, CreateIsOpenWithFilesOrWithTheSubdirectories)
     EXPECT_FALSE(find<QCheckBox>(window, "includeSubdirectories")->isChecked());
     EXPECT_FALSE(find<QWidget>(window, "renameGo")->isEnabled());
     EXPECT_FALSE(create->isEnabled());
+}
+
+// The pop-up's "create" builds from the file list in standalone mode even while
+// "reorganize" is ticked; the box keeps holding the list through the command's unlock.
+TEST_F(StructureWindowTest, APopUpCreateWhileReorganizeIsTickedBuildsFromTheList)
+{
+    writeSettings({});
+    putTree(kFlat);
+    put("old/c.mp3", "c"); // a reorganization would take this one in too
+    Zov zov(locations(), music());
+    MainWindow &window = zov.window;
+    window.show();
+    click(window, "reorganizeStructure");
+    answers.menu("structureCreateAction");
+    openDirectoryMenu(window);
+    EXPECT_TRUE(answers.finished());
+    EXPECT_EQ(tree(), QStringList(kBuilt) << "old/"
+                                          << "old/c.mp3");
+    EXPECT_TRUE(find<QCheckBox>(window, "reorganizeStructure")->isChecked());
+    EXPECT_TRUE(find<QCheckBox>(window, "includeSubdirectories")->isChecked());
+    EXPECT_FALSE(find<QListView>(window, "fileList")->isEnabled());
+    find<QAction>(window, "languageGerman")->trigger();
+    EXPECT_EQ(find<QGroupBox>(window, "structureGroup")->title(), "Verzeichnisstruktur");
 }
 
 // The controls of the lock, with those the window has disabled of its own: "&ID3Tag" without
