@@ -9,3 +9,6 @@ target_compile_definitions(ui_tests PRIVATE ZOV_GUI_PATH="$<TARGET_FILE:zov>")
 zov_add_test(browser_tests WIDGETS
     SOURCES ui/browser_test.cpp
     LIBS zov_ui Qt6::Test)
+# The directory structure commands in the main window: the pop-up, the boxes, the lock.
+zov_add_test(structure_window_tests WIDGETS SOURCES ui/structure_window_test.cpp
+    LIBS zov_ui Qt6::Test)

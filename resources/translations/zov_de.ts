@@ -1052,6 +1052,10 @@ ZOV bitte neu konfigurieren.</translation>
         <translation>Nützliches</translation>
     </message>
     <message>
+        <source>Directory-structure</source>
+        <translation>Verzeichnisstruktur</translation>
+    </message>
+    <message>
         <source>keep numbers</source>
         <translation>Nummern behalten</translation>
     </message>

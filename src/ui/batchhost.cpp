@@ -7,6 +7,15 @@
 #include <QDir>
 
 namespace zov {
+namespace {
+
+// A control's own enabled setting, not what a disabled parent makes of it.
+bool ownEnabled(const QWidget *control)
+{
+    return !control->testAttribute(Qt::WA_ForceDisabled);
+}
+
+} // namespace
 
 BatchHost::BatchHost(Parts parts, std::function<void(const QString &)> directoryShown)
     : m_parts(std::move(parts)), m_directoryShown(std::move(directoryShown))
@@ -29,11 +38,23 @@ bool BatchHost::takeCloseRequest()
     return requested;
 }
 
-void BatchHost::setLocked(bool locked)
+QList<QWidget *> BatchHost::lockedControls() const
 {
-    for (QWidget *w : m_parts.locked) {
-        w->setEnabled(!locked);
+    return m_parts.renamePage->lockableControls() + m_parts.browser->lockableControls() +
+           m_parts.status->statusBars() + m_parts.locked;
+}
+
+bool BatchHost::recordedEnabled(const QWidget *control, bool now) const
+{
+    if (now || !m_locked) {
+        return now;
     }
+    for (const Recorded &r : m_snapshot) {
+        if (r.control == control) {
+            return r.enabled;
+        }
+    }
+    return now;
 }
 
 void BatchHost::lockCommands(bool onlyGoButton)
@@ -42,17 +63,39 @@ void BatchHost::lockCommands(bool onlyGoButton)
         m_parts.renamePage->setCommandsEnabled(false, true);
         return;
     }
-    setLocked(true);
+    QList<Recorded> snapshot;
+    const QList<QWidget *> controls = lockedControls();
+    for (QWidget *w : controls) {
+        snapshot.append({w, recordedEnabled(w, ownEnabled(w))});
+    }
+    m_snapshot = snapshot;
+    m_locked = true;
+    for (QWidget *w : controls) {
+        w->setEnabled(false);
+    }
+    m_parts.browser->setLocked(true);
 }
 
 void BatchHost::unlockCommands()
 {
-    setLocked(false);
+    for (const Recorded &r : std::as_const(m_snapshot)) {
+        if (r.control) {
+            r.control->setEnabled(r.enabled);
+        }
+    }
+    m_snapshot.clear();
+    m_locked = false;
+    m_parts.renamePage->restoreAfterUnlock();
+    for (QWidget *bar : m_parts.status->statusBars()) {
+        bar->setEnabled(true);
+    }
+    m_parts.browser->setFileListEnabled(true);
+    m_parts.browser->setLocked(false);
 }
 
 void BatchHost::setFileListEnabled(bool enabled)
 {
-    m_parts.browser->setEnabled(enabled);
+    m_parts.browser->setFileListEnabled(enabled);
 }
 
 void BatchHost::showDirectory(const QString &directory)

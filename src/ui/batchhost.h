@@ -5,10 +5,10 @@
 #include "platform/progress.h"
 
 #include <QList>
+#include <QPointer>
+#include <QWidget>
 
 #include <functional>
-
-class QWidget;
 
 namespace zov {
 
@@ -25,7 +25,7 @@ public:
         BrowserPanel *browser;
         RenamePage *renamePage;
         StatusArea *status;
-        QList<QWidget *> locked; // disabled while the commands are locked
+        QList<QWidget *> locked; // the window's own controls the lock disables beyond these
     };
     BatchHost(Parts parts, std::function<void(const QString &)> directoryShown);
 
@@ -37,9 +37,14 @@ public:
     void holdBackClose() { m_closeRequested = true; }
     bool takeCloseRequest();
 
-    // Host
+    // Host. The lock records the enabled state of every control it disables, and the unlock
+    // gives each its recorded state back; then "reorganize", both status bars and the file
+    // list are enabled whatever they were. "&Undo" is left to the window's refresh after the
+    // batch. A second lock records afresh, but a control still disabled by the first keeps
+    // the state recorded before it, so that nested locks end with the window as it was.
     void lockCommands(bool onlyGoButton) override;
     void unlockCommands() override;
+    bool locked() const { return m_locked; }
     void setFileListEnabled(bool enabled) override;
     void showDirectory(const QString &directory) override;
     void refreshLists() override;
@@ -50,8 +55,16 @@ public:
     void processPendingEvents() override;
 
 private:
-    void setLocked(bool locked);
+    struct Recorded {
+        QPointer<QWidget> control;
+        bool enabled;
+    };
+    QList<QWidget *> lockedControls() const;
+    bool recordedEnabled(const QWidget *control, bool now) const;
+
     Parts m_parts;
+    QList<Recorded> m_snapshot;
+    bool m_locked = false;
     std::function<void(const QString &)> m_directoryShown;
     bool m_busy = false;
     bool m_closeRequested = false;

@@ -14,6 +14,7 @@
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QMenu>
+#include <QPalette>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStorageInfo>
@@ -231,8 +232,11 @@ void BrowserPanel::connectFileList()
     connect(this, &BrowserPanel::filesChanged, this, &BrowserPanel::updateEditTag);
     m_files->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_files, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
-        // 5 pixels to the left and 5 lower than the mouse.
-        emit fileMenuRequested(m_files->viewport()->mapToGlobal(p) + QPoint(-5, 5));
+        // The list stays open during a batch, its commands do not.
+        if (!m_locked) {
+            // 5 pixels to the left and 5 lower than the mouse.
+            emit fileMenuRequested(m_files->viewport()->mapToGlobal(p) + QPoint(-5, 5));
+        }
     });
     connect(m_files->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &BrowserPanel::selectionChanged);
@@ -317,7 +321,46 @@ void BrowserPanel::applyCaptions()
 
 void BrowserPanel::updateEditTag()
 {
-    m_editTag->setEnabled(m_maskState == 0 && selectedCount() > 0);
+    if (!m_locked) {
+        m_editTag->setEnabled(m_maskState == 0 && selectedCount() > 0);
+    }
+}
+
+QList<QWidget *> BrowserPanel::lockableControls() const
+{
+    return {m_drives,  m_tree,    m_mask, m_filterButton, m_sort,   m_larger,
+            m_smaller, m_editTag, m_play, m_pause,        m_resume, m_stop};
+}
+
+void BrowserPanel::setLocked(bool locked)
+{
+    m_locked = locked;
+    updateEditTag();
+}
+
+void BrowserPanel::setFileListEnabled(bool enabled)
+{
+    m_files->setEnabled(enabled);
+}
+
+void BrowserPanel::setFileListGreyed(bool greyed)
+{
+    if (greyed == m_greyed) {
+        return;
+    }
+    m_greyed = greyed;
+    if (!greyed) {
+        m_files->setPalette(QPalette()); // the window's colours again
+        return;
+    }
+    QPalette p = m_files->palette();
+    const QColor face = palette().color(QPalette::Active, QPalette::Button);
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        p.setColor(group, QPalette::Base, face);
+        p.setColor(group, QPalette::Text, Qt::gray);
+    }
+    m_files->setPalette(p);
 }
 
 void BrowserPanel::nextMask()
@@ -432,6 +475,11 @@ QStringList BrowserPanel::selectedFiles() const
         out << m_model->filePath(row);
     }
     return out;
+}
+
+QStringList BrowserPanel::listedNames() const
+{
+    return m_model->names();
 }
 
 int BrowserPanel::fileCount() const

@@ -37,6 +37,8 @@ public:
     void setProgress(Progress *bars);
     // Full paths of the selected files, in list order.
     QStringList selectedFiles() const;
+    // The names the list shows, in its order.
+    QStringList listedNames() const;
     int fileCount() const;
     int selectedCount() const;
     int filterState() const { return m_filter; }
@@ -59,6 +61,15 @@ public:
     int maskState() const { return m_maskState; }
     void setMaskState(int state);
     void setFilterState(int state);
+
+    // The controls the window's lock disables (the file list is not one of them). While
+    // locked, the file list's menu does not open and a change of the selection leaves
+    // "&ID3Tag" as the lock left it; the unlock gives it the state of the selection again.
+    QList<QWidget *> lockableControls() const;
+    void setLocked(bool locked);
+    void setFileListEnabled(bool enabled);
+    // Grey text on the button face colour, while a structure box holds the list.
+    void setFileListGreyed(bool greyed);
 
 signals:
     void directoryChanged(const QString &directory);
@@ -119,6 +130,8 @@ private:
     int m_maskState = 0;
     int m_filter = 0;
     int m_fontSize = 8;
+    bool m_locked = false;
+    bool m_greyed = false;
 };
 
 } // namespace zov

@@ -1,6 +1,7 @@
 #include "ui/contextmenus.h"
 
 #include "app/session.h"
+#include "editor/directorynames.h"
 #include "platform/player.h"
 #include "platform/playerplaylist.h"
 #include "ui/browserpanel.h"
@@ -74,25 +75,43 @@ void execFileMenu(QWidget *parent, const QPoint &at, BrowserPanel &browser, Sess
     menu.exec(at);
 }
 
-void execDirectoryMenu(QWidget *parent, const QPoint &at, const BrowserPanel &browser)
+void execDirectoryMenu(QWidget *parent, const QPoint &at, const BrowserPanel &browser,
+                       const DirectoryMenuCommands &commands)
 {
     QMenu menu(parent);
     menu.setObjectName(QStringLiteral("directoryMenu"));
     QAction *heading = menu.addAction(Texts::tr("directory-structure"));
+    heading->setObjectName(QStringLiteral("structureHeading"));
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
     heading->setEnabled(false);
-    // The structure commands come with their own change.
-    for (const QString &text :
-         {Texts::tr("  create"), Texts::tr("  reorganize"), Texts::tr("  break")}) {
-        menu.addAction(text)->setEnabled(false);
-    }
+    const auto item = [&menu](const QString &text, const char *name) {
+        QAction *a = menu.addAction(text);
+        a->setObjectName(QLatin1String(name));
+        return a;
+    };
+    QAction *create = item(Texts::tr("  create"), "structureCreateAction");
+    QAction *reorganize = item(Texts::tr("  reorganize"), "structureReorganizeAction");
+    QAction *breakUp = item(Texts::tr("  break"), "structureBreakAction");
     menu.addSeparator();
+    QAction *explorer = item(Texts::tr("Start explorer on current directory"), "explorerAction");
     const QString directory = browser.directory();
-    menu.addAction(Texts::tr("Start explorer on current directory"),
-                   [directory] { QDesktopServices::openUrl(QUrl::fromLocalFile(directory)); });
-    menu.exec(at);
+    const bool root = isDriveRoot(directory);
+    create->setEnabled(!root && browser.fileCount() > 0);
+    reorganize->setEnabled(!root);
+    breakUp->setEnabled(!root);
+    // Run after the menu has gone: the commands show their own questions and dialogs.
+    QAction *chosen = menu.exec(at);
+    if (chosen == create) {
+        commands.create();
+    } else if (chosen == reorganize) {
+        commands.reorganize();
+    } else if (chosen == breakUp) {
+        commands.breakStructure();
+    } else if (chosen == explorer) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(directory));
+    }
 }
 
 } // namespace zov

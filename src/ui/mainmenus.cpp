@@ -108,6 +108,11 @@ Priority MainMenus::chosenPriority() const
     return Priority::Normal;
 }
 
+QList<QWidget *> MainMenus::lockableMenus() const
+{
+    return {m_properties, m_languageMenu, m_userDirectoriesMenu, m_programsMenu};
+}
+
 void MainMenus::setMenusEnabled(bool enabled)
 {
     for (QMenu *menu : {m_properties, m_languageMenu, m_priorityMenu, m_helpMenu}) {

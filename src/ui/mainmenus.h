@@ -22,6 +22,9 @@ public:
     // Every menu but the hidden one, for the focus cycle and the batch lock.
     void setMenusEnabled(bool enabled);
     Priority chosenPriority() const;
+    // The menus the batch lock disables: "Pr&operties", "Language", "Userdefined directories"
+    // and "&External programs". "Priority" stays open: a batch takes a new choice at once.
+    QList<QWidget *> lockableMenus() const;
 
     QAction *sizeIncrease;
     QAction *sizeStandard;

@@ -22,6 +22,7 @@
 #include "ui/renamepage.h"
 #include "ui/scrollingstatus.h"
 #include "ui/statusarea.h"
+#include "ui/structurecommandsui.h"
 #include "ui/tageditordialog.h"
 #include "ui/tipswindow.h"
 #include "ui/trackpositiondialog.h"
@@ -77,13 +78,15 @@ MainWindow::MainWindow(Session &session, WidgetInteraction &interaction, const Q
                                     m_interaction);
         },
         this);
-    m_batch =
-        std::make_unique<BatchHost>(BatchHost::Parts{m_browser,
-                                                     m_renamePage,
-                                                     m_statusArea,
-                                                     {m_browser, m_tabs, m_statusArea->helpButton(),
-                                                      m_statusArea->exitButton(), menuBar()}},
-                                    [this](const QString &shown) { m_lastDirectory = shown; });
+    m_batch = std::make_unique<BatchHost>(
+        BatchHost::Parts{m_browser, m_renamePage, m_statusArea,
+                         QList<QWidget *>{m_tabs, m_statusArea->exitButton()} +
+                             m_menus->lockableMenus()},
+        [this](const QString &shown) { m_lastDirectory = shown; });
+    m_structure = std::make_unique<StructureCommandsUi>(StructureCommandsUi::Parts{
+        m_session, m_interaction, this, *m_batch, m_browser, m_renamePage,
+        [this](const std::function<void()> &operation) { runBatch(operation); },
+        [this] { updateCommands(); }});
     m_cycle = std::make_unique<FocusCycle>(m_session.locations().workDir,
                                            [this] { return m_batch->busy(); });
     connectMenus();
@@ -176,6 +179,7 @@ void MainWindow::connectMenus()
             reloadSettings(false);
         }
     });
+    connect(m.structure, &QAction::triggered, this, [this] { m_structure->showProperties(); });
     // The shell entry is rewritten for the language and the program.
     connect(m.shellRegistration, &QAction::triggered, this,
             [this](bool checked) { m_session.registerShell(checked); });
@@ -219,15 +223,16 @@ void MainWindow::connectBrowser()
     connect(m_browser, &BrowserPanel::fileMenuRequested, this, [this](const QPoint &at) {
         const FileMenuCommands commands{[this] {
                                             m_tabs->setCurrentIndex(0);
-                                            runRename(false);
+                                            runRename(false, false);
                                         },
                                         [this] { m_tabs->setCurrentIndex(1); },
                                         [this] { editTags(); }};
         execFileMenu(this, at, *m_browser, m_session, commands);
     });
     connect(m_browser, &BrowserPanel::editTagsRequested, this, &MainWindow::editTags);
-    connect(m_browser, &BrowserPanel::directoryMenuRequested, this,
-            [this](const QPoint &at) { execDirectoryMenu(this, at, *m_browser); });
+    connect(m_browser, &BrowserPanel::directoryMenuRequested, this, [this](const QPoint &at) {
+        execDirectoryMenu(this, at, *m_browser, m_structure->menuCommands());
+    });
 }
 
 void MainWindow::connectPages()
@@ -238,6 +243,8 @@ void MainWindow::connectPages()
     });
     connect(m_renamePage, &RenamePage::includeSubdirectoriesToggled, this,
             &MainWindow::updateCommands);
+    connect(m_renamePage, &RenamePage::structureBoxToggled, m_structure.get(),
+            &StructureCommandsUi::boxToggled);
     connect(m_renamePage, &RenamePage::goClicked, this, [this] { runRename(false); });
     connect(m_renamePage, &RenamePage::previewClicked, this, [this] { runRename(true); });
     connect(m_renamePage, &RenamePage::undoClicked, this, &MainWindow::runUndo);
@@ -248,26 +255,10 @@ void MainWindow::connectPages()
 
 void MainWindow::chooseTrackPosition()
 {
-    TrackPositionDialog dialog(m_session.locations().configDir, m_interaction, this);
-    dialog.setValues(m_rename.numberFixedPosition, m_rename.numberRelativePosition,
-                     m_rename.numberBrackets);
-    // Every choice shows at once in the live view, while the status bar is yellow.
     ScrollingStatus *status = m_statusArea->status();
-    const QString before = status->styleSheet();
-    status->setStyleSheet(QStringLiteral("background: yellow"));
-    connect(&dialog, &TrackPositionDialog::positionsChanged, this,
-            [this](FixedPosition fixed, RelativePosition relative) {
-                m_rename.numberFixedPosition = fixed;
-                m_rename.numberRelativePosition = relative;
-                showLiveName(false);
-            });
-    if (dialog.exec() == QDialog::Accepted) {
-        m_rename.numberBrackets = dialog.brackets();
-    }
-    m_rename.numberFixedPosition = dialog.fixedPosition();
-    m_rename.numberRelativePosition = dialog.relativePosition();
-    status->setStyleSheet(before);
-    showLiveName(false);
+    runTrackPositionDialog(
+        m_session.locations().configDir, m_interaction, m_rename, status,
+        [this] { showLiveName(false); }, this);
 }
 
 void MainWindow::enlarge()
@@ -430,10 +421,16 @@ void MainWindow::updateCommands()
     }
     const bool notRoot = QDir(m_browser->directory()).absolutePath() != QLatin1String("/");
     const bool files = m_browser->fileCount() > 0;
-    const bool enabled = (notRoot && files) || m_renamePage->includeSubdirectories();
-    m_renamePage->setCommandsEnabled(enabled, enabled);
+    const bool subdirectories = m_renamePage->includeSubdirectories();
+    const bool enabled = (notRoot && files) || subdirectories;
+    // A ticked structure box holds the file list: deselected, disabled and greyed.
+    const StructureBox box = m_renamePage->structureBox();
+    m_renamePage->setCommandsEnabled(enabled && (files || box != StructureBox::Create), enabled);
+    m_renamePage->setCreateEnabled(files || subdirectories);
     m_renamePage->setIncludeSubdirectoriesEnabled(m_tabs->currentIndex() == 0);
     m_renamePage->setUndoEnabled(m_session.renameSession().undoEnabled);
+    m_browser->setFileListEnabled(box == StructureBox::None);
+    m_browser->setFileListGreyed(box != StructureBox::None);
     updateStatus();
 }
 
@@ -465,7 +462,7 @@ void MainWindow::showLiveName(bool readTag)
                                            : name + QString(13, QLatin1Char(' ')));
 }
 
-void MainWindow::runRename(bool preview)
+void MainWindow::runRename(bool preview, bool withStructure)
 {
     RenameInputs in;
     in.directory = m_browser->directory();
@@ -473,7 +470,10 @@ void MainWindow::runRename(bool preview)
     in.includeSubdirectories = m_renamePage->includeSubdirectories();
     in.settings = m_renamePage->settings(m_rename);
     in.preview = preview;
-    const bool structureOption = in.create || in.reorganize;
+    const StructureBox box = withStructure ? m_renamePage->structureBox() : StructureBox::None;
+    in.create = box == StructureBox::Create;
+    in.reorganize = box == StructureBox::Reorganize;
+    const bool structureOption = box != StructureBox::None;
     RenameRunResult result;
     bool reopened = false;
     while (preview) {
@@ -485,6 +485,7 @@ void MainWindow::runRename(bool preview)
             [this](const QStringList &paths) { return m_editor->editPreviewRange(paths); });
         dialog.exec();
         if (dialog.outcome() == PreviewOutcome::Cancel) {
+            m_renamePage->untickStructureBoxes();
             m_batch->refreshLists();
             updateCommands();
             return;
@@ -494,10 +495,22 @@ void MainWindow::runRename(bool preview)
     }
     // Confirmed in the preview: the files kept there, unless a structure option makes the
     // run list them itself.
-    in.fromPreview = in.preview && !structureOption;
+    const bool previewed = in.preview;
+    in.fromPreview = previewed && !structureOption;
     in.preview = false;
-    runBatch([&] { result = m_session.rename(in, *m_batch, *m_batch); });
-    m_renamePage->switchOffUserDefined();
+    const std::unique_ptr<StructureCommandsUi::RenameStep> step =
+        structureOption ? m_structure->renameStep() : nullptr;
+    runBatch(
+        [&] { result = m_session.rename(in, *m_batch, *m_batch, step ? step->step() : nullptr); });
+    // A run that the structure step stopped did nothing; the boxes stay unless a preview
+    // came first.
+    const bool stopped = step && step->stopped();
+    if (!stopped) {
+        m_renamePage->switchOffUserDefined();
+    }
+    if (structureOption && (!stopped || previewed)) {
+        m_renamePage->untickStructureBoxes();
+    }
     updateCommands();
 }
 

@@ -23,6 +23,7 @@ class MainMenus;
 class RenamePage;
 class Session;
 class StatusArea;
+class StructureCommandsUi;
 class TagEditorDialog;
 class WidgetInteraction;
 
@@ -67,7 +68,8 @@ private:
     void setCollectionShown(bool shown);
     void updateCommands();
     void updateStatus();
-    void runRename(bool preview);
+    // `withStructure`: a ticked structure box builds first (not for the file list's command).
+    void runRename(bool preview, bool withStructure = true);
     void runUndo();
     void runBatch(const std::function<void()> &operation);
     void showLiveName(bool readTag);
@@ -96,6 +98,7 @@ private:
     MainMenus *m_menus;
     TagEditorDialog *m_editor; // one for the window's life: it keeps its state between walks
     std::unique_ptr<BatchHost> m_batch;
+    std::unique_ptr<StructureCommandsUi> m_structure;
     std::unique_ptr<FocusCycle> m_cycle;
     QString m_lastDirectory;
     QString m_startDirectory; // from the command line

@@ -19,6 +19,7 @@ RenamePage::RenamePage(QWidget *parent)
       m_second(named(new QComboBox, "secondSelection")),
       m_auto(named(new QComboBox, "autoSelection")), m_addOn(named(new QGroupBox, "addOnGroup")),
       m_useful(named(new QGroupBox, "usefulGroup")),
+      m_structure(named(new QGroupBox, "structureGroup")),
       m_keepNumbers(named(new QCheckBox, "keepNumbers")),
       m_appendComment(named(new QCheckBox, "appendComment")),
       m_joliet(named(new QCheckBox, "jolietFiles")),
@@ -43,8 +44,7 @@ RenamePage::RenamePage(QWidget *parent)
     m_undo->setEnabled(false);
     m_go->setEnabled(false);
     m_preview->setEnabled(false);
-    m_create->setEnabled(false);
-    m_reorganize->setEnabled(false);
+    m_create->setEnabled(false); // until the window has files to show
     fillSelectionItems();
     m_first->setCurrentIndex(0);
     m_second->setCurrentIndex(1);
@@ -75,15 +75,17 @@ void RenamePage::layOut()
     auto *useful = new QVBoxLayout(m_useful);
     useful->addWidget(m_joliet);
     useful->addWidget(m_subdirectories);
-    useful->addWidget(m_create);
-    useful->addWidget(m_reorganize);
-    for (QLayout *l : {static_cast<QLayout *>(addOn), static_cast<QLayout *>(useful)}) {
+    auto *structure = new QVBoxLayout(m_structure);
+    structure->addWidget(m_create);
+    structure->addWidget(m_reorganize);
+    for (QLayout *l : std::initializer_list<QLayout *>{addOn, useful, structure}) {
         tighten(l);
     }
 
     auto *groups = new QHBoxLayout;
     groups->addWidget(m_addOn, 1);
     groups->addWidget(m_useful);
+    groups->addWidget(m_structure, 0, Qt::AlignTop);
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_go);
@@ -110,6 +112,10 @@ void RenamePage::connectControls()
         connect(box, &QCheckBox::toggled, this, &RenamePage::settingsChanged);
     }
     connect(m_subdirectories, &QCheckBox::toggled, this, &RenamePage::includeSubdirectoriesToggled);
+    for (QCheckBox *box : {m_create, m_reorganize}) {
+        connect(box, &QCheckBox::toggled, this,
+                [this, box](bool on) { structureToggled(box, on); });
+    }
     connect(m_numbers, &QPushButton::clicked, this, &RenamePage::numberSettingClicked);
     connect(m_go, &QPushButton::clicked, this, &RenamePage::goClicked);
     connect(m_preview, &QPushButton::clicked, this, &RenamePage::previewClicked);
@@ -141,6 +147,7 @@ void RenamePage::retranslate()
     m_autoLabel->setText(tr("Automatic Sel."));
     m_addOn->setTitle(tr("Add on"));
     m_useful->setTitle(tr("Useful"));
+    m_structure->setTitle(tr("Directory-structure"));
     m_keepNumbers->setText(tr("keep numbers"));
     m_appendComment->setText(tr("append comment at filename"));
     m_joliet->setText(tr("Joliet files"));
@@ -187,11 +194,11 @@ void RenamePage::jolietToggled(bool on)
 
 void RenamePage::userDefinedToggled(bool on)
 {
-    // "create" and "reorganize" stay disabled either way until the structure step exists.
     for (QWidget *w :
          std::initializer_list<QWidget *>{m_first, m_second, m_appendComment, m_joliet}) {
         w->setEnabled(!on);
     }
+    applyStructureEnabled();
     m_auto->setEnabled(automaticSelectionOpen(settings({})));
     m_userText->setEnabled(on);
     if (on) {
@@ -237,9 +244,65 @@ bool RenamePage::includeSubdirectories() const
     return m_subdirectories->isChecked();
 }
 
-void RenamePage::setIncludeSubdirectoriesEnabled(bool enabled)
+void RenamePage::setIncludeSubdirectories(bool on)
 {
-    m_subdirectories->setEnabled(enabled);
+    m_subdirectories->setChecked(on);
+}
+
+void RenamePage::setIncludeSubdirectoriesEnabled(bool pageShown)
+{
+    m_subdirectories->setEnabled(pageShown && structureBox() == StructureBox::None);
+}
+
+StructureBox RenamePage::structureBox() const
+{
+    return m_create->isChecked()       ? StructureBox::Create
+           : m_reorganize->isChecked() ? StructureBox::Reorganize
+                                       : StructureBox::None;
+}
+
+void RenamePage::untickStructureBoxes()
+{
+    m_create->setChecked(false);
+    m_reorganize->setChecked(false);
+}
+
+// Ticking one box unticks the other first, with its own untick rules, then holds "include
+// subdirectories" ticked; unticking lets it go again.
+void RenamePage::structureToggled(QCheckBox *box, bool on)
+{
+    if (on) {
+        (box == m_create ? m_reorganize : m_create)->setChecked(false);
+    }
+    m_subdirectories->setChecked(on);
+    m_subdirectories->setEnabled(!on);
+    emit structureBoxToggled(on);
+}
+
+void RenamePage::setCreateEnabled(bool enabled)
+{
+    m_createAllowed = enabled;
+    applyStructureEnabled();
+}
+
+void RenamePage::applyStructureEnabled()
+{
+    const bool userDefined = m_userDefined->isChecked();
+    m_create->setEnabled(m_createAllowed && !userDefined);
+    m_reorganize->setEnabled(!userDefined);
+}
+
+QList<QWidget *> RenamePage::lockableControls() const
+{
+    return {m_first,       m_second,   m_auto,        m_subdirectories,
+            m_userDefined, m_userText, m_keepNumbers, m_appendComment,
+            m_joliet,      m_create,   m_reorganize,  m_structure,
+            m_numbers,     m_go,       m_preview,     m_undo};
+}
+
+void RenamePage::restoreAfterUnlock()
+{
+    applyStructureEnabled();
 }
 
 void RenamePage::setCommandsEnabled(bool go, bool preview)

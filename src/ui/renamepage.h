@@ -13,6 +13,9 @@ class QPushButton;
 
 namespace zov {
 
+// Which box of the group "Directory-structure" is ticked: at most one at a time.
+enum class StructureBox { None, Create, Reorganize };
+
 // Page "0", "ID3Tag -> filename": the three selection boxes, the "Add on" and "Useful"
 // groups and the page's commands. It keeps the rename settings the controls stand for.
 class RenamePage : public QWidget {
@@ -28,7 +31,19 @@ public:
     void checkJoliet(); // load_ini only ever checks it
 
     bool includeSubdirectories() const;
-    void setIncludeSubdirectoriesEnabled(bool enabled);
+    void setIncludeSubdirectories(bool on);
+    // "include subdirectories" is offered while the page is shown, and no structure box holds
+    // it ticked.
+    void setIncludeSubdirectoriesEnabled(bool pageShown);
+    StructureBox structureBox() const;
+    void untickStructureBoxes();
+    // The "create" box's own rule (files listed, or "include subdirectories"); the user-defined
+    // mode holds both boxes disabled on top of it.
+    void setCreateEnabled(bool enabled);
+    // Every control the window's lock disables, and what its unlock gives back beyond the
+    // recorded states ("reorganize").
+    QList<QWidget *> lockableControls() const;
+    void restoreAfterUnlock();
     void setCommandsEnabled(bool go, bool preview);
     void setUndoEnabled(bool enabled);
     void switchOffUserDefined();
@@ -41,6 +56,9 @@ signals:
     void settingsChanged();
     void numberSettingClicked();
     void includeSubdirectoriesToggled(bool on);
+    // A structure box was ticked or unticked (after the other one was unticked, and after
+    // "include subdirectories" followed).
+    void structureBoxToggled(bool ticked);
 
 private:
     void layOut();
@@ -48,6 +66,8 @@ private:
     void selectionClicked(int box);
     void jolietToggled(bool on);
     void userDefinedToggled(bool on);
+    void structureToggled(QCheckBox *box, bool on);
+    void applyStructureEnabled();
     void fillSelectionItems();
 
     QComboBox *m_first;
@@ -55,6 +75,7 @@ private:
     QComboBox *m_auto;
     QGroupBox *m_addOn;
     QGroupBox *m_useful;
+    QGroupBox *m_structure; // "Directory-structure"
     QCheckBox *m_keepNumbers;
     QCheckBox *m_appendComment;
     QCheckBox *m_joliet;
@@ -72,6 +93,7 @@ private:
     QLabel *m_autoLabel;
     Field m_rememberedAuto = Field::Title; // while Joliet holds the automatic box at None
     bool m_adjusting = false;
+    bool m_createAllowed = false;
 };
 
 } // namespace zov

@@ -37,6 +37,11 @@ StatusArea::StatusArea(QWidget *parent)
     }
 }
 
+QList<QWidget *> StatusArea::statusBars() const
+{
+    return {m_status, m_order};
+}
+
 void StatusArea::retranslate()
 {
     m_help->setText(tr("Help"));

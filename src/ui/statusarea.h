@@ -24,6 +24,8 @@ public:
     void setSelectionOrder(const QString &text);
     QPushButton *helpButton() const { return m_help; }
     QPushButton *exitButton() const { return m_exit; }
+    // Status bar 1 (the text) and status bar 2 (the order of the selections).
+    QList<QWidget *> statusBars() const;
 
     // Progress
     void setFiles(int maximum, int position) override;

@@ -213,4 +213,28 @@ void TrackPositionDialog::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
+void runTrackPositionDialog(const QString &configDir, Interaction &interaction,
+                            RenameSettings &settings, QWidget *status,
+                            const std::function<void()> &changed, QWidget *parent)
+{
+    TrackPositionDialog dialog(configDir, interaction, parent);
+    dialog.setValues(settings.numberFixedPosition, settings.numberRelativePosition,
+                     settings.numberBrackets);
+    const QString before = status->styleSheet();
+    status->setStyleSheet(QStringLiteral("background: yellow"));
+    QObject::connect(&dialog, &TrackPositionDialog::positionsChanged, &dialog,
+                     [&settings, &changed](FixedPosition fixed, RelativePosition relative) {
+                         settings.numberFixedPosition = fixed;
+                         settings.numberRelativePosition = relative;
+                         changed();
+                     });
+    if (dialog.exec() == QDialog::Accepted) {
+        settings.numberBrackets = dialog.brackets();
+    }
+    settings.numberFixedPosition = dialog.fixedPosition();
+    settings.numberRelativePosition = dialog.relativePosition();
+    status->setStyleSheet(before);
+    changed();
+}
+
 } // namespace zov

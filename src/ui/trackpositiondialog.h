@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 class QButtonGroup;
 class QComboBox;
@@ -71,5 +72,11 @@ private:
     QPushButton *m_save;
     QPushButton *m_cancel;
 };
+
+// Shows the dialog over the numbers of `settings`: every position chosen goes into them at once
+// and `changed` shows it, while `status` is yellow; a save keeps the brackets too.
+void runTrackPositionDialog(const QString &configDir, Interaction &interaction,
+                            RenameSettings &settings, QWidget *status,
+                            const std::function<void()> &changed, QWidget *parent);
 
 } // namespace zov

@@ -65,9 +65,62 @@ TEST(RenamePageTest, UserDefinedModeSwitchesTheControlsItDoesNotUse)
     userDefined->setChecked(true);
     userDefined->setChecked(false);
     EXPECT_FALSE(child<QWidget>(page, "autoSelection")->isEnabled());
-    // The structure boxes have nothing to do yet: they stay disabled throughout.
-    EXPECT_FALSE(child<QWidget>(page, "createStructure")->isEnabled());
-    EXPECT_FALSE(child<QWidget>(page, "reorganizeStructure")->isEnabled());
+}
+
+// The user-defined mode holds both structure boxes disabled; "create" has its own rule too.
+TEST(RenamePageTest, UserDefinedModeHoldsTheStructureBoxes)
+{
+    RenamePage page;
+    auto *userDefined = child<QCheckBox>(page, "userDefined");
+    auto *create = child<QCheckBox>(page, "createStructure");
+    auto *reorganize = child<QCheckBox>(page, "reorganizeStructure");
+    EXPECT_FALSE(create->isEnabled()); // no files yet
+    EXPECT_TRUE(reorganize->isEnabled());
+    page.setCreateEnabled(true);
+    EXPECT_TRUE(create->isEnabled());
+    userDefined->setChecked(true);
+    EXPECT_FALSE(create->isEnabled());
+    EXPECT_FALSE(reorganize->isEnabled());
+    page.setCreateEnabled(true); // the window's rule does not open it meanwhile
+    EXPECT_FALSE(create->isEnabled());
+    userDefined->setChecked(false);
+    EXPECT_TRUE(create->isEnabled());
+    EXPECT_TRUE(reorganize->isEnabled());
+    page.setCreateEnabled(false);
+    EXPECT_FALSE(create->isEnabled());
+}
+
+// Ticking one box unticks the other; a ticked box holds "include subdirectories" ticked and
+// disabled, and lets it go when unticked.
+TEST(RenamePageTest, TheStructureBoxesExcludeEachOtherAndHoldTheSubdirectories)
+{
+    RenamePage page;
+    page.setCreateEnabled(true);
+    auto *create = child<QCheckBox>(page, "createStructure");
+    auto *reorganize = child<QCheckBox>(page, "reorganizeStructure");
+    auto *subdirectories = child<QCheckBox>(page, "includeSubdirectories");
+    QList<bool> toggles;
+    QObject::connect(&page, &RenamePage::structureBoxToggled,
+                     [&toggles](bool ticked) { toggles << ticked; });
+    create->setChecked(true);
+    EXPECT_EQ(page.structureBox(), StructureBox::Create);
+    EXPECT_TRUE(subdirectories->isChecked());
+    EXPECT_FALSE(subdirectories->isEnabled());
+    reorganize->setChecked(true);
+    EXPECT_FALSE(create->isChecked());
+    EXPECT_EQ(page.structureBox(), StructureBox::Reorganize);
+    EXPECT_TRUE(subdirectories->isChecked());
+    EXPECT_FALSE(subdirectories->isEnabled());
+    page.setIncludeSubdirectoriesEnabled(true); // the window's rule does not free it
+    EXPECT_FALSE(subdirectories->isEnabled());
+    create->setChecked(true);
+    EXPECT_FALSE(reorganize->isChecked());
+    // The other box's untick comes first, so the file list ends held.
+    EXPECT_EQ(toggles, (QList<bool>{true, false, true, false, true}));
+    page.untickStructureBoxes();
+    EXPECT_EQ(page.structureBox(), StructureBox::None);
+    EXPECT_FALSE(subdirectories->isChecked());
+    EXPECT_TRUE(subdirectories->isEnabled());
 }
 
 TEST(CleanupPageTest, TheArrowsStepThroughTheSelectedNamesAndWrapAround)
