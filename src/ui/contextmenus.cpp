@@ -30,7 +30,7 @@ void execFileMenu(QWidget *parent, const QPoint &at, BrowserPanel &browser, Sess
     menu.setObjectName(QStringLiteral("fileMenu"));
     QAction *rename = menu.addAction(Texts::tr("ID3Tag -> filename"), commands.renameFromTags);
     QAction *cleanup = menu.addAction(Texts::tr("Cleanup filenames"), commands.showCleanup);
-    QAction *fromName = menu.addAction(Texts::tr("Filename -> ID3Tag"));
+    QAction *fromName = menu.addAction(Texts::tr("Filename -> ID3Tag"), commands.tagsFromNames);
     QAction *edit = menu.addAction(Texts::tr("Edit ID3Tag/filename"), commands.editTags);
     menu.addSeparator();
     QAction *invert =
@@ -63,8 +63,8 @@ void execFileMenu(QWidget *parent, const QPoint &at, BrowserPanel &browser, Sess
     rename->setEnabled(mp3 && any);
     cleanup->setEnabled(mp3 && selected);
     none->setEnabled(mp3 && selected);
-    sendTo->setEnabled(false);   // the send-to dialog comes with its own change
-    fromName->setEnabled(false); // so does the filename-to-tag grid
+    sendTo->setEnabled(false); // the send-to dialog comes with its own change
+    fromName->setEnabled(mp3 && any && !isDriveRoot(browser.directory())); // as "&Go!"
     edit->setEnabled(mp3 && selected);
     add->setEnabled(false);
     play->setEnabled(mp3 && selected && playerConfigured);

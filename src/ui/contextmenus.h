@@ -16,6 +16,7 @@ struct FileMenuCommands {
     std::function<void()> renameFromTags; // "ID3Tag -> filename"
     std::function<void()> showCleanup;    // "Cleanup filenames"
     std::function<void()> editTags;       // "Edit ID3Tag/filename"
+    std::function<void()> tagsFromNames;  // "Filename -> ID3Tag"
 };
 
 // What the directory tree's context menu starts in the window.

@@ -19,6 +19,10 @@ namespace zov {
 namespace {
 
 const char *const kFixedNames[] = {"Title", "Artist", "Album", "Comment", "Year"};
+const char *const kTokenTexts[] = {QT_TRANSLATE_NOOP("zov::FromNamePage", "title - "),
+                                   QT_TRANSLATE_NOOP("zov::FromNamePage", "artist - "),
+                                   QT_TRANSLATE_NOOP("zov::FromNamePage", "album - "),
+                                   QT_TRANSLATE_NOOP("zov::FromNamePage", "comment - ")};
 
 } // namespace
 
@@ -90,7 +94,8 @@ FromNamePage::FromNamePage(QWidget *parent)
         }
     });
     connect(m_clear, &QPushButton::clicked, this, &FromNamePage::clearPattern);
-    // The extraction and the names of the directories come with their own change.
+    connect(m_go, &QPushButton::clicked, this, &FromNamePage::goClicked);
+    // Until the window shows a directory with files.
     m_go->setEnabled(false);
     m_fromDirectories->setEnabled(false);
     m_fieldName->hide();
@@ -155,9 +160,7 @@ QString FromNamePage::placeholder(int field)
 
 void FromNamePage::tokenClicked(int token)
 {
-    static const char *const texts[] = {QT_TR_NOOP("title - "), QT_TR_NOOP("artist - "),
-                                        QT_TR_NOOP("album - "), QT_TR_NOOP("comment - ")};
-    const QString text = tr(texts[token]);
+    const QString text = tr(kTokenTexts[token]);
     QString pattern = m_pattern->text();
     if (m_tokenOn[token]) {
         pattern.remove(text);
@@ -196,6 +199,43 @@ void FromNamePage::retranslate()
     m_existingTag->setText(tr("if ID3Tag exists already"));
     m_fromDirectories->setText(tr("Get artist && album tag from directorynames"));
     m_go->setText(tr("&Go!"));
+}
+
+ExtractionSettings FromNamePage::settings() const
+{
+    ExtractionSettings s;
+    QString pattern = m_pattern->text();
+    for (const char *token : kTokenTexts) {
+        pattern.replace(tr(token), QLatin1String(token));
+    }
+    if (!pattern.isEmpty()) {
+        s.pattern = pattern;
+    }
+    s.underscoreToSpace = m_underscore->isChecked();
+    std::optional<QString> *fixed[] = {&s.title, &s.artist, &s.album, &s.comment};
+    for (int i = Title; i <= Comment; ++i) {
+        if (m_fixedOn[i]->isChecked()) {
+            *fixed[i] = m_fixed[i]->text();
+        }
+    }
+    s.yearOn = m_fixedOn[Year]->isChecked();
+    s.yearSource = m_yearSystem->isChecked() ? ExtractionSettings::YearSource::System
+                                             : ExtractionSettings::YearSource::File;
+    // The field's own name is no year.
+    if (m_fixed[Year]->text() != m_placeholders[Year]) {
+        s.yearText = m_fixed[Year]->text();
+    }
+    if (m_genreOn->isChecked()) {
+        s.genre = m_genre->currentText();
+    }
+    s.existingTagFirst = m_existingTag->isChecked();
+    return s;
+}
+
+void FromNamePage::setCommandsEnabled(bool enabled)
+{
+    m_go->setEnabled(enabled);
+    m_fromDirectories->setEnabled(enabled);
 }
 
 bool FromNamePage::eventFilter(QObject *watched, QEvent *event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fromname/extraction.h"
+
 #include <QWidget>
 
 #include <array>
@@ -26,6 +28,16 @@ public:
     // buttons start again; a fixed field still holding its placeholder gets the placeholder of
     // the language now in force, a field the user typed into keeps its text.
     void retranslate();
+
+    // The extraction's settings as the controls show them. The pattern is handed over in the
+    // English token words whatever the language shown; an empty pattern is the default one.
+    ExtractionSettings settings() const;
+    // "&Go!" and the directory-name button: while a directory below a drive's root with files
+    // in its list is shown.
+    void setCommandsEnabled(bool enabled);
+
+signals:
+    void goClicked();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

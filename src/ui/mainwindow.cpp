@@ -3,6 +3,7 @@
 #include "app/filelistmodel.h"
 #include "app/focuscycle.h"
 #include "app/session.h"
+#include "editor/directorynames.h"
 #include "editor/editorsave.h"
 #include "platform/playerplaylist.h"
 #include "rename/namecomposer.h"
@@ -24,6 +25,7 @@
 #include "ui/statusarea.h"
 #include "ui/structurecommandsui.h"
 #include "ui/tageditordialog.h"
+#include "ui/taggriddialog.h"
 #include "ui/tipswindow.h"
 #include "ui/trackpositiondialog.h"
 #include "ui/widgethelpers.h"
@@ -78,6 +80,8 @@ MainWindow::MainWindow(Session &session, WidgetInteraction &interaction, const Q
                                     m_interaction);
         },
         this);
+    m_grid = new TagGridDialog(m_interaction, m_editor, m_session.locations().workDir, this);
+    m_grid->setRunAtPriority([this](const std::function<void()> &run) { runBatch(run); });
     m_batch = std::make_unique<BatchHost>(
         BatchHost::Parts{m_browser, m_renamePage, m_statusArea,
                          QList<QWidget *>{m_tabs, m_statusArea->exitButton()} +
@@ -226,7 +230,7 @@ void MainWindow::connectBrowser()
                                             runRename(false, false);
                                         },
                                         [this] { m_tabs->setCurrentIndex(1); },
-                                        [this] { editTags(); }};
+                                        [this] { editTags(); }, [this] { tagsFromNames(); }};
         execFileMenu(this, at, *m_browser, m_session, commands);
     });
     connect(m_browser, &BrowserPanel::editTagsRequested, this, &MainWindow::editTags);
@@ -251,6 +255,7 @@ void MainWindow::connectPages()
     connect(m_renamePage, &RenamePage::numberSettingClicked, this,
             &MainWindow::chooseTrackPosition);
     connect(m_tabs, &QTabWidget::currentChanged, this, &MainWindow::updateCommands);
+    connect(m_fromNamePage, &FromNamePage::goClicked, this, &MainWindow::tagsFromNames);
 }
 
 void MainWindow::chooseTrackPosition()
@@ -429,6 +434,7 @@ void MainWindow::updateCommands()
     m_renamePage->setCreateEnabled(files || subdirectories);
     m_renamePage->setIncludeSubdirectoriesEnabled(m_tabs->currentIndex() == 0);
     m_renamePage->setUndoEnabled(m_session.renameSession().undoEnabled);
+    m_fromNamePage->setCommandsEnabled(!isDriveRoot(m_browser->directory()) && files);
     m_browser->setFileListEnabled(box == StructureBox::None);
     m_browser->setFileListGreyed(box != StructureBox::None);
     updateStatus();
@@ -524,6 +530,21 @@ void MainWindow::editTags()
     }
     m_editor->walk(selected);
     m_browser->refresh();
+}
+
+// The tag grid on the selected files, or on all files of the list; the list is read again
+// afterwards (tags may have changed).
+void MainWindow::tagsFromNames()
+{
+    const QDir directory(m_browser->directory());
+    QStringList paths = m_browser->selectedFiles();
+    for (const QString &name : paths.isEmpty() ? m_browser->listedNames() : QStringList()) {
+        paths += directory.filePath(name);
+    }
+    if (!paths.isEmpty() && !m_batch->busy()) {
+        m_grid->runOn(directory.path(), paths, m_fromNamePage->settings());
+        m_browser->refresh();
+    }
 }
 
 void MainWindow::runUndo()

@@ -25,6 +25,7 @@ class Session;
 class StatusArea;
 class StructureCommandsUi;
 class TagEditorDialog;
+class TagGridDialog;
 class WidgetInteraction;
 
 // The main window: the browser above, the three pages below, the menus, the status area. It
@@ -75,6 +76,7 @@ private:
     void showLiveName(bool readTag);
     void chooseTrackPosition();
     void editTags();
+    void tagsFromNames();
     void enlarge();
     void saveAtShutdown();
 
@@ -97,6 +99,7 @@ private:
     QLabel *m_cycleLabel; // "DEACTIVATED" / "INITIALIZATION"
     MainMenus *m_menus;
     TagEditorDialog *m_editor; // one for the window's life: it keeps its state between walks
+    TagGridDialog *m_grid;     // the same: it keeps its font size
     std::unique_ptr<BatchHost> m_batch;
     std::unique_ptr<StructureCommandsUi> m_structure;
     std::unique_ptr<FocusCycle> m_cycle;
