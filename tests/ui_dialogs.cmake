@@ -11,3 +11,6 @@ zov_add_test(tageditor_tests WIDGETS SOURCES ui/tageditor_test.cpp ui/tageditor_
 # The directory structure properties: filled from ZOV.INI, its list and CD-R fields, the save.
 zov_add_test(structure_dialog_tests WIDGETS SOURCES ui/structureproperties_test.cpp
     LIBS zov_ui Qt6::Test)
+# The tag grid editor and its column preview: opened from the page, its edits, menus and store.
+zov_add_test(taggrid_tests WIDGETS SOURCES ui/taggrid_test.cpp
+    LIBS zov_ui Qt6::Test)

@@ -691,6 +691,49 @@ ZOV bitte neu konfigurieren.</translation>
     </message>
 </context>
 <context>
+    <name>zov::ColumnPreviewDialog</name>
+    <message>
+        <source>exclude</source>
+        <translation>ausschließen</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Row</source>
+        <translation>Zeile</translation>
+    </message>
+    <message>
+        <source>Current text</source>
+        <translation>Aktueller Text</translation>
+    </message>
+    <message>
+        <source>New text</source>
+        <translation>Neuer Text</translation>
+    </message>
+    <message>
+        <source>doubleclick to exclude/include</source>
+        <translation>Doppelklicken zum ein-/ausschließen</translation>
+    </message>
+    <message>
+        <source>Keep changes</source>
+        <translation>Änderungen übernehmen</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbruch</translation>
+    </message>
+    <message>
+        <source>Larger font</source>
+        <translation>Größere Schrift</translation>
+    </message>
+    <message>
+        <source>Smaller font</source>
+        <translation>Kleinere Schrift</translation>
+    </message>
+</context>
+<context>
     <name>zov::FromNamePage</name>
     <message>
         <source>title</source>
@@ -1446,6 +1489,152 @@ Geben Sie ihn bitte neu ein.</translation>
         <translation>%1 konnte nicht in %2 umbenannt werden:
 
 %3</translation>
+    </message>
+</context>
+<context>
+    <name>zov::TagGridDialog</name>
+    <message>
+        <source>Generate tags for selected files? (Yes)
+For all files press &quot;All&quot;.</source>
+        <translation>Tags für selektierte Dateien generieren? (Ja)
+Verarbeitung aller Dateien mit &quot;Alles&quot;.</translation>
+    </message>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>&amp;Ja</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <comment>keep button</comment>
+        <translation>Alles</translation>
+    </message>
+    <message>
+        <source>Should this number &quot;%1&quot; be removed from following text?
+
+%2</source>
+        <translation>Soll diese Nummer &quot;%1&quot; aus diesem Text entfernt werden?
+
+%2</translation>
+    </message>
+    <message>
+        <source>unsort</source>
+        <translation>Unsortiert</translation>
+    </message>
+    <message>
+        <source>generate increasing numbers for selected files</source>
+        <translation>Aufsteigende Nummern für ausgewählte Dateien erstellen</translation>
+    </message>
+    <message>
+        <source>clean numbers for selection</source>
+        <translation>Nummern der Auswahl löschen</translation>
+    </message>
+    <message>
+        <source>edit column for all files</source>
+        <translation>Spalte für alle Dateien ändern</translation>
+    </message>
+    <message>
+        <source>edit column for selected files</source>
+        <translation>Spalte für ausgewählte Dateien ändern</translation>
+    </message>
+    <message>
+        <source>remove numbers put in brackets</source>
+        <translation>Eingeklammerte Nummern löschen</translation>
+    </message>
+    <message>
+        <source>edit</source>
+        <translation>ändern</translation>
+    </message>
+    <message>
+        <source>old ID3Tag</source>
+        <translation>alter ID3Tag</translation>
+    </message>
+    <message>
+        <source>new ID3Tag</source>
+        <translation>neuer ID3Tag</translation>
+    </message>
+    <message>
+        <source>Filename to ID3Tag</source>
+        <translation>Dateiname nach ID3Tag</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Keep changes!</source>
+        <translation>Änderungen übernehmen!</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>E&amp;nde</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>Ansicht</translation>
+    </message>
+    <message>
+        <source>Larger font</source>
+        <translation>Größere Schrift</translation>
+    </message>
+    <message>
+        <source>Smaller font</source>
+        <translation>Kleinere Schrift</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Fortschritt</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <comment>view group</comment>
+        <translation>Alle</translation>
+    </message>
+</context>
+<context>
+    <name>zov::TagGridModel</name>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Filename</source>
+        <translation>Dateiname</translation>
+    </message>
+    <message>
+        <source>Track</source>
+        <translation>Lied</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Artist</source>
+        <translation>Interpret</translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>Kommentar</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>Genre</translation>
+    </message>
+    <message>
+        <source>Tag!</source>
+        <translation>Tag!</translation>
     </message>
 </context>
 <context>

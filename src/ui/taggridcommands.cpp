@@ -52,7 +52,7 @@ TagGridDialog::KeepScope TagGridDialog::askKeepScope()
     box.setObjectName(QStringLiteral("keepQuestion"));
     QPushButton *yes = box.addButton(tr("&Yes"), QMessageBox::YesRole);
     QPushButton *abort = box.addButton(tr("Abort"), QMessageBox::RejectRole);
-    QPushButton *all = box.addButton(tr("All"), QMessageBox::AcceptRole);
+    QPushButton *all = box.addButton(tr("All", "keep button"), QMessageBox::AcceptRole);
     yes->setObjectName(QStringLiteral("keepYes"));
     abort->setObjectName(QStringLiteral("keepAbort"));
     all->setObjectName(QStringLiteral("keepAll"));

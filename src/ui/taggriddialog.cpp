@@ -319,7 +319,7 @@ void TagGridDialog::retranslate()
     m_progress->setAccessibleName(tr("Progress"));
     m_groups->clear();
     for (int i = 0; i < int(m_groupNames.size()); ++i) {
-        m_groups->addItem(i == 0 ? tr("All") : m_groupNames[i]);
+        m_groups->addItem(i == 0 ? tr("All", "view group") : m_groupNames[i]);
     }
     m_groups->setCurrentIndex(m_shownGroup);
     emit m_model->headerDataChanged(Qt::Horizontal, 0, kGridColumns - 1);

@@ -1,0 +1,525 @@
+#include "editor/editorsave.h"
+#include "ui/columnpreviewdialog.h"
+#include "ui/tageditorfixture.h"
+#include "ui/taggriddialog.h"
+#include "ui/taggridmodel.h"
+#include "ui/windowfixture.h"
+
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTabWidget>
+
+namespace zov {
+namespace {
+
+// One row of a hand-made extraction: file name, title, artist and delimiter.
+struct RowSpec {
+    QString name, title, artist, delimiter;
+};
+
+// Clicks the button named `button` of the next "Keep changes!" question.
+void answerKeep(const QString &button)
+{
+    QTimer::singleShot(0, [button] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == "keepQuestion" && w->isVisible()) {
+                w->findChild<QPushButton *>(button)->click();
+                return;
+            }
+        }
+        answerKeep(button);
+    });
+}
+
+// The grid on real files: the tag editor it opens saves through the tag writer, and the
+// store of "Keep changes!" is recorded.
+class TagGridTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setLanguage(Language::English);
+        QDir().mkpath(workDir());
+        grid.setKeep([this](const QList<GeneratedTagRow> &rows, const QString &directory) {
+            stores += rows;
+            KeepResult result;
+            result.ran = true;
+            for (const GeneratedTagRow &r : rows) {
+                result.stored += QDir(directory).filePath(r.cells[FileName]);
+            }
+            return result;
+        });
+    }
+    void TearDown() override { setLanguage(Language::English); }
+    QString workDir() const { return dir.filePath("work"); }
+
+    // Untagged files for the rows, and the grid loaded with them in groups "All", "-", "_".
+    void load(const QList<RowSpec> &specs)
+    {
+        Extraction e;
+        e.groups = QStringList{"All", "-", "_"};
+        for (const RowSpec &s : specs) {
+            test::writeFile(dir.filePath(s.name), test::audioFrames(1));
+            GeneratedTagRow r;
+            r.cells[FileName] = s.name;
+            r.cells[Title] = s.title;
+            r.cells[Artist] = s.artist;
+            r.delimiter = s.delimiter;
+            e.rows += r;
+        }
+        grid.load(dir.path(), e);
+        grid.show();
+        grid.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+    }
+    void loadFive()
+    {
+        load({{"a.mp3", "A", "x", "-"},
+              {"b.mp3", "B", "x", "_"},
+              {"c.mp3", "C", "x", "-"},
+              {"d.mp3", "D", "x", "_"},
+              {"e.mp3", "E", "x", "-"}});
+    }
+    QTableView *view() { return grid.findChild<QTableView *>("tagGrid"); }
+    TagGridModel *model() { return static_cast<TagGridModel *>(view()->model()); }
+    QString cell(int row, int column) { return model()->cell(row, column); }
+    QStringList column(int c)
+    {
+        QStringList texts;
+        for (int r = 0; r < model()->rowCount(); ++r) {
+            texts += cell(r, c);
+        }
+        return texts;
+    }
+    void selectRows(int top, int bottom)
+    {
+        view()->setCurrentIndex(model()->index(top, Title));
+        view()->selectionModel()->select(
+            QItemSelection(model()->index(top, FileName), model()->index(bottom, Genre)),
+            QItemSelectionModel::ClearAndSelect);
+    }
+    // Opens the menu of the column's header and clicks `items` in it.
+    void headerMenu(int c, const QStringList &items)
+    {
+        QStringList seen;
+        clickMenuItems(items, &seen);
+        QHeaderView *header = view()->horizontalHeader();
+        emit header->customContextMenuRequested(QPoint(header->sectionViewportPosition(c) + 3, 3));
+    }
+    void cellMenu(int row, int c, const QStringList &items)
+    {
+        QStringList seen;
+        clickMenuItems(items, &seen);
+        emit view()->customContextMenuRequested(
+            view()->visualRect(model()->index(row, c)).center());
+    }
+    void chooseGroup(int group)
+    {
+        auto *groups = grid.findChild<QComboBox *>("viewGroups");
+        groups->setCurrentIndex(group);
+        emit groups->activated(group);
+    }
+    void typeInto(int row, int c, const QString &text, int key)
+    {
+        view()->setFocus();
+        view()->setCurrentIndex(model()->index(row, c));
+        QTest::keyClicks(view(), text.left(1));
+        auto *editor = qobject_cast<QLineEdit *>(view()->indexWidget(view()->currentIndex()));
+        ASSERT_NE(editor, nullptr);
+        ASSERT_EQ(editor->objectName(), "cellEditor");
+        QTest::keyClicks(editor, text.mid(1));
+        QTest::keyClick(editor, Qt::Key(key));
+    }
+
+    QTemporaryDir dir;
+    test::ScriptedAnswerer answerer;
+    TagEditorDialog tagEditor{answerer, [this](const QString &path, const TagInfo &read,
+                                               const EditorFields &fields, bool strip, QString *) {
+                                  return saveEditorFields(path, read, fields, strip, workDir(),
+                                                          answerer);
+                              }};
+    TagGridDialog grid{answerer, &tagEditor, workDir()};
+    QList<GeneratedTagRow> stores;
+};
+
+TEST_F(MainWindowTest, GoOnThePageOpensTheGridWithOneRowPerFileOfTheList)
+{
+    for (const char *name : {"01 Sommer.mp3", "02 Winter.mp3", "03 Herbst.mp3"}) {
+        test::writeFile(music() + "/" + name, song(name));
+    }
+    Zov zov(locations(), music());
+    zov.window.show();
+    find<QTabWidget>(zov.window, "pages")->setCurrentIndex(2);
+    auto *go = find<QPushButton>(zov.window, "fromNameGo");
+    ASSERT_TRUE(go->isEnabled());
+    QStringList names;
+    whenShown("tagGridDialog", [&names](QWidget *w) {
+        const QAbstractItemModel *m = w->findChild<QTableView *>("tagGrid")->model();
+        for (int r = 0; r < m->rowCount(); ++r) {
+            names += m->index(r, FileName).data().toString();
+            EXPECT_EQ(m->index(r, Number).data().toString(), "Tag!");
+        }
+        w->findChild<QPushButton *>("gridExit")->click();
+    });
+    QTest::mouseClick(go, Qt::LeftButton);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"01 Sommer.mp3", "02 Winter.mp3", "03 Herbst.mp3"}));
+}
+
+TEST_F(MainWindowTest, GoWaitsForADirectoryWithFiles)
+{
+    QDir().mkpath(music() + "/empty");
+    Zov zov(locations(), music() + "/empty");
+    EXPECT_FALSE(find<QPushButton>(zov.window, "fromNameGo")->isEnabled());
+    EXPECT_FALSE(find<QPushButton>(zov.window, "tagsFromDirectoryNames")->isEnabled());
+}
+
+// Typing starts the edit; Enter commits within the column's limit and moves down, Escape
+// gives the cell its text back. Status and file name take no edit.
+TEST_F(TagGridTest, InPlaceEditsKeepTheLimitsAndEnterMovesDown)
+{
+    loadFive();
+    const struct {
+        int column;
+        QString typed;
+        int key;
+        QString result;
+    } cases[] = {{Title, "Neu", Qt::Key_Return, "Neu"},
+                 {Track, "12345", Qt::Key_Return, "123"},
+                 {Year, "199999", Qt::Key_Enter, "1999"},
+                 {Comment, QString(40, 'c'), Qt::Key_Return, QString(30, 'c')},
+                 {Artist, "Weg", Qt::Key_Escape, "x"}};
+    for (const auto &c : cases) {
+        typeInto(1, c.column, c.typed, c.key);
+        EXPECT_EQ(cell(1, c.column), c.result) << c.column;
+        EXPECT_EQ(view()->currentIndex().row(), c.key == Qt::Key_Escape ? 1 : 2) << c.column;
+    }
+    EXPECT_FALSE(model()->flags(model()->index(0, Number)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model()->flags(model()->index(0, FileName)) & Qt::ItemIsEditable);
+    EXPECT_EQ(model()->master()[1].cells[Title], "B"); // reaches the master only when kept
+}
+
+TEST_F(TagGridTest, IncreasingNumbersForRowsThreeToFiveAndCleaning)
+{
+    loadFive();
+    selectRows(2, 4);
+    headerMenu(Track, {"increasingNumbers"});
+    EXPECT_EQ(column(Track), (QStringList{"", "", "01", "02", "03"}));
+    selectRows(3, 4);
+    headerMenu(Track, {"cleanNumbers"});
+    EXPECT_EQ(column(Track), (QStringList{"", "", "01", "", ""}));
+}
+
+// A column edit from the header reaches the master rows too: a rebuilt view still shows it.
+TEST_F(TagGridTest, EditColumnForAllFilesFromTheHeaderReachesTheMaster)
+{
+    loadFive();
+    headerMenu(Artist, {"editColumnAll"});
+    auto *editor = view()->horizontalHeader()->findChild<QLineEdit *>("columnEditor");
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "Nordlicht");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(column(Artist), QStringList(5, "Nordlicht"));
+    answerer.expect(BoxKind::Confirmation, "You did not keep the changes", Button::Yes);
+    chooseGroup(1);
+    EXPECT_EQ(column(FileName), (QStringList{"a.mp3", "c.mp3", "e.mp3"}));
+    EXPECT_EQ(column(Artist), QStringList(3, "Nordlicht"));
+    // Selected files only, in the group's view.
+    selectRows(1, 1);
+    headerMenu(Title, {"editColumnSelected"});
+    editor = view()->horizontalHeader()->findChild<QLineEdit *>("columnEditor");
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "Gold");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(column(Title), (QStringList{"A", "Gold", "E"}));
+    EXPECT_EQ(model()->master()[2].cells[Title], "Gold");
+    EXPECT_EQ(model()->master()[1].cells[Title], "B");
+}
+
+// Which items of the right-click menus are enabled, by column.
+TEST_F(TagGridTest, MenuItemsAreEnabledByColumn)
+{
+    loadFive();
+    QMap<QString, bool> enabled;
+    const auto record = [&enabled] {
+        QTimer::singleShot(10, [&enabled] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            for (QAction *a : menu->actions()) {
+                enabled[a->objectName()] = a->isEnabled();
+            }
+            menu->close();
+        });
+    };
+    for (int c = 0; c < kGridColumns; ++c) {
+        enabled.clear();
+        record();
+        QHeaderView *header = view()->horizontalHeader();
+        emit header->customContextMenuRequested(QPoint(header->sectionViewportPosition(c) + 3, 3));
+        const bool text = c >= Title && c <= Comment;
+        if (c == Track) {
+            EXPECT_TRUE(enabled.value("increasingNumbers"));
+            EXPECT_FALSE(enabled.contains("editColumnAll"));
+        } else {
+            EXPECT_EQ(enabled.value("editColumnAll"), c >= Track) << c;
+            EXPECT_EQ(enabled.value("editColumnSelected"), c >= Track) << c;
+            EXPECT_EQ(enabled.value("removeNumbersColumn"), text) << c;
+        }
+        enabled.clear();
+        record();
+        emit view()->customContextMenuRequested(view()->visualRect(model()->index(0, c)).center());
+        EXPECT_EQ(enabled.value("editCell"), c >= Track) << c;
+        EXPECT_EQ(enabled.value("removeNumbersCell"), text) << c;
+        EXPECT_TRUE(enabled.value("oldTag") && enabled.value("newTag"));
+    }
+}
+
+TEST_F(TagGridTest, ChangingTheViewUnkeptAsksAndNoKeepsTheEdits)
+{
+    loadFive();
+    typeInto(0, Title, "Edited", Qt::Key_Return);
+    answerer.expect(BoxKind::Confirmation, "If you now change the view", Button::No);
+    chooseGroup(2);
+    EXPECT_EQ(grid.findChild<QComboBox *>("viewGroups")->currentIndex(), 0);
+    EXPECT_EQ(model()->rowCount(), 5);
+    EXPECT_EQ(cell(0, Title), "Edited");
+    answerer.expect(BoxKind::Confirmation, "Change view?", Button::Yes);
+    chooseGroup(2);
+    EXPECT_EQ(column(FileName), (QStringList{"b.mp3", "d.mp3"}));
+    answerer.expect(BoxKind::Confirmation, "Change view?", Button::Yes);
+    chooseGroup(0);
+    EXPECT_EQ(cell(0, Title), "A"); // the edit was not kept
+}
+
+// "Keep changes!": Yes stores the selected rows, All every row of the view (here one group),
+// Abort nothing; stored rows reach the master, and the next change of the view does not ask.
+TEST_F(TagGridTest, KeepChangesStoresTheSelectedOrAllRowsOfTheView)
+{
+    loadFive();
+    typeInto(1, Title, "Bee", Qt::Key_Return);
+    typeInto(3, Title, "Dee", Qt::Key_Return);
+    selectRows(1, 2);
+    answerKeep("keepAbort");
+    grid.findChild<QPushButton *>("gridKeep")->click();
+    EXPECT_TRUE(stores.isEmpty());
+    answerKeep("keepYes");
+    grid.findChild<QPushButton *>("gridKeep")->click();
+    ASSERT_EQ(stores.size(), 2);
+    EXPECT_EQ(stores[0].cells[FileName], "b.mp3");
+    EXPECT_EQ(stores[0].cells[Title], "Bee");
+    EXPECT_EQ(stores[1].cells[FileName], "c.mp3");
+    EXPECT_EQ(model()->master()[1].cells[Title], "Bee");
+    EXPECT_EQ(model()->master()[1].cells[Number], "2");
+    EXPECT_EQ(cell(3, Title), "D"); // the view was rebuilt: the unkept edit is gone
+
+    stores.clear();
+    chooseGroup(2); // kept: no question
+    typeInto(1, Title, "Dee", Qt::Key_Return);
+    answerKeep("keepAll");
+    grid.findChild<QPushButton *>("gridKeep")->click();
+    ASSERT_EQ(stores.size(), 2);
+    EXPECT_EQ(stores[0].cells[FileName], "b.mp3");
+    EXPECT_EQ(stores[1].cells[FileName], "d.mp3");
+    EXPECT_EQ(stores[1].cells[Title], "Dee");
+    EXPECT_EQ(model()->master()[3].cells[Title], "Dee");
+}
+
+// The number groups of a text in round brackets, and their removal with the characters up
+// to the next letter: what the grid is given to work with.
+BracketNumbers roundBracketNumbers()
+{
+    static const QRegularExpression group(QStringLiteral("\\(\\d+\\)"));
+    return {[](const QString &text) {
+                QStringList groups;
+                for (const auto &m : group.globalMatch(text)) {
+                    groups.prepend(m.captured());
+                }
+                return groups;
+            },
+            [](const QString &text, const QList<bool> &remove) {
+                QString out = text;
+                QStringList groups;
+                for (const auto &m : group.globalMatch(text)) {
+                    groups.prepend(m.captured());
+                }
+                for (qsizetype i = 0; i < groups.size(); ++i) {
+                    if (remove.value(i)) {
+                        const qsizetype at = out.lastIndexOf(groups[i]);
+                        qsizetype end = at + groups[i].size();
+                        while (end < out.size() && !out[end].isLetter()) {
+                            ++end;
+                        }
+                        out.remove(at, end - at);
+                    }
+                }
+                return out;
+            }};
+}
+
+TEST_F(TagGridTest, RemoveNumbersInOneCellAsksForEachGroup)
+{
+    grid.setBracketNumbers(roundBracketNumbers());
+    load({{"a.mp3", "Title (12) Live", "x", "-"}, {"b.mp3", "Song (1) at (2) Home", "x", "-"}});
+    answerer.expect(BoxKind::Confirmation, "Should this number \"(12)\" be removed", Button::Yes);
+    cellMenu(0, Title, {"removeNumbersCell"});
+    EXPECT_EQ(cell(0, Title), "Title Live");
+    answerer.expect(BoxKind::Confirmation, "\"(2)\" be removed from following text?\n\nSong",
+                    Button::No);
+    answerer.expect(BoxKind::Confirmation, "\"(1)\"", Button::Yes);
+    cellMenu(1, Title, {"removeNumbersCell"});
+    EXPECT_EQ(cell(1, Title), "Song at (2) Home");
+}
+
+// From the header, the changes go through the preview: it opens only with a change, lists
+// each changed cell once, and a row excluded there keeps its text.
+TEST_F(TagGridTest, RemoveNumbersInAColumnGoesThroughThePreview)
+{
+    grid.setBracketNumbers(roundBracketNumbers());
+    load({{"a.mp3", "One (1) a", "x", "-"},
+          {"b.mp3", "Two", "x", "-"},
+          {"c.mp3", "Three (3) c", "x", "-"},
+          {"d.mp3", "Four (4) d", "x", "-"}});
+    int opened = 0;
+    QStringList firstColumn;
+    const auto onPreview = [&](const std::function<void(QTableWidget *)> &act) {
+        whenShown("columnPreviewDialog", [&opened, &firstColumn, act](QWidget *w) {
+            ++opened;
+            auto *list = w->findChild<QTableWidget *>("columnPreviewList");
+            firstColumn.clear();
+            for (int r = 0; r < list->rowCount(); ++r) {
+                firstColumn += list->item(r, 0)->text();
+            }
+            act(list);
+        });
+    };
+    // Nothing to change in the artist column: no preview.
+    headerMenu(Artist, {"removeNumbersColumn"});
+    EXPECT_EQ(opened, 0);
+
+    onPreview([](QTableWidget *list) {
+        const QPoint second = list->visualItemRect(list->item(1, 1)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second);
+        EXPECT_EQ(list->item(1, 0)->text(), "exclude 3");
+        list->window()->findChild<QPushButton *>("columnPreviewKeep")->click();
+    });
+    headerMenu(Title, {"removeNumbersColumn"});
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(firstColumn, (QStringList{"1", "3", "4"}));
+    EXPECT_EQ(column(Title), (QStringList{"One a", "Two", "Three (3) c", "Four d"}));
+
+    onPreview([](QTableWidget *list) {
+        list->window()->findChild<QPushButton *>("columnPreviewCancel")->click();
+    });
+    headerMenu(Title, {"removeNumbersColumn"});
+    EXPECT_EQ(firstColumn, (QStringList{"3"}));
+    EXPECT_EQ(cell(2, Title), "Three (3) c");
+}
+
+// Double-click on a file name: the editor shows the row's values with its name fixed; after
+// Save the file has a tag and the status says so.
+TEST_F(TagGridTest, DoubleClickOnAFileNameThenSaveMakesTheStatusTag)
+{
+    load({{"a.mp3", "Sommer", "Nordlicht", "-"}, {"b.mp3", "Winter", "Nordlicht", "-"}});
+    EXPECT_EQ(cell(1, Number), "");
+    bool shown = false;
+    whenShown("tagEditorDialog", [&shown](QWidget *w) {
+        shown = true;
+        EXPECT_FALSE(w->findChild<QLineEdit *>("nameField")->isEnabled());
+        EXPECT_EQ(w->findChild<QLineEdit *>("titleField")->text(), "Winter");
+        EXPECT_EQ(w->findChild<QLineEdit *>("artistField")->text(), "Nordlicht");
+        QTest::mouseClick(w->findChild<QPushButton *>("saveButton"), Qt::LeftButton);
+    });
+    const QPoint name = view()->visualRect(model()->index(1, FileName)).center();
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, name);
+    QTest::mouseDClick(view()->viewport(), Qt::LeftButton, {}, name);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(cell(1, Number), "Tag!");
+    EXPECT_EQ(cell(0, Number), "");
+    const QByteArray bytes = test::readFile(dir.filePath("b.mp3"));
+    EXPECT_EQ(bytes.right(128).left(3), "TAG");
+    EXPECT_EQ(bytes.right(125).left(6), "Winter");
+}
+
+TEST_F(TagGridTest, SortByHeaderReverseAndUnsort)
+{
+    load({{"a.mp3", "B", "x", "-"}, {"b.mp3", "C", "x", "-"}, {"c.mp3", "A", "x", "-"}});
+    QHeaderView *header = view()->horizontalHeader();
+    emit header->sectionClicked(Title);
+    EXPECT_EQ(column(Title), (QStringList{"A", "B", "C"}));
+    emit header->sectionClicked(Title);
+    EXPECT_EQ(column(Title), (QStringList{"C", "B", "A"}));
+    headerMenu(Title, {"unsortAction"});
+    EXPECT_EQ(column(Title), (QStringList{"B", "C", "A"}));
+}
+
+TEST_F(TagGridTest, DragAndDropExchangesCells)
+{
+    loadFive();
+    model()->setCell(0, Track, "1");
+    model()->setCell(2, Track, "3");
+    const auto drop = [this](int fromRow, int fromColumn, int toRow, int toColumn) {
+        std::unique_ptr<QMimeData> data(model()->mimeData({model()->index(fromRow, fromColumn)}));
+        return model()->dropMimeData(data.get(), Qt::MoveAction, -1, -1,
+                                     model()->index(toRow, toColumn));
+    };
+    EXPECT_TRUE(drop(0, Track, 2, Track));
+    EXPECT_EQ(column(Track), (QStringList{"3", "", "1", "", ""}));
+    EXPECT_EQ(model()->master()[0].cells[Track], ""); // between rows: the view only
+    EXPECT_TRUE(drop(1, Title, 1, Artist));
+    EXPECT_EQ(cell(1, Title), "x");
+    EXPECT_EQ(cell(1, Artist), "B");
+    EXPECT_EQ(model()->master()[1].cells[Artist], "B"); // within a row: the master too
+    EXPECT_FALSE(drop(1, Title, 2, Title));             // other row
+    EXPECT_FALSE(drop(1, Title, 1, Year));              // not one of the four
+}
+
+TEST_F(TagGridTest, FontButtonsStopAtTheRowHeightLimits)
+{
+    loadFive();
+    auto *larger = grid.findChild<QPushButton *>("gridLarger");
+    auto *smaller = grid.findChild<QPushButton *>("gridSmaller");
+    for (int i = 0; i < 5; ++i) {
+        larger->click();
+    }
+    EXPECT_FALSE(larger->isEnabled());
+    EXPECT_EQ(view()->verticalHeader()->defaultSectionSize(), 22);
+    for (int i = 0; i < 5; ++i) {
+        smaller->click();
+    }
+    EXPECT_FALSE(smaller->isEnabled());
+    EXPECT_EQ(view()->verticalHeader()->defaultSectionSize(), 16);
+    EXPECT_GE(grid.minimumWidth(), 601);
+    EXPECT_GE(grid.minimumHeight(), 350);
+}
+
+TEST_F(TagGridTest, GermanCaptions)
+{
+    loadFive();
+    setLanguage(Language::German);
+    QCoreApplication::sendPostedEvents(); // the language change reaches every window
+    EXPECT_EQ(grid.windowTitle(), "Dateiname nach ID3Tag");
+    EXPECT_EQ(grid.findChild<QPushButton *>("gridKeep")->text(), "Änderungen übernehmen!");
+    EXPECT_EQ(grid.findChild<QPushButton *>("gridExit")->text(), "E&nde");
+    EXPECT_EQ(grid.findChild<QPushButton *>("gridHelp")->text(), "Hilfe");
+    EXPECT_EQ(model()->headerData(Track, Qt::Horizontal).toString(), "Lied");
+    EXPECT_EQ(model()->headerData(FileName, Qt::Horizontal).toString(), "Dateiname");
+    ColumnPreviewDialog *preview = grid.preview();
+    EXPECT_EQ(preview->findChild<QPushButton *>("columnPreviewCancel")->text(), "&Abbruch");
+    EXPECT_EQ(preview->findChild<QPushButton *>("columnPreviewKeep")->text(),
+              "Änderungen übernehmen");
+}
+
+TEST(ShortDirectory, LongPathsShowTheirLastComponents)
+{
+    EXPECT_EQ(shortDirectory("/music/a", 60), "/music/a");
+    EXPECT_EQ(shortDirectory("/music/" + QString(50, 'x') + "/Gold/CD 2", 20), "../Gold/CD 2");
+    EXPECT_EQ(shortDirectory("/" + QString(30, 'y'), 10), "../" + QString(30, 'y'));
+}
+
+} // namespace
+} // namespace zov
