@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Takes the screenshots of the main window and of the rename preview in docs/ (English and
-# German), in real windows under Xvfb. The preview is opened by the rename page's key, as a
-# user would. Installs Xvfb, ImageMagick and xdotool when they are missing.
+# Takes the screenshots of the main window, the rename preview, the tag editor, the
+# "Filename -> ID3Tag" page and the tag grid in docs/ (English and German), in real windows
+# under Xvfb. The dialogs are opened by their keys, as a user would. Installs Xvfb,
+# ImageMagick and xdotool when they are missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -86,6 +87,19 @@ for lang in english german; do
     "docs/editor-$short.png"
   kill $app 2>/dev/null || true
   wait $app 2>/dev/null || true
+  # Again on the third page, "Filename -> ID3Tag"; its "&Go!" ("&Los!") opens the tag grid on
+  # all files of the list.
+  sed -i -e 's/^Page=.*/Page=2/' "$config/ZOV.INI"
+  DISPLAY=:97 XDG_RUNTIME_DIR="$work" ZOV_CONFIG_DIR="$config" ZOV_WORK_DIR="$work/work-$lang" \
+    build/default/src/ui/zov -open "$music" &
+  app=$!
+  sleep 3
+  DISPLAY=:97 import -window root -crop 900x640+0+0 +repage "docs/fromname-$short.png" || true
+  key=alt+g; [[ $short == de ]] && key=alt+l
+  shoot_dialog "$key" "^(Filename to ID3Tag|Dateiname nach ID3Tag)" "docs/taggrid-$short.png"
+  kill $app 2>/dev/null || true
+  wait $app 2>/dev/null || true
 done
 echo "written: docs/zov-en.png docs/zov-de.png docs/preview-en.png docs/preview-de.png" \
-  "docs/editor-en.png docs/editor-de.png"
+  "docs/editor-en.png docs/editor-de.png docs/fromname-en.png docs/fromname-de.png" \
+  "docs/taggrid-en.png docs/taggrid-de.png"

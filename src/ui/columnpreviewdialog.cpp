@@ -43,6 +43,8 @@ ColumnPreviewDialog::ColumnPreviewDialog(QWidget *parent)
     m_list->setWordWrap(false);
     m_larger->setText(QStringLiteral("+"));
     m_smaller->setText(QStringLiteral("-"));
+    m_larger->setFixedWidth(28);
+    m_smaller->setFixedWidth(28);
     connect(m_list, &QTableWidget::cellDoubleClicked, this,
             [this](int row) { toggleExcluded(row); });
     connect(m_keep, &QPushButton::clicked, this, &QDialog::accept);

@@ -136,6 +136,8 @@ void TagGridDialog::buildControls()
     layout->addLayout(bottom);
     m_larger->setText(QStringLiteral("+"));
     m_smaller->setText(QStringLiteral("-"));
+    m_larger->setFixedWidth(28);
+    m_smaller->setFixedWidth(28);
 }
 
 void TagGridDialog::connectControls()

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -293,6 +294,7 @@ QWidget *TagGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewIt
             emit self->commitData(box);
             emit self->closeEditor(box, NoHint);
         });
+        QTimer::singleShot(0, box, &QComboBox::showPopup); // the genre list opens at once
         return box;
     }
     return lineEditor(index.column(), parent);

@@ -6,6 +6,7 @@
 #include "ui/windowfixture.h"
 
 #include <QHeaderView>
+#include <QListView>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -168,6 +169,32 @@ TEST_F(MainWindowTest, GoOnThePageOpensTheGridWithOneRowPerFileOfTheList)
     QTest::mouseClick(go, Qt::LeftButton);
     names.sort();
     EXPECT_EQ(names, (QStringList{"01 Sommer.mp3", "02 Winter.mp3", "03 Herbst.mp3"}));
+}
+
+// The file list's command takes the selected files only.
+TEST_F(MainWindowTest, TheFileListsCommandOpensTheGridOnTheSelectedFiles)
+{
+    for (const char *name : {"a.mp3", "b.mp3", "c.mp3"}) {
+        test::writeFile(music() + "/" + name, song(name));
+    }
+    Zov zov(locations(), music());
+    zov.window.show();
+    auto *list = find<QListView>(zov.window, "fileList");
+    ASSERT_EQ(list->model()->rowCount(), 3);
+    list->selectionModel()->select(list->model()->index(1, 0), QItemSelectionModel::Select);
+    QStringList names;
+    whenShown("tagGridDialog", [&names](QWidget *w) {
+        const QAbstractItemModel *m = w->findChild<QTableView *>("tagGrid")->model();
+        for (int r = 0; r < m->rowCount(); ++r) {
+            names += m->index(r, FileName).data().toString();
+        }
+        w->findChild<QPushButton *>("gridExit")->click();
+    });
+    QStringList seen;
+    clickMenuItems({"Filename -> ID3Tag"}, &seen);
+    emit list->customContextMenuRequested(list->visualRect(list->model()->index(1, 0)).center());
+    EXPECT_EQ(seen, QStringList{"fileMenu"});
+    EXPECT_EQ(names, QStringList{"b.mp3"});
 }
 
 TEST_F(MainWindowTest, GoWaitsForADirectoryWithFiles)
