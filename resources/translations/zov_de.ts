@@ -1494,6 +1494,16 @@ Geben Sie ihn bitte neu ein.</translation>
 <context>
     <name>zov::TagGridDialog</name>
     <message>
+        <source>You did not keep the changes.
+If you now change the view then all made changes will be lost!
+
+Change view?</source>
+        <translation>You did not keep the changes.
+If you now change the view then all made changes will be lost!
+
+Change view?</translation>
+    </message>
+    <message>
         <source>Generate tags for selected files? (Yes)
 For all files press &quot;All&quot;.</source>
         <translation>Tags für selektierte Dateien generieren? (Ja)

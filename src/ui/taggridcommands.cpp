@@ -28,10 +28,10 @@ void TagGridDialog::chooseGroup(int group)
         return;
     }
     if (!m_kept) {
-        // The same English text in both languages.
-        const QString question = QStringLiteral(
-            "You did not keep the changes.\nIf you now change the view then all made changes "
-            "will be lost!\n\nChange view?");
+        // The German interface asks in English too.
+        const QString question =
+            tr("You did not keep the changes.\nIf you now change the view then all made changes "
+               "will be lost!\n\nChange view?");
         if (m_interaction.ask(BoxKind::Confirmation, question, {Button::Yes, Button::No}) !=
             Button::Yes) {
             m_groups->setCurrentIndex(m_shownGroup);

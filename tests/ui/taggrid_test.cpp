@@ -535,6 +535,23 @@ TEST_F(TagGridTest, GermanCaptions)
     EXPECT_EQ(grid.findChild<QPushButton *>("gridHelp")->text(), "Hilfe");
     EXPECT_EQ(model()->headerData(Track, Qt::Horizontal).toString(), "Lied");
     EXPECT_EQ(model()->headerData(FileName, Qt::Horizontal).toString(), "Dateiname");
+    // The view question stays English; the store's question and its buttons are German.
+    answerer.expect(BoxKind::Confirmation, "You did not keep the changes", Button::No);
+    chooseGroup(1);
+    QString question, all;
+    QTimer::singleShot(0, [&question, &all] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
+                question = box->text();
+                all = box->findChild<QPushButton *>("keepAll")->text();
+                box->findChild<QPushButton *>("keepAbort")->click();
+            }
+        }
+    });
+    grid.findChild<QPushButton *>("gridKeep")->click();
+    EXPECT_TRUE(question.startsWith("Tags für selektierte Dateien generieren? (Ja)\n"));
+    EXPECT_EQ(all, "Alles");
+    EXPECT_TRUE(stores.isEmpty());
     ColumnPreviewDialog *preview = grid.preview();
     EXPECT_EQ(preview->findChild<QPushButton *>("columnPreviewCancel")->text(), "&Abbruch");
     EXPECT_EQ(preview->findChild<QPushButton *>("columnPreviewKeep")->text(),
