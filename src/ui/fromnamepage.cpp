@@ -1,5 +1,6 @@
 #include "ui/fromnamepage.h"
 
+#include "fromname/extraction.h"
 #include "tag/genres.h"
 #include "ui/widgethelpers.h"
 
@@ -62,8 +63,8 @@ FromNamePage::FromNamePage(QWidget *parent)
             }
         });
     }
-    m_fixed[Comment]->setMaxLength(30);
-    m_fixed[Year]->setMaxLength(4);
+    m_fixed[FixedComment]->setMaxLength(30);
+    m_fixed[FixedYear]->setMaxLength(4);
     m_pattern->setReadOnly(true);
     m_clear->setText(QStringLiteral("C"));
     m_underscore->setChecked(true);
@@ -76,10 +77,10 @@ FromNamePage::FromNamePage(QWidget *parent)
             QRadioButton *other = b == m_yearFile ? m_yearSystem : m_yearFile;
             b->setChecked(true);
             other->setChecked(false);
-            m_fixed[Year]->clear();
+            m_fixed[FixedYear]->clear();
         });
     }
-    connect(m_fixed[Year], &QLineEdit::textEdited, this, [this] {
+    connect(m_fixed[FixedYear], &QLineEdit::textEdited, this, [this] {
         m_yearFile->setChecked(false);
         m_yearSystem->setChecked(false);
     });
@@ -145,13 +146,13 @@ FromNamePage::FromNamePage(QWidget *parent)
 QString FromNamePage::placeholder(int field)
 {
     switch (field) {
-    case Title:
+    case FixedTitle:
         return tr("title");
-    case Artist:
+    case FixedArtist:
         return tr("artist");
-    case Album:
+    case FixedAlbum:
         return tr("album");
-    case Comment:
+    case FixedComment:
         return tr("comment");
     default:
         return tr("year");
@@ -213,17 +214,17 @@ ExtractionSettings FromNamePage::settings() const
     }
     s.underscoreToSpace = m_underscore->isChecked();
     std::optional<QString> *fixed[] = {&s.title, &s.artist, &s.album, &s.comment};
-    for (int i = Title; i <= Comment; ++i) {
+    for (int i = FixedTitle; i <= FixedComment; ++i) {
         if (m_fixedOn[i]->isChecked()) {
             *fixed[i] = m_fixed[i]->text();
         }
     }
-    s.yearOn = m_fixedOn[Year]->isChecked();
+    s.yearOn = m_fixedOn[FixedYear]->isChecked();
     s.yearSource = m_yearSystem->isChecked() ? ExtractionSettings::YearSource::System
                                              : ExtractionSettings::YearSource::File;
     // The field's own name is no year.
-    if (m_fixed[Year]->text() != m_placeholders[Year]) {
-        s.yearText = m_fixed[Year]->text();
+    if (m_fixed[FixedYear]->text() != m_placeholders[FixedYear]) {
+        s.yearText = m_fixed[FixedYear]->text();
     }
     if (m_genreOn->isChecked()) {
         s.genre = m_genre->currentText();
@@ -243,7 +244,7 @@ bool FromNamePage::eventFilter(QObject *watched, QEvent *event)
     // The name of a fixed field shows above it while it is being edited.
     const auto *field = qobject_cast<QLineEdit *>(watched);
     const auto it = std::find(m_fixed.begin(), m_fixed.end(), field);
-    if (field && it != m_fixed.end() && it - m_fixed.begin() < Year) {
+    if (field && it != m_fixed.end() && it - m_fixed.begin() < FixedYear) {
         if (event->type() == QEvent::FocusIn) {
             m_fieldName->setText(placeholder(int(it - m_fixed.begin())));
             m_fieldName->adjustSize();

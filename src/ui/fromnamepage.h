@@ -1,7 +1,5 @@
 #pragma once
 
-#include "fromname/extraction.h"
-
 #include <QWidget>
 
 #include <array>
@@ -15,6 +13,8 @@ class QPushButton;
 class QRadioButton;
 
 namespace zov {
+
+struct ExtractionSettings;
 
 // Page "2", "Filename -> ID3Tag": the extraction pattern with its four token buttons, the
 // fixed values with their enabling boxes, and the synchronisation with existing tags. The
@@ -43,7 +43,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    enum Fixed { Title, Artist, Album, Comment, Year, FixedCount };
+    enum Fixed { FixedTitle, FixedArtist, FixedAlbum, FixedComment, FixedYear, FixedCount };
     void tokenClicked(int token);
     void clearPattern();
     static QString placeholder(int field);

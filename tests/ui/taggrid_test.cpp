@@ -355,6 +355,27 @@ TEST_F(TagGridTest, KeepChangesStoresTheSelectedOrAllRowsOfTheView)
     EXPECT_EQ(model()->master()[3].cells[Title], "Dee");
 }
 
+// A store stopped by a bad track cell before any write leaves the edits on screen, and the
+// view is still unkept.
+TEST_F(TagGridTest, AStoreStoppedBeforeAnyWriteKeepsTheEdits)
+{
+    loadFive();
+    grid.setKeep([this](const QList<GeneratedTagRow> &rows, const QString &) {
+        stores += rows;
+        KeepResult result;
+        result.badTracks = {1};
+        return result;
+    });
+    typeInto(0, Track, "x", Qt::Key_Return);
+    answerKeep("keepAll");
+    grid.findChild<QPushButton *>("gridKeep")->click();
+    EXPECT_EQ(stores.size(), 5);
+    EXPECT_EQ(cell(0, Track), "x");
+    EXPECT_EQ(model()->master()[0].cells[Track], "");
+    answerer.expect(BoxKind::Confirmation, "Change view?", Button::No);
+    chooseGroup(1);
+}
+
 // The number groups of a text in round brackets, and their removal with the characters up
 // to the next letter: what the grid is given to work with.
 BracketNumbers roundBracketNumbers()
