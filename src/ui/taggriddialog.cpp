@@ -104,7 +104,7 @@ void TagGridDialog::buildControls()
     m_grid->setAcceptDrops(true);
     m_grid->setDragDropMode(QAbstractItemView::DragDrop);
     m_grid->setDragDropOverwriteMode(true);
-    m_grid->setDefaultDropAction(Qt::MoveAction);
+    m_grid->setDefaultDropAction(Qt::CopyAction);
     m_grid->setWordWrap(false);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     m_grid->installEventFilter(this);

@@ -251,9 +251,16 @@ bool TagGridModel::dropMimeData(const QMimeData *data, Qt::DropAction action, in
     return exchange(sourceOf(data), parent);
 }
 
+// A copy to the view: after a move it would empty the cell dragged from, which the exchange
+// has just given its new text.
 Qt::DropActions TagGridModel::supportedDropActions() const
 {
-    return Qt::MoveAction;
+    return Qt::CopyAction;
+}
+
+Qt::DropActions TagGridModel::supportedDragActions() const
+{
+    return Qt::CopyAction;
 }
 
 QString TagGridModel::columnTitle(int column)

@@ -512,7 +512,7 @@ TEST_F(TagGridTest, DragAndDropExchangesCells)
     model()->setCell(2, Track, "3");
     const auto drop = [this](int fromRow, int fromColumn, int toRow, int toColumn) {
         std::unique_ptr<QMimeData> data(model()->mimeData({model()->index(fromRow, fromColumn)}));
-        return model()->dropMimeData(data.get(), Qt::MoveAction, -1, -1,
+        return model()->dropMimeData(data.get(), Qt::CopyAction, -1, -1,
                                      model()->index(toRow, toColumn));
     };
     EXPECT_TRUE(drop(0, Track, 2, Track));
@@ -524,6 +524,26 @@ TEST_F(TagGridTest, DragAndDropExchangesCells)
     EXPECT_EQ(model()->master()[1].cells[Artist], "B"); // within a row: the master too
     EXPECT_FALSE(drop(1, Title, 2, Title));             // other row
     EXPECT_FALSE(drop(1, Title, 1, Year));              // not one of the four
+}
+
+// A drop on a cell of the view (the offscreen platform runs no drag of its own): the cell
+// dropped on is the one exchanged with.
+TEST_F(TagGridTest, ADropOnACellOfTheViewExchangesWithIt)
+{
+    loadFive();
+    std::unique_ptr<QMimeData> data(model()->mimeData({model()->index(1, Title)}));
+    const QPointF to = view()->visualRect(model()->index(1, Album)).center();
+    for (const QEvent::Type type : {QEvent::DragEnter, QEvent::DragMove}) {
+        QDragMoveEvent move(to.toPoint(), Qt::CopyAction | Qt::MoveAction, data.get(),
+                            Qt::LeftButton, {}, type);
+        QApplication::sendEvent(view()->viewport(), &move);
+    }
+    QDropEvent drop(to, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(view()->viewport(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(cell(1, Title), "");
+    EXPECT_EQ(cell(1, Album), "B");
+    EXPECT_EQ(model()->master()[1].cells[Album], "B");
 }
 
 TEST_F(TagGridTest, FontButtonsStopAtTheRowHeightLimits)
