@@ -12,5 +12,5 @@ zov_add_test(tageditor_tests WIDGETS SOURCES ui/tageditor_test.cpp ui/tageditor_
 zov_add_test(structure_dialog_tests WIDGETS SOURCES ui/structureproperties_test.cpp
     LIBS zov_ui Qt6::Test)
 # The tag grid editor and its column preview: opened from the page, its edits, menus and store.
-zov_add_test(taggrid_tests WIDGETS SOURCES ui/taggrid_test.cpp
+zov_add_test(taggrid_tests WIDGETS SOURCES ui/taggrid_test.cpp ui/taggrid_window_test.cpp
     LIBS zov_ui Qt6::Test)

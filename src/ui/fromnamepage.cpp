@@ -70,6 +70,24 @@ FromNamePage::FromNamePage(QWidget *parent)
     m_underscore->setChecked(true);
     m_existingTag->setChecked(true);
     m_yearFile->setChecked(true);
+    for (quint8 index : genresSorted()) {
+        m_genre->addItem(genreName(index), int(index));
+    }
+    m_genre->setEnabled(false);
+    connectFields();
+    connect(m_clear, &QPushButton::clicked, this, &FromNamePage::clearPattern);
+    connect(m_go, &QPushButton::clicked, this, &FromNamePage::goClicked);
+    // Until the window shows a directory with files.
+    m_go->setEnabled(false);
+    m_fromDirectories->setEnabled(false);
+    m_fieldName->hide();
+
+    buildLayout();
+    retranslate();
+}
+
+void FromNamePage::connectFields()
+{
     // "file" and "system" exclude each other, and both may be off: typing a year clears them.
     for (QRadioButton *b : {m_yearFile, m_yearSystem}) {
         b->setAutoExclusive(false);
@@ -84,23 +102,16 @@ FromNamePage::FromNamePage(QWidget *parent)
         m_yearFile->setChecked(false);
         m_yearSystem->setChecked(false);
     });
-    for (quint8 index : genresSorted()) {
-        m_genre->addItem(genreName(index), int(index));
-    }
-    m_genre->setEnabled(false);
     connect(m_genreOn, &QCheckBox::toggled, this, [this](bool on) {
         m_genre->setEnabled(on);
         if (on) {
             m_genre->showPopup();
         }
     });
-    connect(m_clear, &QPushButton::clicked, this, &FromNamePage::clearPattern);
-    connect(m_go, &QPushButton::clicked, this, &FromNamePage::goClicked);
-    // Until the window shows a directory with files.
-    m_go->setEnabled(false);
-    m_fromDirectories->setEnabled(false);
-    m_fieldName->hide();
+}
 
+void FromNamePage::buildLayout()
+{
     auto *extraction = new QGridLayout(m_extraction);
     extraction->addWidget(m_pattern, 0, 0, 1, 4);
     extraction->addWidget(m_clear, 0, 4);
@@ -140,7 +151,6 @@ FromNamePage::FromNamePage(QWidget *parent)
     layout->addWidget(m_general);
     layout->addLayout(bottom);
     layout->addStretch();
-    retranslate();
 }
 
 QString FromNamePage::placeholder(int field)

@@ -44,6 +44,8 @@ protected:
 
 private:
     enum Fixed { FixedTitle, FixedArtist, FixedAlbum, FixedComment, FixedYear, FixedCount };
+    void connectFields();
+    void buildLayout();
     void tokenClicked(int token);
     void clearPattern();
     static QString placeholder(int field);

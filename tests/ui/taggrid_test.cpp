@@ -6,14 +6,12 @@
 #include "ui/windowfixture.h"
 
 #include <QHeaderView>
-#include <QListView>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
 #include <QTableWidget>
-#include <QTabWidget>
 
 namespace zov {
 namespace {
@@ -146,64 +144,6 @@ protected:
     TagGridDialog grid{answerer, &tagEditor, workDir()};
     QList<GeneratedTagRow> stores;
 };
-
-TEST_F(MainWindowTest, GoOnThePageOpensTheGridWithOneRowPerFileOfTheList)
-{
-    for (const char *name : {"01 Sommer.mp3", "02 Winter.mp3", "03 Herbst.mp3"}) {
-        test::writeFile(music() + "/" + name, song(name));
-    }
-    Zov zov(locations(), music());
-    zov.window.show();
-    find<QTabWidget>(zov.window, "pages")->setCurrentIndex(2);
-    auto *go = find<QPushButton>(zov.window, "fromNameGo");
-    ASSERT_TRUE(go->isEnabled());
-    QStringList names;
-    whenShown("tagGridDialog", [&names](QWidget *w) {
-        const QAbstractItemModel *m = w->findChild<QTableView *>("tagGrid")->model();
-        for (int r = 0; r < m->rowCount(); ++r) {
-            names += m->index(r, FileName).data().toString();
-            EXPECT_EQ(m->index(r, Number).data().toString(), "Tag!");
-        }
-        w->findChild<QPushButton *>("gridExit")->click();
-    });
-    QTest::mouseClick(go, Qt::LeftButton);
-    names.sort();
-    EXPECT_EQ(names, (QStringList{"01 Sommer.mp3", "02 Winter.mp3", "03 Herbst.mp3"}));
-}
-
-// The file list's command takes the selected files only.
-TEST_F(MainWindowTest, TheFileListsCommandOpensTheGridOnTheSelectedFiles)
-{
-    for (const char *name : {"a.mp3", "b.mp3", "c.mp3"}) {
-        test::writeFile(music() + "/" + name, song(name));
-    }
-    Zov zov(locations(), music());
-    zov.window.show();
-    auto *list = find<QListView>(zov.window, "fileList");
-    ASSERT_EQ(list->model()->rowCount(), 3);
-    list->selectionModel()->select(list->model()->index(1, 0), QItemSelectionModel::Select);
-    QStringList names;
-    whenShown("tagGridDialog", [&names](QWidget *w) {
-        const QAbstractItemModel *m = w->findChild<QTableView *>("tagGrid")->model();
-        for (int r = 0; r < m->rowCount(); ++r) {
-            names += m->index(r, FileName).data().toString();
-        }
-        w->findChild<QPushButton *>("gridExit")->click();
-    });
-    QStringList seen;
-    clickMenuItems({"Filename -> ID3Tag"}, &seen);
-    emit list->customContextMenuRequested(list->visualRect(list->model()->index(1, 0)).center());
-    EXPECT_EQ(seen, QStringList{"fileMenu"});
-    EXPECT_EQ(names, QStringList{"b.mp3"});
-}
-
-TEST_F(MainWindowTest, GoWaitsForADirectoryWithFiles)
-{
-    QDir().mkpath(music() + "/empty");
-    Zov zov(locations(), music() + "/empty");
-    EXPECT_FALSE(find<QPushButton>(zov.window, "fromNameGo")->isEnabled());
-    EXPECT_FALSE(find<QPushButton>(zov.window, "tagsFromDirectoryNames")->isEnabled());
-}
 
 // Typing starts the edit; Enter commits within the column's limit and moves down, Escape
 // gives the cell its text back. Status and file name take no edit.

@@ -1,0 +1,113 @@
+// The tag grid from the main window: "&Go!" on the page, the file list's command, and what
+// the page hands to the extraction.
+
+#include "fromname/extraction.h"
+#include "ui/fromnamepage.h"
+#include "ui/tageditorfixture.h"
+#include "ui/windowfixture.h"
+
+#include <QCheckBox>
+#include <QListView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTabWidget>
+
+namespace zov {
+namespace {
+
+TEST_F(MainWindowTest, GoOnThePageOpensTheGridWithOneRowPerFileOfTheList)
+{
+    for (const char *name : {"01 Sommer.mp3", "02 Winter.mp3", "03 Herbst.mp3"}) {
+        test::writeFile(music() + "/" + name, song(name));
+    }
+    Zov zov(locations(), music());
+    zov.window.show();
+    find<QTabWidget>(zov.window, "pages")->setCurrentIndex(2);
+    auto *go = find<QPushButton>(zov.window, "fromNameGo");
+    ASSERT_TRUE(go->isEnabled());
+    QStringList names;
+    whenShown("tagGridDialog", [&names](QWidget *w) {
+        const QAbstractItemModel *m = w->findChild<QTableView *>("tagGrid")->model();
+        for (int r = 0; r < m->rowCount(); ++r) {
+            names += m->index(r, FileName).data().toString();
+            EXPECT_EQ(m->index(r, Number).data().toString(), "Tag!");
+        }
+        w->findChild<QPushButton *>("gridExit")->click();
+    });
+    QTest::mouseClick(go, Qt::LeftButton);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"01 Sommer.mp3", "02 Winter.mp3", "03 Herbst.mp3"}));
+}
+
+// The file list's command takes the selected files only.
+TEST_F(MainWindowTest, TheFileListsCommandOpensTheGridOnTheSelectedFiles)
+{
+    for (const char *name : {"a.mp3", "b.mp3", "c.mp3"}) {
+        test::writeFile(music() + "/" + name, song(name));
+    }
+    Zov zov(locations(), music());
+    zov.window.show();
+    auto *list = find<QListView>(zov.window, "fileList");
+    ASSERT_EQ(list->model()->rowCount(), 3);
+    list->selectionModel()->select(list->model()->index(1, 0), QItemSelectionModel::Select);
+    QStringList names;
+    whenShown("tagGridDialog", [&names](QWidget *w) {
+        const QAbstractItemModel *m = w->findChild<QTableView *>("tagGrid")->model();
+        for (int r = 0; r < m->rowCount(); ++r) {
+            names += m->index(r, FileName).data().toString();
+        }
+        w->findChild<QPushButton *>("gridExit")->click();
+    });
+    QStringList seen;
+    clickMenuItems({"Filename -> ID3Tag"}, &seen);
+    emit list->customContextMenuRequested(list->visualRect(list->model()->index(1, 0)).center());
+    EXPECT_EQ(seen, QStringList{"fileMenu"});
+    EXPECT_EQ(names, QStringList{"b.mp3"});
+}
+
+TEST_F(MainWindowTest, GoWaitsForADirectoryWithFiles)
+{
+    QDir().mkpath(music() + "/empty");
+    Zov zov(locations(), music() + "/empty");
+    EXPECT_FALSE(find<QPushButton>(zov.window, "fromNameGo")->isEnabled());
+    EXPECT_FALSE(find<QPushButton>(zov.window, "tagsFromDirectoryNames")->isEnabled());
+}
+
+// What the page hands to the extraction: the pattern in the English token words in either
+// language, the checked fixed values only, and no year where the field shows its own name.
+TEST(FromNamePageSettings, AreWhatTheControlsShow)
+{
+    for (const Language language : {Language::English, Language::German}) {
+        setLanguage(language);
+        FromNamePage page;
+        EXPECT_EQ(page.settings().pattern, "title - artist - album - comment");
+        page.findChild<QPushButton *>("tokenArtist")->click();
+        page.findChild<QPushButton *>("tokenTitle")->click();
+        page.findChild<QCheckBox *>("fixedAlbumOn")->setChecked(true);
+        page.findChild<QLineEdit *>("fixedAlbum")->setText("Gold");
+        page.findChild<QCheckBox *>("fixedYearOn")->setChecked(true);
+        page.findChild<QCheckBox *>("underscoreToSpace")->setChecked(false);
+        ExtractionSettings s = page.settings();
+        EXPECT_EQ(s.pattern, "artist - title - ");
+        EXPECT_FALSE(s.title.has_value());
+        EXPECT_EQ(s.album.value_or(""), "Gold");
+        EXPECT_TRUE(s.yearOn);
+        EXPECT_EQ(s.yearSource, ExtractionSettings::YearSource::File);
+        EXPECT_EQ(s.yearText, "");
+        EXPECT_FALSE(s.underscoreToSpace);
+        EXPECT_TRUE(s.existingTagFirst);
+        EXPECT_FALSE(s.genre.has_value());
+        page.findChild<QRadioButton *>("yearFromSystem")->click();
+        QTest::keyClicks(page.findChild<QLineEdit *>("fixedYear"), "1999");
+        s = page.settings();
+        EXPECT_EQ(s.yearText, "1999");
+        page.findChild<QCheckBox *>("fixedGenreOn")->setChecked(true);
+        page.findChild<QComboBox *>("fixedGenre")->setCurrentText("Rock");
+        EXPECT_EQ(page.settings().genre.value_or(""), "Rock");
+    }
+    setLanguage(Language::English);
+}
+
+} // namespace
+} // namespace zov
