@@ -9,7 +9,9 @@
 #include "ui/taggriddialog.h"
 #include "ui/taggridmodel.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -17,10 +19,33 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 
 #include <memory>
 
 namespace zov {
+namespace {
+
+// Calls `onHide` when the watched widget is hidden.
+class HideWatcher : public QObject {
+public:
+    HideWatcher(QObject *parent, std::function<void()> onHide)
+        : QObject(parent), m_onHide(std::move(onHide))
+    {
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide) {
+            m_onHide();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_onHide;
+};
+
+} // namespace
 
 void TagGridDialog::chooseGroup(int group)
 {
@@ -141,6 +166,15 @@ void TagGridDialog::editColumn(int column, bool selectedOnly)
         connect(line, &QLineEdit::editingFinished, this, finish);
     } else if (auto *box = qobject_cast<QComboBox *>(editor)) {
         connect(box, &QComboBox::activated, this, finish);
+        // The list closed without a choice: nothing is written. A choice comes right after
+        // the list has closed.
+        box->view()->window()->installEventFilter(new HideWatcher(box, [box, done] {
+            QTimer::singleShot(0, box, [box, done] {
+                if (!std::exchange(*done, true)) {
+                    box->deleteLater();
+                }
+            });
+        }));
     }
     editor->show();
     editor->setFocus();

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
@@ -205,6 +206,32 @@ TEST_F(TagGridTest, EditColumnForAllFilesFromTheHeaderReachesTheMaster)
     EXPECT_EQ(column(Title), (QStringList{"A", "Gold", "E"}));
     EXPECT_EQ(model()->master()[2].cells[Title], "Gold");
     EXPECT_EQ(model()->master()[1].cells[Title], "B");
+}
+
+// The genre column's edit is the genre list: a choice is written to every row, a list closed
+// without one writes nothing.
+TEST_F(TagGridTest, EditGenreColumnFromTheGenreList)
+{
+    loadFive();
+    headerMenu(Genre, {"editColumnAll"});
+    auto *box = view()->horizontalHeader()->findChild<QComboBox *>("columnEditor");
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->view()->isVisible());
+    const QModelIndex rock = box->model()->index(box->findText("Rock"), 0);
+    box->view()->setCurrentIndex(rock);
+    QTest::keyClick(box->view(), Qt::Key_Return);
+    EXPECT_EQ(column(Genre), QStringList(5, "Rock"));
+    QTest::qWait(0); // the list's own closing
+
+    headerMenu(Genre, {"editColumnAll"});
+    box = view()->horizontalHeader()->findChild<QComboBox *>("columnEditor");
+    ASSERT_NE(box, nullptr);
+    QPointer<QComboBox> gone = box;
+    box->hidePopup();
+    QTest::qWait(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gone.isNull());
+    EXPECT_EQ(column(Genre), QStringList(5, "Rock"));
 }
 
 // Which items of the right-click menus are enabled, by column.
