@@ -32,7 +32,8 @@ QList<CommandSpec> commands()
 {
     return {tagShowCommand(),         tagWriteCommand(),       tagStripCommand(),
             genresCommand(),          renameCommand(),         undoCommand(),
-            structureCreateCommand(), structureBreakCommand(), structureReorganizeCommand()};
+            structureCreateCommand(), structureBreakCommand(), structureReorganizeCommand(),
+            fromNameCommand()};
 }
 
 const OptionSpec *findOption(const QList<OptionSpec> &specs, const QString &name)

@@ -62,6 +62,7 @@ CommandSpec undoCommand();
 CommandSpec structureCreateCommand();
 CommandSpec structureBreakCommand();
 CommandSpec structureReorganizeCommand();
+CommandSpec fromNameCommand();
 
 // Output helpers: text is written as UTF-8; JSON as one document.
 void writeOut(const QByteArray &bytes);
