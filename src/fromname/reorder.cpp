@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <deque>
 #include <numeric>
+#include <vector>
 
 namespace zov {
 namespace {
@@ -40,10 +41,13 @@ QList<qsizetype> exchangeLoop(const QList<ReorderKey> &keys)
 {
     QList<qsizetype> rows(keys.size());
     std::iota(rows.begin(), rows.end(), 0);
+    // The keys move with their rows, so that the loop reads them in place.
+    std::vector<ReorderKey> at(keys.begin(), keys.end());
     for (qsizetype p = 0; p < rows.size(); ++p) {
         for (qsizetype q = 0; q < rows.size(); ++q) {
-            if (atLeast(keys[rows[q]], keys[rows[p]])) {
+            if (atLeast(at[q], at[p])) {
                 std::swap(rows[p], rows[q]);
+                std::swap(at[p], at[q]);
             }
         }
     }

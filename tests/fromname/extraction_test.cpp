@@ -55,96 +55,154 @@ struct Case {
 
 void noChange(ExtractionSettings &) {}
 
-QList<Case> cases()
+using YS = ExtractionSettings::YearSource;
+const QStringList kDash{"All", "-"};
+
+std::function<void(ExtractionSettings &)> pattern(const char *p)
 {
-    const auto pattern = [](const char *p) {
-        return [p](ExtractionSettings &s) { s.pattern = QString::fromUtf8(p); };
+    return [p](ExtractionSettings &s) { s.pattern = QString::fromUtf8(p); };
+}
+
+std::function<void(ExtractionSettings &)> various(bool tagFirst)
+{
+    return [tagFirst](ExtractionSettings &s) {
+        s.artist = QStringLiteral("Various");
+        s.existingTagFirst = tagFirst;
     };
-    const auto various = [](bool tagFirst) {
-        return [tagFirst](ExtractionSettings &s) {
-            s.artist = QStringLiteral("Various");
-            s.existingTagFirst = tagFirst;
-        };
+}
+
+std::function<void(ExtractionSettings &)> year(YS source, const char *typed, bool tagFirst)
+{
+    return [=](ExtractionSettings &s) {
+        s.yearOn = true;
+        s.yearSource = source;
+        s.yearText = QString::fromUtf8(typed);
+        s.existingTagFirst = tagFirst;
     };
-    const auto year = [](ExtractionSettings::YearSource source, const char *typed, bool tagFirst) {
-        return [=](ExtractionSettings &s) {
-            s.yearOn = true;
-            s.yearSource = source;
-            s.yearText = QString::fromUtf8(typed);
-            s.existingTagFirst = tagFirst;
-        };
+}
+
+std::function<void(ExtractionSettings &)> genre(std::optional<QString> fixed, bool tagFirst)
+{
+    return [=](ExtractionSettings &s) {
+        s.genre = fixed;
+        s.existingTagFirst = tagFirst;
     };
-    const auto genre = [](std::optional<QString> fixed, bool tagFirst) {
-        return [=](ExtractionSettings &s) {
-            s.genre = fixed;
-            s.existingTagFirst = tagFirst;
-        };
-    };
-    const auto underscoreKept = [](ExtractionSettings &s) { s.underscoreToSpace = false; };
-    using YS = ExtractionSettings::YearSource;
-    const QStringList dash{"All", "-"};
-    const TagValues sonne{.title = "Sonne", .artist = "Echt", .year = "2001", .track = 7};
+}
+
+void underscoreKept(ExtractionSettings &s)
+{
+    s.underscoreToSpace = false;
+}
+
+void tagOnlyFills(ExtractionSettings &s)
+{
+    s.existingTagFirst = false;
+}
+
+QList<Case> patternAndNumberCases()
+{
     return {
         {"two names, the default pattern",
          {file("Nordlicht - Gold.mp3"), file("Nordlicht - Sommer.mp3")},
          noChange,
          {{"Nordlicht - Gold.mp3", "", "Nordlicht", "Gold", "", "", "", "", "-"},
           {"Nordlicht - Sommer.mp3", "", "Nordlicht", "Sommer", "", "", "", "", "-"}},
-         dash},
+         kDash},
         {"the pattern built artist, title, album",
          {file("Nordlicht - Gold.mp3"), file("Nordlicht - Sommer.mp3")},
          pattern("artist - title - album - "),
          {{"Nordlicht - Gold.mp3", "", "Gold", "Nordlicht", "", "", "", "", "-"},
           {"Nordlicht - Sommer.mp3", "", "Sommer", "Nordlicht", "", "", "", "", "-"}},
-         dash},
+         kDash},
         {"the German tokens, album first",
          {file("Nordlicht - Gold - Live - Mix.mp3")},
          pattern("Album - Interpret - Titel - "),
          {{"Nordlicht - Gold - Live - Mix.mp3", "", "Live", "Gold", "Nordlicht", "Mix", "", "",
            "-"}},
-         dash},
+         kDash},
         {"a number piece is dropped, the track comes from the name",
          {file("01 - Nordlicht - Gold.mp3")},
          noChange,
          {{"01 - Nordlicht - Gold.mp3", "01", "Nordlicht", "Gold", "", "", "", "", "-"}},
-         dash},
+         kDash},
         {"the name's track without the option",
          {file("01 - Nordlicht - Gold.mp3")},
-         [](ExtractionSettings &s) { s.existingTagFirst = false; },
+         tagOnlyFills,
          {{"01 - Nordlicht - Gold.mp3", "", "Nordlicht", "Gold", "", "", "", "", "-"}},
-         dash},
+         kDash},
+        {"fixed texts overwrite the pieces",
+         {file("Nordlicht - Gold - Live - Mix.mp3")},
+         [](ExtractionSettings &s) {
+             s.title = QStringLiteral("T");
+             s.album = QStringLiteral("");
+             s.comment = QStringLiteral("C");
+         },
+         {{"Nordlicht - Gold - Live - Mix.mp3", "", "T", "Gold", "", "C", "", "", "-"}},
+         kDash},
+        {"pieces go on into year and genre, further ones are dropped",
+         {file("a - b - c - d - e - f - g.mp3")},
+         noChange,
+         {{"a - b - c - d - e - f - g.mp3", "", "a", "b", "c", "d", "e", "f", "-"}},
+         kDash},
+    };
+}
+
+QList<Case> tagCases()
+{
+    const TagValues sonne{.title = "Sonne", .artist = "Echt", .year = "2001", .track = 7};
+    return {
         {"a tag without track: its values first, the track from the name",
          {file("01 - Nordlicht - Gold.mp3", TagValues{.title = "Sonne"})},
          noChange,
          {{"01 - Nordlicht - Gold.mp3", "01", "Sonne", "Gold", "", "", "", "", "-"}},
-         dash},
+         kDash},
         {"a tag without track, the option off: no track from the name",
          {file("01 - Nordlicht - Gold.mp3", TagValues{.title = "Sonne"})},
-         [](ExtractionSettings &s) { s.existingTagFirst = false; },
+         tagOnlyFills,
          {{"01 - Nordlicht - Gold.mp3", "", "Nordlicht", "Gold", "", "", "", "", "-"}},
-         dash},
+         kDash},
         {"a tag with track, the option on",
          {file("01 - Nordlicht - Gold.mp3", sonne)},
          noChange,
          {{"01 - Nordlicht - Gold.mp3", "07", "Sonne", "Echt", "", "", "2001", "", "-"}},
-         dash},
+         kDash},
         {"a tag with track, the option off: only empty cells",
          {file("01 - Nordlicht - Gold.mp3", sonne)},
-         [](ExtractionSettings &s) { s.existingTagFirst = false; },
+         tagOnlyFills,
          {{"01 - Nordlicht - Gold.mp3", "07", "Nordlicht", "Gold", "", "", "2001", "", "-"}},
-         dash},
+         kDash},
         {"the extended title",
          {file("Nordlicht - Gold.mp3",
                TagValues{.title = "Short", .longTitle = "A title longer than thirty characters"})},
          noChange,
          {{"Nordlicht - Gold.mp3", "", "A title longer than thirty characters", "Gold", "", "", "",
            "", "-"}},
-         dash},
+         kDash},
+        {"fixed artist, the tag's artist first",
+         {file("Nordlicht - Gold.mp3", TagValues{.artist = "Echt"}),
+          file("Nordlicht - Sommer.mp3")},
+         various(true),
+         {{"Nordlicht - Gold.mp3", "", "Nordlicht", "Echt", "", "", "", "", "-"},
+          {"Nordlicht - Sommer.mp3", "", "Nordlicht", "Various", "", "", "", "", "-"}},
+         kDash},
+        {"fixed artist, the tag only fills empty cells",
+         {file("Nordlicht - Gold.mp3", TagValues{.artist = "Echt"}),
+          file("Nordlicht - Sommer.mp3")},
+         various(false),
+         {{"Nordlicht - Gold.mp3", "", "Nordlicht", "Various", "", "", "", "", "-"},
+          {"Nordlicht - Sommer.mp3", "", "Nordlicht", "Various", "", "", "", "", "-"}},
+         kDash},
+    };
+}
+
+QList<Case> cutCases()
+{
+    return {
         {"underscores become spaces after the trimming",
          {file("Nordlicht_-_Gold.mp3")},
          noChange,
          {{"Nordlicht_-_Gold.mp3", "", "Nordlicht ", " Gold", "", "", "", "", "-"}},
-         dash},
+         kDash},
         {"underscores kept: the underscore is the delimiter",
          {file("Nordlicht_-_Gold.mp3")},
          underscoreKept,
@@ -155,12 +213,12 @@ QList<Case> cases()
          noChange,
          {{"Nordlicht  - 1999 -  Gold - 123 - .MP3.mp3", "", "Nordlicht ", "1999", " Gold", "", "",
            "", "-"}},
-         dash},
+         kDash},
         {"two delimiters in a row keep an empty piece",
          {file("Nordlicht -- Gold.mp3")},
          noChange,
          {{"Nordlicht -- Gold.mp3", "", "Nordlicht", "", "Gold", "", "", "", "-"}},
-         dash},
+         kDash},
         {"a name without candidate is the title, in Rest",
          {file("Nordlicht - Gold.mp3"), file("Sommer Wind.mp3")},
          noChange,
@@ -173,20 +231,12 @@ QList<Case> cases()
          {{"Sommer.mp3", "", "Sommer", "", "", "", "", "", ""},
           {"Nordlicht Gold.mp3", "", "Nordlicht Gold", "", "", "", "", "", ""}},
          {"All"}},
-        {"fixed artist, the tag's artist first",
-         {file("Nordlicht - Gold.mp3", TagValues{.artist = "Echt"}),
-          file("Nordlicht - Sommer.mp3")},
-         various(true),
-         {{"Nordlicht - Gold.mp3", "", "Nordlicht", "Echt", "", "", "", "", "-"},
-          {"Nordlicht - Sommer.mp3", "", "Nordlicht", "Various", "", "", "", "", "-"}},
-         dash},
-        {"fixed artist, the tag only fills empty cells",
-         {file("Nordlicht - Gold.mp3", TagValues{.artist = "Echt"}),
-          file("Nordlicht - Sommer.mp3")},
-         various(false),
-         {{"Nordlicht - Gold.mp3", "", "Nordlicht", "Various", "", "", "", "", "-"},
-          {"Nordlicht - Sommer.mp3", "", "Nordlicht", "Various", "", "", "", "", "-"}},
-         dash},
+    };
+}
+
+QList<Case> abbreviationAndBracketCases()
+{
+    return {
         // More dashes than dots over all names: at a tie within a name the dash wins.
         {"abbreviations keep their dots",
          {file("A.B.C. - Song.mp3"), file("Mr. X - Song.mp3"), file("Song...Live.mp3"),
@@ -220,66 +270,7 @@ QList<Case> cases()
          underscoreKept,
          {{"X - Y - Z.mp3", "", "X", "Y", "Z", "", "", "", "-"},
           {"A_B_C - D (E.mp3", "", "A_B_C", "D (E", "", "", "", "", "-"}},
-         dash},
-        {"the year of the file",
-         {file("Nordlicht - Gold.mp3")},
-         year(YS::File, "", true),
-         {{"Nordlicht - Gold.mp3", "", "Nordlicht", "Gold", "", "", "2019", "", "-"}},
-         dash},
-        {"the year of today",
-         {file("Nordlicht - Gold.mp3")},
-         year(YS::System, "", true),
-         {{"Nordlicht - Gold.mp3", "", "Nordlicht", "Gold", "", "", "2026", "", "-"}},
-         dash},
-        {"the typed year",
-         {file("Nordlicht - Gold.mp3")},
-         year(YS::File, "1999", true),
-         {{"Nordlicht - Gold.mp3", "", "Nordlicht", "Gold", "", "", "1999", "", "-"}},
-         dash},
-        {"the tag's year over the fixed one",
-         {file("Nordlicht - Gold.mp3", TagValues{.year = "2001"})},
-         year(YS::System, "", true),
-         {{"Nordlicht - Gold.mp3", "", "Nordlicht", "Gold", "", "", "2001", "", "-"}},
-         dash},
-        {"the fixed year over the tag's without the option",
-         {file("Nordlicht - Gold.mp3", TagValues{.year = "2001"})},
-         year(YS::System, "", false),
-         {{"Nordlicht - Gold.mp3", "", "Nordlicht", "Gold", "", "", "2026", "", "-"}},
-         dash},
-        {"genre 0 does not overwrite with the option",
-         {file("Nordlicht - Gold.mp3", TagValues{.genre = 0})},
-         genre(QStringLiteral("Pop"), true),
-         {{"Nordlicht - Gold.mp3", "", "Nordlicht", "Gold", "", "", "", "Pop", "-"}},
-         dash},
-        {"genre 0 fills an empty cell without the option",
-         {file("Nordlicht - Gold.mp3", TagValues{.genre = 0})},
-         genre(std::nullopt, false),
-         {{"Nordlicht - Gold.mp3", "", "Nordlicht", "Gold", "", "", "", "Blues", "-"}},
-         dash},
-        {"genre 0 leaves the cell empty with the option",
-         {file("Nordlicht - Gold.mp3", TagValues{.genre = 0})},
-         genre(std::nullopt, true),
-         {{"Nordlicht - Gold.mp3", "", "Nordlicht", "Gold", "", "", "", "", "-"}},
-         dash},
-        {"another genre overwrites with the option",
-         {file("Nordlicht - Gold.mp3", TagValues{.genre = 17})},
-         genre(QStringLiteral("Pop"), true),
-         {{"Nordlicht - Gold.mp3", "", "Nordlicht", "Gold", "", "", "", "Rock", "-"}},
-         dash},
-        {"fixed texts overwrite the pieces",
-         {file("Nordlicht - Gold - Live - Mix.mp3")},
-         [](ExtractionSettings &s) {
-             s.title = QStringLiteral("T");
-             s.album = QStringLiteral("");
-             s.comment = QStringLiteral("C");
-         },
-         {{"Nordlicht - Gold - Live - Mix.mp3", "", "T", "Gold", "", "C", "", "", "-"}},
-         dash},
-        {"pieces go on into year and genre, further ones are dropped",
-         {file("a - b - c - d - e - f - g.mp3")},
-         noChange,
-         {{"a - b - c - d - e - f - g.mp3", "", "a", "b", "c", "d", "e", "f", "-"}},
-         dash},
+         kDash},
         // A single occurrence is appended, a majority goes right after "All", each group once
         // in the order the files meet them.
         {"the group list",
@@ -293,6 +284,63 @@ QList<Case> cases()
           {"01 - Nordlicht - Gold.mp3", "01", "Nordlicht", "Gold", "", "", "", "", "-"}},
          {"All", "-", ".", "Rest", "+"}},
     };
+}
+
+QList<Case> yearAndGenreCases()
+{
+    return {
+        {"the year of the file",
+         {file("Nordlicht - Gold.mp3")},
+         year(YS::File, "", true),
+         {{"Nordlicht - Gold.mp3", "", "Nordlicht", "Gold", "", "", "2019", "", "-"}},
+         kDash},
+        {"the year of today",
+         {file("Nordlicht - Gold.mp3")},
+         year(YS::System, "", true),
+         {{"Nordlicht - Gold.mp3", "", "Nordlicht", "Gold", "", "", "2026", "", "-"}},
+         kDash},
+        {"the typed year",
+         {file("Nordlicht - Gold.mp3")},
+         year(YS::File, "1999", true),
+         {{"Nordlicht - Gold.mp3", "", "Nordlicht", "Gold", "", "", "1999", "", "-"}},
+         kDash},
+        {"the tag's year over the fixed one",
+         {file("Nordlicht - Gold.mp3", TagValues{.year = "2001"})},
+         year(YS::System, "", true),
+         {{"Nordlicht - Gold.mp3", "", "Nordlicht", "Gold", "", "", "2001", "", "-"}},
+         kDash},
+        {"the fixed year over the tag's without the option",
+         {file("Nordlicht - Gold.mp3", TagValues{.year = "2001"})},
+         year(YS::System, "", false),
+         {{"Nordlicht - Gold.mp3", "", "Nordlicht", "Gold", "", "", "2026", "", "-"}},
+         kDash},
+        {"genre 0 does not overwrite with the option",
+         {file("Nordlicht - Gold.mp3", TagValues{.genre = 0})},
+         genre(QStringLiteral("Pop"), true),
+         {{"Nordlicht - Gold.mp3", "", "Nordlicht", "Gold", "", "", "", "Pop", "-"}},
+         kDash},
+        {"genre 0 fills an empty cell without the option",
+         {file("Nordlicht - Gold.mp3", TagValues{.genre = 0})},
+         genre(std::nullopt, false),
+         {{"Nordlicht - Gold.mp3", "", "Nordlicht", "Gold", "", "", "", "Blues", "-"}},
+         kDash},
+        {"genre 0 leaves the cell empty with the option",
+         {file("Nordlicht - Gold.mp3", TagValues{.genre = 0})},
+         genre(std::nullopt, true),
+         {{"Nordlicht - Gold.mp3", "", "Nordlicht", "Gold", "", "", "", "", "-"}},
+         kDash},
+        {"another genre overwrites with the option",
+         {file("Nordlicht - Gold.mp3", TagValues{.genre = 17})},
+         genre(QStringLiteral("Pop"), true),
+         {{"Nordlicht - Gold.mp3", "", "Nordlicht", "Gold", "", "", "", "Rock", "-"}},
+         kDash},
+    };
+}
+
+QList<Case> cases()
+{
+    return patternAndNumberCases() + tagCases() + cutCases() + abbreviationAndBracketCases() +
+           yearAndGenreCases();
 }
 
 TEST(Extraction, TheCasesOfThePage)

@@ -1,5 +1,7 @@
 #include "fromname/reorder.h"
 
+#include <QByteArray>
+
 #include <gtest/gtest.h>
 
 #include <numeric>
@@ -50,7 +52,9 @@ TEST(Reorder, EqualRowsAndTheHighestKey)
 // where the quick procedure runs) and keys of any kind.
 TEST(Reorder, TheSameOrderAsTheExchangeLoop)
 {
-    const unsigned seed = std::random_device()();
+    // ZOV_REORDER_SEED repeats a run.
+    const QByteArray given = qgetenv("ZOV_REORDER_SEED");
+    const unsigned seed = given.isEmpty() ? std::random_device()() : given.toUInt();
     std::cout << "reorder seed " << seed << std::endl;
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     std::mt19937 random(seed);
