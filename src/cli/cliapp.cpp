@@ -195,6 +195,22 @@ int failure(const QString &message)
     return kExitFailed;
 }
 
+QString takeTextOption(const Invocation &inv, const char *option, qsizetype limit,
+                       std::optional<QString> *into)
+{
+    if (!inv.has(option)) {
+        return {};
+    }
+    const QString value = inv.value(option);
+    if (limit > 0 && value.size() > limit) {
+        return QStringLiteral("%1 takes at most %2 characters")
+            .arg(QLatin1String(option))
+            .arg(limit);
+    }
+    *into = value;
+    return {};
+}
+
 namespace {
 
 // The command line as parsed: the command and its words, and the global options that are

@@ -30,23 +30,6 @@ QString takeSwitch(const Invocation &inv, const char *on, const char *off, bool 
     return {};
 }
 
-// A fixed field: given means checked, with the value as its text.
-QString takeFixed(const Invocation &inv, const char *option, qsizetype limit,
-                  std::optional<QString> *into)
-{
-    if (!inv.has(option)) {
-        return {};
-    }
-    const QString value = inv.value(option);
-    if (limit > 0 && value.size() > limit) {
-        return QStringLiteral("%1 takes at most %2 characters")
-            .arg(QLatin1String(option))
-            .arg(limit);
-    }
-    *into = value;
-    return {};
-}
-
 // The year box: --year-from picks the source and ticks the box, --year types its text.
 QString takeYear(const Invocation &inv, ExtractionSettings &s)
 {
@@ -62,7 +45,7 @@ QString takeYear(const Invocation &inv, ExtractionSettings &s)
         s.yearOn = true;
     }
     std::optional<QString> year;
-    if (const QString e = takeFixed(inv, "--year", 4, &year); !e.isEmpty()) {
+    if (const QString e = takeTextOption(inv, "--year", 4, &year); !e.isEmpty()) {
         return e;
     }
     if (year) {
@@ -95,9 +78,10 @@ QString parseSettings(const Invocation &inv, ExtractionSettings &s)
          {takeSwitch(inv, "--underscore-to-space", "--no-underscore-to-space",
                      &s.underscoreToSpace),
           takeSwitch(inv, "--keep-existing", "--no-keep-existing", &s.existingTagFirst),
-          takeFixed(inv, "--title", 0, &s.title), takeFixed(inv, "--artist", 0, &s.artist),
-          takeFixed(inv, "--album", 0, &s.album), takeFixed(inv, "--comment", 30, &s.comment),
-          takeYear(inv, s), takeGenre(inv, s)}) {
+          takeTextOption(inv, "--title", 0, &s.title),
+          takeTextOption(inv, "--artist", 0, &s.artist),
+          takeTextOption(inv, "--album", 0, &s.album),
+          takeTextOption(inv, "--comment", 30, &s.comment), takeYear(inv, s), takeGenre(inv, s)}) {
         if (!e.isEmpty()) {
             return e;
         }
