@@ -94,6 +94,25 @@ Folgendes Verzeichnis existiert nicht mehr!
     </message>
 </context>
 <context>
+    <name>KeepChanges</name>
+    <message>
+        <source>Nothing was stored: the track of these rows is not a number from 0 to 255. Correct or empty the track cells and keep the changes again.
+
+</source>
+        <translation>Es wurde nichts gespeichert: Das Lied dieser Zeilen ist keine Zahl von 0 bis 255. Bitte die Liednummern korrigieren oder löschen und die Änderungen erneut übernehmen.
+
+</translation>
+    </message>
+    <message>
+        <source>The tags of these files could not be stored; each keeps the tag it had:
+
+</source>
+        <translation>Die Tags dieser Dateien konnten nicht gespeichert werden; jede behält ihren bisherigen Tag:
+
+</translation>
+    </message>
+</context>
+<context>
     <name>Lifecycle</name>
     <message>
         <source>  ZOV is already running!  </source>

@@ -32,7 +32,8 @@ QList<CommandSpec> commands()
 {
     return {tagShowCommand(),         tagWriteCommand(),       tagStripCommand(),
             genresCommand(),          renameCommand(),         undoCommand(),
-            structureCreateCommand(), structureBreakCommand(), structureReorganizeCommand()};
+            structureCreateCommand(), structureBreakCommand(), structureReorganizeCommand(),
+            fromNameCommand()};
 }
 
 const OptionSpec *findOption(const QList<OptionSpec> &specs, const QString &name)
@@ -192,6 +193,22 @@ int failure(const QString &message)
 {
     std::fprintf(stderr, "zov-cli: %s\n", message.toLocal8Bit().constData());
     return kExitFailed;
+}
+
+QString takeTextOption(const Invocation &inv, const char *option, qsizetype limit,
+                       std::optional<QString> *into)
+{
+    if (!inv.has(option)) {
+        return {};
+    }
+    const QString value = inv.value(option);
+    if (limit > 0 && value.size() > limit) {
+        return QStringLiteral("%1 takes at most %2 characters")
+            .arg(QLatin1String(option))
+            .arg(limit);
+    }
+    *into = value;
+    return {};
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace zov {
@@ -62,6 +63,7 @@ CommandSpec undoCommand();
 CommandSpec structureCreateCommand();
 CommandSpec structureBreakCommand();
 CommandSpec structureReorganizeCommand();
+CommandSpec fromNameCommand();
 
 // Output helpers: text is written as UTF-8; JSON as one document.
 void writeOut(const QByteArray &bytes);
@@ -69,6 +71,11 @@ void writeOut(const std::string &bytes);
 void writeJson(const QJsonValue &value);
 int usageError(const QString &message);
 int failure(const QString &message); // names the problem on standard error, returns kExitFailed
+
+// The value of a text option, held to `limit` characters (0: none), into `into` when given.
+// Returns an error text for a usage error.
+QString takeTextOption(const Invocation &inv, const char *option, qsizetype limit,
+                       std::optional<QString> *into);
 
 // The files named on the command line, in order; a directory stands for its MP3 files, by
 // name. A name that is neither is reported on standard error (the result is then false).

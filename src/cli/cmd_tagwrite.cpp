@@ -18,23 +18,6 @@ struct Overrides {
     std::optional<QString> title, artist, album, comment, year, track, genre;
 };
 
-// The value of a text option, checked against its limit. Returns an error text.
-QString takeText(const Invocation &inv, const char *option, qsizetype limit,
-                 std::optional<QString> *into)
-{
-    if (!inv.has(option)) {
-        return {};
-    }
-    const QString value = inv.value(option);
-    if (limit > 0 && value.size() > limit) {
-        return QStringLiteral("%1 takes at most %2 characters")
-            .arg(QLatin1String(option))
-            .arg(limit);
-    }
-    *into = value;
-    return {};
-}
-
 // --genre: a name of the genre table (the empty name is 255) or a number from 0 to 255, as the
 // name the editor's list would select.
 QString takeGenre(const Invocation &inv, std::optional<QString> *into)
@@ -77,11 +60,12 @@ QString takeTrack(const Invocation &inv, std::optional<QString> *into)
 // Returns an error text for a usage error.
 QString parseOverrides(const Invocation &inv, Overrides *o)
 {
-    for (const QString &e :
-         {takeText(inv, "--title", 0, &o->title), takeText(inv, "--artist", 0, &o->artist),
-          takeText(inv, "--album", 0, &o->album), takeText(inv, "--comment", 30, &o->comment),
-          takeText(inv, "--year", 4, &o->year), takeTrack(inv, &o->track),
-          takeGenre(inv, &o->genre)}) {
+    for (const QString &e : {takeTextOption(inv, "--title", 0, &o->title),
+                             takeTextOption(inv, "--artist", 0, &o->artist),
+                             takeTextOption(inv, "--album", 0, &o->album),
+                             takeTextOption(inv, "--comment", 30, &o->comment),
+                             takeTextOption(inv, "--year", 4, &o->year), takeTrack(inv, &o->track),
+                             takeGenre(inv, &o->genre)}) {
         if (!e.isEmpty()) {
             return e;
         }

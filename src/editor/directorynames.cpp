@@ -51,12 +51,12 @@ bool isDriveRoot(const QString &directory)
     return clean == QLatin1String("/") || QDir::cleanPath(QStorageInfo(clean).rootPath()) == clean;
 }
 
-DirectoryNameFields fillFromDirectoryNames(const QString &filePath, DirectoryRole role,
-                                           const DirectoryNameOptions &options,
-                                           DirectoryNameFields fields,
-                                           const std::function<bool(const QString &)> &isRoot)
+DirectoryNameFields fillFromDirectory(const QString &shown, DirectoryRole role,
+                                      const DirectoryNameOptions &options,
+                                      DirectoryNameFields fields, CdComment cd,
+                                      const std::function<bool(const QString &)> &isRoot)
 {
-    QString directory = QDir::cleanPath(QFileInfo(filePath).absolutePath());
+    QString directory = QDir::cleanPath(QFileInfo(shown).absoluteFilePath());
     if (isRoot(directory)) {
         return fields;
     }
@@ -66,7 +66,8 @@ DirectoryNameFields fillFromDirectoryNames(const QString &filePath, DirectoryRol
     }
     if (isCdDirectory(own)) {
         if (options.noticeCdDirectories) {
-            fields.comment = withCdName(fields.comment, own);
+            fields.comment = cd == CdComment::Append ? withCdName(fields.comment, own)
+                                                     : own.toUpper().left(kCommentWidth);
         }
         directory = parentOf(directory);
         if (isRoot(directory)) {
@@ -89,6 +90,15 @@ DirectoryNameFields fillFromDirectoryNames(const QString &filePath, DirectoryRol
         (album ? fields.artist : fields.album) = parentName;
     }
     return fields;
+}
+
+DirectoryNameFields fillFromDirectoryNames(const QString &filePath, DirectoryRole role,
+                                           const DirectoryNameOptions &options,
+                                           DirectoryNameFields fields,
+                                           const std::function<bool(const QString &)> &isRoot)
+{
+    return fillFromDirectory(QFileInfo(filePath).absolutePath(), role, options, std::move(fields),
+                             CdComment::Append, isRoot);
 }
 
 } // namespace zov

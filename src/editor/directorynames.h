@@ -28,10 +28,21 @@ struct DirectoryNameFields {
 // Whether a directory is the root of a drive: here the root of its mount point, or "/".
 bool isDriveRoot(const QString &directory);
 
-// Fills artist and album from the names of the directories above `filePath`, in `role`; a
-// CD directory ("CD 2", "cd1") is skipped and, with its option, appended to the comment in
-// upper case. Nothing changes for a file in the root, below an "ALBUM" or "SAMPLER"
-// directory (with its option), or whose directory cannot name anything.
+// What a CD directory's name does to the comment: appended (the tag editor) or in its place
+// (the page's fixed comment).
+enum class CdComment { Append, Replace };
+
+// Fills artist and album from the names of `directory` and the directories above it, in
+// `role`; a CD directory ("CD 2", "cd1") is skipped and, with its option, goes into the
+// comment in upper case as `cd` says. Nothing changes for the root, for an "ALBUM" or
+// "SAMPLER" directory (with its option), or for a directory that cannot name anything.
+DirectoryNameFields
+fillFromDirectory(const QString &directory, DirectoryRole role, const DirectoryNameOptions &options,
+                  DirectoryNameFields fields, CdComment cd,
+                  const std::function<bool(const QString &)> &isRoot = isDriveRoot);
+
+// The tag editor's command: fillFromDirectory for the file's directory, a CD directory's name
+// appended to the comment.
 DirectoryNameFields
 fillFromDirectoryNames(const QString &filePath, DirectoryRole role,
                        const DirectoryNameOptions &options, DirectoryNameFields fields,

@@ -59,9 +59,27 @@ struct Extraction {
 Extraction extractTags(const QList<ExtractionFile> &files, const ExtractionSettings &settings,
                        QDate today);
 
-// "remove numbers put in brackets" on one cell's text: the number groups found from its end
-// towards its start, and the text with the chosen ones removed.
-QStringList bracketNumberGroups(const QString &text);
+// The tokens of a pattern: the texts between its " - " (the first three are applied).
+QStringList patternTokens(const QString &pattern);
+
+// "remove numbers put in brackets" on one cell's text. A bracket group is a closing bracket
+// and the nearest opening one before it; it is a number group when a digit follows the
+// opening bracket.
+struct BracketGroup {
+    qsizetype start = 0;  // the index of the opening bracket
+    qsizetype length = 0; // up to and including the closing bracket
+    QString text;         // the group with its brackets, as the question shows it
+};
+
+// The number groups found from the text's end towards its start.
+QList<BracketGroup> bracketNumberGroups(const QString &text);
+
+// The text with the groups removed whose entry in `remove` is true (an entry per group of
+// bracketNumberGroups, in its order; a missing entry keeps its group). A removed group takes
+// the characters after it up to the next letter A-Z or a-z with it.
 QString removeBracketNumbers(const QString &text, const QList<bool> &remove);
+
+// The text with every number group removed, as the command on a whole column proposes it.
+QString removeAllBracketNumbers(const QString &text);
 
 } // namespace zov

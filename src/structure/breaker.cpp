@@ -222,6 +222,7 @@ bool StructureBreaker::moveOne(FileMove &m, JournalWriter &journal, Interaction 
             return end();
         }
         if (!appendBytes(m.from, m.tail, &error)) {
+            // Whatever of the tail stays, Undo cuts off from the record above.
             (void)truncateFile(m.from, m.size);
             report.failed.append({m.from, error});
             return true;

@@ -11,10 +11,10 @@
 #include "support/scriptedanswerer.h"
 #include "tag/tagreader.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -29,24 +29,22 @@ using test::ScriptedAnswerer;
 
 constexpr qint64 kMb = 1048576;
 
-// Relative path -> hash of every file below `root`.
-QMap<QString, QByteArray> snapshot(const QString &root)
+using test::snapshot;
+
+// The directories below `root`, sorted.
+QStringList directories(const QString &root)
 {
-    QMap<QString, QByteArray> out;
-    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        out.insert(QDir(root).relativeFilePath(path),
-                   QCryptographicHash::hash(test::readFile(path), QCryptographicHash::Md5));
-    }
+    const QSet<QString> found = test::directoriesBelow(root);
+    QStringList out(found.begin(), found.end());
+    out.sort();
     return out;
 }
 
-QStringList directories(const QString &root)
+// The files below `root`, without reading them.
+QStringList filesBelow(const QString &root)
 {
     QStringList out;
-    QDirIterator it(root, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         out << QDir(root).relativeFilePath(it.next());
     }
@@ -151,7 +149,7 @@ TEST_F(StructureCommandsTest, TheExampleCollectionGoesWhereItsTagsSay)
     put(QStringLiteral("single.mp3"), song("X", "Other", "One"));
     put(QStringLiteral("untagged.mp3"), test::audioFrames(2));
     put(QStringLiteral("blank.mp3"), song("Only a title", "", ""));
-    const QMap<QString, QByteArray> before = snapshot(dir());
+    const test::Snapshot before = snapshot(dir());
 
     ScriptedAnswerer planUi;
     const StructureReport plan = run(Command::Create, planUi, false);
@@ -168,7 +166,7 @@ TEST_F(StructureCommandsTest, TheExampleCollectionGoesWhereItsTagsSay)
     for (const QString &path : expected) {
         EXPECT_TRUE(QFile::exists(dir() + path)) << path.toStdString();
     }
-    const QMap<QString, QByteArray> after = snapshot(dir());
+    const test::Snapshot after = snapshot(dir());
     const auto count = [&](const QString &prefix) {
         return std::count_if(after.keyBegin(), after.keyEnd(),
                              [&](const QString &k) { return k.startsWith(prefix); });
@@ -252,13 +250,14 @@ TEST_F(StructureCommandsTest, TheOverflowQuestionDecides)
     bigSong(dir() + QStringLiteral("x2.mp3"), 350 * kMb, "A", "Big");
     bigSong(dir() + QStringLiteral("y1.mp3"), 300 * kMb, "B", "Fits");
     bigSong(dir() + QStringLiteral("y2.mp3"), 300 * kMb, "B", "Fits");
-    const QMap<QString, QByteArray> before = snapshot(dir());
+    // The songs are large: their paths stand for them.
+    const QStringList before = filesBelow(dir());
     {
         ScriptedAnswerer ui;
         ui.expect(BoxKind::Error, QStringLiteral("to small"), Button::Cancel);
         const StructureReport r = run(Command::Create, ui);
         EXPECT_TRUE(r.cancelled);
-        EXPECT_EQ(snapshot(dir()), before) << "Cancel moves nothing";
+        EXPECT_EQ(filesBelow(dir()), before) << "Cancel moves nothing";
     }
     ScriptedAnswerer ui;
     ui.expect(BoxKind::Error, QStringLiteral("to small"), Button::Yes);
@@ -298,14 +297,14 @@ TEST_F(StructureCommandsTest, TheSafeBreakLeavesWhatTheAllBreakEmpties)
         put(QStringLiteral("untagged/u.mp3"), test::audioFrames(2));
         put(QStringLiteral(".hidden/h.mp3"), song("h", "A", "B"));
         put(QStringLiteral("top.mp3"), song("top", "A", "B"));
-        const QMap<QString, QByteArray> before = snapshot(dir());
+        const test::Snapshot before = snapshot(dir());
 
         ScriptedAnswerer ui;
         if (!c.kept.isEmpty()) {
             ui.expect(BoxKind::Error, QStringLiteral("wasn´t able to move all"));
         }
         const StructureReport r = run(Command::Break, ui, true, c.mode);
-        const QMap<QString, QByteArray> after = snapshot(dir());
+        const test::Snapshot after = snapshot(dir());
         EXPECT_EQ(after.value(QStringLiteral("song.mp3")),
                   before.value(QStringLiteral("one/song.mp3")));
         EXPECT_EQ(after.value(QStringLiteral("song (2).mp3")),
@@ -330,7 +329,7 @@ TEST_F(StructureCommandsTest, TheBreakQuestionsChooseTheMode)
 {
     put(QStringLiteral("sub/a.mp3"), song("1", "A", "B"));
     put(QStringLiteral("sub/cover.jpg"), "jpg");
-    const QMap<QString, QByteArray> before = snapshot(dir());
+    const test::Snapshot before = snapshot(dir());
     {
         ScriptedAnswerer ui;
         ui.expect(BoxKind::Warning, QStringLiteral("security-option"), Button::Ignore);
@@ -358,7 +357,7 @@ TEST_F(StructureCommandsTest, AttachmentsTravelWithTheirAlbumAndKeepTheirBytes)
     put(QStringLiteral("old/place/") + longName, "long");
     put(QStringLiteral("held/x.mp3"), test::audioFrames(2));
     put(QStringLiteral("held/readme.txt"), "stays as it is");
-    const QMap<QString, QByteArray> before = snapshot(dir());
+    const test::Snapshot before = snapshot(dir());
 
     // The break alone, as a reorganization that stopped before its build leaves it.
     {
@@ -411,7 +410,7 @@ TEST_F(StructureCommandsTest, AnMp3WhoseCommentMerelyStartsWithTheMarkerIsNoAtta
     for (int i = 0; i < 8; ++i) {
         put(QStringLiteral("%1.mp3").arg(i), song("cover.jpg", "A", "B", kAttachmentMarker));
     }
-    const QMap<QString, QByteArray> before = snapshot(dir());
+    const test::Snapshot before = snapshot(dir());
     ScriptedAnswerer ui;
     run(Command::Create, ui);
     for (int i = 0; i < 8; ++i) {
@@ -426,7 +425,7 @@ TEST_F(StructureCommandsTest, APlanChangesNothingOnDisk)
     put(QStringLiteral("sub/cover.jpg"), "jpg");
     put(QStringLiteral("b.mp3"), song("2", "A", "B"));
     ASSERT_TRUE(QFile::setPermissions(dir() + QStringLiteral("b.mp3"), QFile::ReadOwner));
-    const QMap<QString, QByteArray> before = snapshot(dir());
+    const test::Snapshot before = snapshot(dir());
     ScriptedAnswerer ui;
     const StructureReport r = run(Command::Reorganize, ui, false);
     EXPECT_FALSE(r.applied);

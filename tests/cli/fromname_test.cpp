@@ -1,0 +1,331 @@
+// zov-cli fromname as scripts use it: its options, the document of the grid's rows, and the
+// store of every row with --apply, on real files.
+#include "support/fixtures.h"
+#include "support/oracles.h"
+#include "support/scriptedanswerer.h"
+#include "tag/genres.h"
+#include "tag/tagreader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace zov {
+namespace {
+
+using test::audioFrames;
+using test::RawTag;
+using test::rawTag;
+using test::readFile;
+
+const QByteArray kAudio = audioFrames(2);
+
+RawTag sommer()
+{
+    RawTag t;
+    t.title = "Sommer";
+    t.artist = "Nordlicht";
+    t.album = "Gold";
+    t.year = "1999";
+    t.comment = "Live";
+    t.track = 7;
+    t.genre = 17; // Rock
+    return t;
+}
+
+class CliFromName : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(QDir().mkpath(music())); }
+    QString music() const { return dir.filePath("music"); }
+    QStringList common() const
+    {
+        return {"--config-dir", dir.filePath("config"), "--work-dir", dir.filePath("work")};
+    }
+    test::ToolResult zov(const QStringList &arguments) const
+    {
+        return test::runTool(ZOV_CLI_PATH, common() + arguments);
+    }
+    QJsonObject json(const QStringList &arguments, int exitCode = 0) const
+    {
+        const auto r = zov(QStringList{"--json", "fromname"} + arguments);
+        EXPECT_EQ(r.exitCode, exitCode) << r.err.toStdString() << r.out.toStdString();
+        return QJsonDocument::fromJson(r.out).object();
+    }
+    QString put(const QString &name, const QByteArray &bytes) const
+    {
+        return test::writeFile(music() + "/" + name, bytes);
+    }
+    // A mix of names, one of them tagged, and a file that is no MP3 file.
+    QStringList mix() const
+    {
+        const QStringList paths = {
+            put("01 - Nordlicht - Gold.mp3", kAudio), put("Regen_-_Wind.mp3", kAudio),
+            put("A.B.C. - Song.mp3", kAudio + rawTag(sommer())), put("Plain.mp3", kAudio)};
+        put("notes.txt", "not a song");
+        return paths;
+    }
+    static TagInfo read(const QString &path)
+    {
+        test::ScriptedAnswerer quiet;
+        return get_id3tag(path, quiet);
+    }
+    static QJsonObject rowOf(const QJsonObject &doc, const QString &path)
+    {
+        for (const QJsonValue &r : doc["rows"].toArray()) {
+            if (r["path"].toString() == path) {
+                return r.toObject();
+            }
+        }
+        ADD_FAILURE() << "no row for " << path.toStdString();
+        return {};
+    }
+    QTemporaryDir dir;
+};
+
+// A tag's text as the reader gives it: without the spaces that pad its field.
+QString unpadded(QString text)
+{
+    while (text.endsWith(QLatin1Char(' '))) {
+        text.chop(1);
+    }
+    return text;
+}
+
+QSet<QString> keysOf(const QJsonObject &o)
+{
+    const QStringList keys = o.keys();
+    return QSet<QString>(keys.begin(), keys.end());
+}
+
+QSet<QString> pathsOf(const QJsonArray &rows)
+{
+    QSet<QString> out;
+    for (const QJsonValue &r : rows) {
+        out << (r.isObject() ? r["path"].toString() : r.toString());
+    }
+    return out;
+}
+
+TEST_F(CliFromName, ABadOptionIsAUsageErrorAndNothingIsWritten)
+{
+    mix();
+    const test::Snapshot before = test::snapshot(music());
+    const struct {
+        QStringList options;
+        const char *named; // in the message
+    } cases[] = {
+        {{"--comment", QString(31, 'c')}, "--comment"},
+        {{"--year", "19999"}, "--year"},
+        {{"--year-from", "month"}, "--year-from"},
+        {{"--genre", "Polka Rock"}, "Polka Rock"},
+        {{"--genre", ""}, "genre"},
+        {{"--keep-existing", "--no-keep-existing"}, "exclude"},
+        {{"--underscore-to-space", "--no-underscore-to-space"}, "exclude"},
+        {{"--track", "3"}, "--track"},
+        {{music(), "--pattern"}, "--pattern"},
+        {{music() + "/Plain.mp3", music()}, "one directory"},
+        {{"--"}, "needs a directory"},
+    };
+    for (const auto &c : cases) {
+        // The last three name their own files, or none.
+        const bool own = c.options.contains("--") || c.options.contains(music());
+        const QStringList files = own ? QStringList() : QStringList{music()};
+        const auto r = zov(QStringList{"fromname", "--apply"} + c.options + files);
+        SCOPED_TRACE(c.options.join(' ').toStdString());
+        EXPECT_EQ(r.exitCode, 2) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.named)) << r.err.toStdString();
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(test::differences(before, test::snapshot(music())), "");
+    // The longest values allowed are taken.
+    const auto ok = zov({"fromname", "--comment", QString(30, 'c'), "--year", "2024", "--year-from",
+                         "system", "--genre", "Trash Metal", music()});
+    EXPECT_EQ(ok.exitCode, 0) << ok.err.toStdString();
+}
+
+TEST_F(CliFromName, TheDocumentHoldsTheGridsRowsAndChangesNothing)
+{
+    const QStringList paths = mix();
+    const test::Snapshot before = test::snapshot(music());
+    const QJsonObject o = json({music()});
+    EXPECT_EQ(test::differences(before, test::snapshot(music())), "");
+    const QSet<QString> keys = {"applied", "delimiters", "rows", "written", "failed", "messages"};
+    EXPECT_EQ(keysOf(o), keys);
+    EXPECT_EQ(o["applied"], false);
+    EXPECT_EQ(o["written"].toArray(), QJsonArray());
+    EXPECT_EQ(o["failed"].toArray(), QJsonArray());
+
+    const QJsonArray rows = o["rows"].toArray();
+    EXPECT_EQ(pathsOf(rows), QSet<QString>(paths.begin(), paths.end())) << "the MP3 files";
+    const QSet<QString> rowKeys = {"number", "status", "file",    "path", "track", "title",
+                                   "artist", "album",  "comment", "year", "genre", "delimiter"};
+    QSet<int> numbers;
+    QHash<QString, int> perDelimiter;
+    for (const QJsonValue &v : rows) {
+        const QJsonObject r = v.toObject();
+        SCOPED_TRACE(r["path"].toString().toStdString());
+        EXPECT_EQ(keysOf(r), rowKeys);
+        for (const QString &k : rowKeys) {
+            EXPECT_TRUE(k == "number" ? r[k].isDouble() : r[k].isString()) << k.toStdString();
+        }
+        numbers << r["number"].toInt();
+        EXPECT_EQ(r["number"].toDouble(), r["number"].toInt()) << "an integer";
+        EXPECT_EQ(music() + "/" + r["file"].toString(), r["path"].toString());
+        const bool tagged = r["file"].toString().startsWith("A.B.C.");
+        EXPECT_EQ(r["status"].toString(), tagged ? "Tag!" : "");
+        perDelimiter[r["delimiter"].toString()] += 1;
+    }
+    EXPECT_EQ(numbers, (QSet<int>{1, 2, 3, 4}));
+    // Each group after "All" once, with the number of rows whose delimiter it is.
+    QSet<QString> groups;
+    for (const QJsonValue &v : o["delimiters"].toArray()) {
+        const QString d = v["delimiter"].toString();
+        EXPECT_FALSE(groups.contains(d)) << d.toStdString();
+        groups << d;
+        EXPECT_NE(d, "All");
+        EXPECT_EQ(v["files"].toInt(), perDelimiter.value(d)) << d.toStdString();
+    }
+
+    // The text form: one line of twelve tab-separated fields per row, the path fourth.
+    const auto text = zov({"fromname", music()});
+    EXPECT_EQ(text.exitCode, 0);
+    ASSERT_TRUE(text.out.endsWith('\n'));
+    const QList<QByteArray> lines = text.out.chopped(1).split('\n');
+    ASSERT_EQ(lines.size(), 4);
+    for (const QByteArray &line : lines) {
+        const QList<QByteArray> fields = line.split('\t');
+        ASSERT_EQ(fields.size(), 12) << line.toStdString();
+        EXPECT_TRUE(paths.contains(QString::fromUtf8(fields[3]))) << line.toStdString();
+    }
+}
+
+TEST_F(CliFromName, FilesAreTakenAsGivenAndAMissingOneIsNamed)
+{
+    const QStringList paths = mix();
+    const QString missing = music() + "/Gone.mp3";
+    const QJsonObject o = json({paths[3], missing, paths[1]}, 1);
+    EXPECT_EQ(pathsOf(o["rows"].toArray()), (QSet<QString>{paths[3], paths[1]}));
+    const QJsonArray failed = o["failed"].toArray();
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_EQ(failed[0]["path"].toString(), missing);
+    EXPECT_FALSE(failed[0]["error"].toString().isEmpty());
+
+    // A file with a single-word name has no delimiter candidate: its whole name is its title.
+    const QJsonObject plain = json({paths[3]});
+    EXPECT_EQ(plain["delimiters"].toArray(), QJsonArray());
+    ASSERT_EQ(plain["rows"].toArray().size(), 1);
+    const QJsonObject row = plain["rows"][0].toObject();
+    EXPECT_EQ(row["title"].toString(), "Plain");
+    EXPECT_EQ(row["delimiter"].toString(), "");
+    EXPECT_EQ(row["number"].toInt(), 1);
+}
+
+TEST_F(CliFromName, ApplyStoresExactlyTheRows)
+{
+    const QStringList paths = mix();
+    const QJsonObject preview = json({music()});
+    const QJsonObject o = json({"--apply", music()});
+    EXPECT_EQ(o["applied"], true);
+    EXPECT_EQ(o["failed"].toArray(), QJsonArray());
+    EXPECT_EQ(pathsOf(o["written"].toArray()), QSet<QString>(paths.begin(), paths.end()));
+    const QJsonArray rows = o["rows"].toArray();
+    ASSERT_EQ(rows.size(), 4);
+    for (const QJsonValue &v : rows) {
+        QJsonObject r = v.toObject();
+        const QString path = r["path"].toString();
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_EQ(r["status"].toString(), "Tag!") << "read after the store";
+        // The rows are the preview's.
+        QJsonObject before = rowOf(preview, path);
+        before.remove("status");
+        r.remove("status");
+        EXPECT_EQ(r, before);
+        // Every field holds its cell; an empty genre cell keeps the file's genre.
+        const TagInfo t = read(path);
+        const QString track = r["track"].toString();
+        EXPECT_EQ(t.longTitle, unpadded(r["title"].toString()));
+        EXPECT_EQ(t.longArtist, unpadded(r["artist"].toString()));
+        EXPECT_EQ(t.longAlbum, unpadded(r["album"].toString()));
+        EXPECT_EQ(t.year, r["year"].toString().leftJustified(4, ' ', true));
+        EXPECT_EQ(int(t.trackByte), track.isEmpty() ? 0 : track.toInt());
+        EXPECT_EQ(t.comment, unpadded(r["comment"].toString().left(track.isEmpty() ? 30 : 28)));
+        const QString genre = r["genre"].toString();
+        const quint8 oldGenre = path.endsWith("A.B.C. - Song.mp3") ? 17 : 255;
+        const quint8 number = genreIndex(genre).value_or(0);
+        EXPECT_EQ(t.genre, genre.isEmpty() || number == 0 ? oldGenre : number);
+        EXPECT_EQ(readFile(path).left(kAudio.size()), kAudio);
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("notes.txt.mp3")));
+    EXPECT_EQ(readFile(music() + "/notes.txt"), "not a song");
+}
+
+// Holds for any extraction that follows the page's priorities: the tag's values come first
+// with "if ID3Tag exists already" on, and a fixed field fills the column of an untagged file.
+TEST_F(CliFromName, ATagsValuesAndTheFixedFieldsReachTheRows)
+{
+    const QString tagged = put("Any - Name - Here.mp3", kAudio + rawTag(sommer()));
+    const QString bare = put("Other - Words - There.mp3", kAudio);
+    const QJsonObject o = json({"--artist", "Various", "--genre", "Jazz", music()});
+    const QJsonObject t = rowOf(o, tagged);
+    EXPECT_EQ(t["title"].toString(), "Sommer");
+    EXPECT_EQ(t["artist"].toString(), "Nordlicht");
+    EXPECT_EQ(t["album"].toString(), "Gold");
+    EXPECT_EQ(t["comment"].toString(), "Live");
+    EXPECT_EQ(t["year"].toString(), "1999");
+    EXPECT_EQ(t["track"].toString(), "07");
+    EXPECT_EQ(t["genre"].toString(), "Rock");
+    const QJsonObject b = rowOf(o, bare);
+    EXPECT_EQ(b["artist"].toString(), "Various");
+    EXPECT_EQ(b["genre"].toString(), "Jazz");
+}
+
+// As root, a file of another owner seen from a user namespace cannot be opened for writing.
+TEST_F(CliFromName, ARowThatCannotBeStoredIsNamedAndTheOthersAreStored)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to give the file another owner";
+    }
+    ZOV_REQUIRE_TOOL("unshare");
+    if (test::runTool("unshare", {"--user", "true"}).exitCode != 0) {
+        if (!qEnvironmentVariableIsEmpty("CI")) {
+            FAIL() << "no user namespace";
+        }
+        GTEST_SKIP() << "no user namespace";
+    }
+    const QString locked = put("Locked - Song.mp3", kAudio + rawTag(sommer()));
+    const QString open = put("Open - Song.mp3", kAudio);
+    ASSERT_EQ(::chown(QFile::encodeName(locked).constData(), 12345, 12345), 0);
+    const QByteArray before = readFile(locked);
+    for (const char *lang : {"en", "de"}) {
+        const auto r = test::runTool(
+            "unshare", QStringList{"--user", ZOV_CLI_PATH} + common() +
+                           QStringList{"--lang", lang, "--json", "fromname", "--apply", music()});
+        EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+        const QJsonObject o = QJsonDocument::fromJson(r.out).object();
+        EXPECT_EQ(pathsOf(o["written"].toArray()), QSet<QString>{open});
+        const QJsonArray failed = o["failed"].toArray();
+        ASSERT_EQ(failed.size(), 1);
+        EXPECT_EQ(failed[0]["path"].toString(), locked);
+        const QJsonArray messages = o["messages"].toArray();
+        ASSERT_FALSE(messages.isEmpty());
+        const QString last = messages.last()["text"].toString();
+        EXPECT_TRUE(last.contains(locked)) << last.toStdString();
+        EXPECT_TRUE(
+            last.contains(QByteArray(lang) == "de" ? "nicht gespeichert" : "could not be stored"))
+            << last.toStdString();
+        EXPECT_EQ(rowOf(o, locked)["status"].toString(), "Tag!");
+        EXPECT_EQ(readFile(locked), before);
+    }
+    EXPECT_TRUE(read(open).tagPresent);
+}
+
+} // namespace
+} // namespace zov
