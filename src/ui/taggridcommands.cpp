@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSet>
 #include <QTableView>
 #include <QTimer>
 
@@ -103,24 +104,28 @@ void TagGridDialog::keepChanges()
             rows += r;
         }
     }
+    // Numbered as the grid shows its rows, for the messages about them.
     QList<GeneratedTagRow> toStore;
     for (const int r : rows) {
         toStore += m_model->view()[r].row;
+        toStore.last().cells[Number] = QString::number(r + 1);
     }
     KeepResult result;
     m_atPriority([&] { result = m_keep(toStore, m_directory); });
     if (!result.ran) {
         return; // a bad track cell stopped it before any write: the edits stay to be fixed
     }
-    for (const QString &path : result.stored) {
-        const QString name = QFileInfo(path).fileName();
-        GeneratedTagRow *master = m_model->masterRow(name);
-        for (const GeneratedTagRow &stored : toStore) {
-            if (master && stored.cells[FileName] == name) {
-                const QString number = master->cells[Number];
-                *master = stored;
-                master->cells[Number] = number;
-            }
+    // Every row that did not fail is now its file's tag.
+    QSet<QString> failed;
+    for (const QString &path : result.failed) {
+        failed.insert(QFileInfo(path).fileName());
+    }
+    for (const GeneratedTagRow &stored : toStore) {
+        GeneratedTagRow *master = m_model->masterRow(stored.cells[FileName]);
+        if (master && !failed.contains(stored.cells[FileName])) {
+            const QString number = master->cells[Number];
+            *master = stored;
+            master->cells[Number] = number;
         }
     }
     m_kept = true;

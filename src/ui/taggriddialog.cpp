@@ -43,7 +43,13 @@ Extraction extractFrom(const QStringList &paths, const ExtractionSettings &setti
 
 BracketNumbers extractionBracketNumbers()
 {
-    return {[](const QString &text) { return bracketNumberGroups(text); },
+    return {[](const QString &text) {
+                QStringList groups;
+                for (const BracketGroup &group : bracketNumberGroups(text)) {
+                    groups += group.text;
+                }
+                return groups;
+            },
             [](const QString &text, const QList<bool> &remove) {
                 return removeBracketNumbers(text, remove);
             }};

@@ -2,8 +2,10 @@
 // the page hands to the extraction.
 
 #include "fromname/extraction.h"
+#include "tag/tagreader.h"
 #include "ui/fromnamepage.h"
 #include "ui/tageditorfixture.h"
+#include "ui/taggriddialog.h"
 #include "ui/windowfixture.h"
 
 #include <QCheckBox>
@@ -72,6 +74,56 @@ TEST_F(MainWindowTest, GoWaitsForADirectoryWithFiles)
     Zov zov(locations(), music() + "/empty");
     EXPECT_FALSE(find<QPushButton>(zov.window, "fromNameGo")->isEnabled());
     EXPECT_FALSE(find<QPushButton>(zov.window, "tagsFromDirectoryNames")->isEnabled());
+}
+
+// The grid with the real extraction helpers and the real store: a kept row is in the file's
+// tag, read back by the tag reader, and the status shows it; the bracket question removes the
+// group and the space after it.
+TEST(TagGridStore, KeepChangesWritesTheTagsAndBracketsAreRemovedWithTheirSpace)
+{
+    setLanguage(Language::English);
+    QTemporaryDir dir;
+    const QString work = dir.filePath("work");
+    QDir().mkpath(work);
+    for (const char *name : {"a.mp3", "b.mp3"}) {
+        test::writeFile(dir.filePath(name), test::audioFrames(1));
+    }
+    test::ScriptedAnswerer answerer;
+    TagGridDialog grid(answerer, nullptr, work);
+    Extraction e;
+    e.groups = QStringList{"All"};
+    for (const char *name : {"a.mp3", "b.mp3"}) {
+        GeneratedTagRow r;
+        r.cells[FileName] = name;
+        r.cells[Title] = "Title (12) Live";
+        r.cells[Track] = "7";
+        e.rows += r;
+    }
+    grid.load(dir.path(), e);
+    auto *view = grid.findChild<QTableView *>("tagGrid");
+    const QAbstractItemModel *m = view->model();
+    answerer.expect(BoxKind::Confirmation, "Should this number \"(12)\"", Button::Yes);
+    grid.removeNumbersInCell(0, Title);
+    EXPECT_EQ(m->index(0, Title).data().toString(), "Title Live");
+
+    view->setCurrentIndex(m->index(0, Title)); // the first row only
+    view->selectionModel()->select(m->index(0, Title), QItemSelectionModel::ClearAndSelect);
+    QTimer::singleShot(0, [] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == "keepQuestion" && w->isVisible()) {
+                w->findChild<QPushButton *>("keepYes")->click();
+            }
+        }
+    });
+    grid.keepChanges();
+    const TagInfo a = get_id3tag(dir.filePath("a.mp3"), answerer);
+    EXPECT_TRUE(a.tagPresent);
+    EXPECT_EQ(a.title, "Title Live");
+    EXPECT_EQ(a.trackByte, 7);
+    EXPECT_FALSE(get_id3tag(dir.filePath("b.mp3"), answerer).tagPresent);
+    EXPECT_EQ(m->index(0, Number).data().toString(), "Tag!");
+    EXPECT_EQ(m->index(0, Title).data().toString(), "Title Live"); // from the master now
+    EXPECT_EQ(m->index(1, Number).data().toString(), "");
 }
 
 // What the page hands to the extraction: the pattern in the English token words in either
