@@ -87,7 +87,7 @@ TagGridDialog::TagGridDialog(Interaction &interaction, TagEditorDialog *editor,
     setModal(true);
     setSizeGripEnabled(true);
     setMinimumSize(601, 350);
-    resize(780, 460);
+    resize(820, 460);
     m_keep = [this](const QList<GeneratedTagRow> &rows, const QString &directory) {
         return keepRows(rows, directory, m_workDir, m_interaction);
     };
@@ -118,7 +118,7 @@ void TagGridDialog::buildControls()
     header->setSectionsClickable(true);
     header->setContextMenuPolicy(Qt::CustomContextMenu);
     header->setHighlightSections(false);
-    static const int widths[] = {40, 160, 40, 120, 100, 100, 100, 40, 80};
+    static const int widths[] = {44, 140, 44, 120, 100, 100, 90, 48, 80};
     for (int c = 0; c < kGridColumns; ++c) {
         m_grid->setColumnWidth(c, widths[c]);
     }
