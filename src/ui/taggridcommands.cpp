@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFileInfo>
+#include <QHash>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -120,14 +121,13 @@ void TagGridDialog::keepChanges()
     for (const QString &path : result.failed) {
         failed.insert(QFileInfo(path).fileName());
     }
+    QHash<QString, const GeneratedTagRow *> storedRows;
     for (const GeneratedTagRow &stored : toStore) {
-        GeneratedTagRow *master = m_model->masterRow(stored.cells[FileName]);
-        if (master && !failed.contains(stored.cells[FileName])) {
-            const QString number = master->cells[Number];
-            *master = stored;
-            master->cells[Number] = number;
+        if (!failed.contains(stored.cells[FileName])) {
+            storedRows.insert(stored.cells[FileName], &stored);
         }
     }
+    m_model->copyIntoMaster(storedRows);
     m_kept = true;
     rebuildView();
 }

@@ -66,6 +66,17 @@ GeneratedTagRow *TagGridModel::masterRow(const QString &fileName)
     return nullptr;
 }
 
+void TagGridModel::copyIntoMaster(const QHash<QString, const GeneratedTagRow *> &rows)
+{
+    for (GeneratedTagRow &master : m_master) {
+        if (const GeneratedTagRow *row = rows.value(master.cells[FileName])) {
+            const QString number = master.cells[Number];
+            master = *row;
+            master.cells[Number] = number;
+        }
+    }
+}
+
 GeneratedTagRow *TagGridModel::masterRowOf(int viewRow)
 {
     const int number = m_view.value(viewRow).row.cells[Number].toInt();

@@ -3,6 +3,7 @@
 #include "fromname/extraction.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 #include <QStyledItemDelegate>
 
@@ -27,6 +28,8 @@ public:
     const QList<GeneratedTagRow> &master() const { return m_master; }
     // The master row of the file, or nullptr.
     GeneratedTagRow *masterRow(const QString &fileName);
+    // Each master row whose file has a row in `rows` takes that row; it keeps its number.
+    void copyIntoMaster(const QHash<QString, const GeneratedTagRow *> &rows);
     // The master row whose number the view row holds, or nullptr.
     GeneratedTagRow *masterRowOf(int viewRow);
 
