@@ -163,6 +163,12 @@ void TagGridDialog::connectControls()
             editFile(index.row(), true);
         }
     });
+    // A click on a genre cell opens the genre list.
+    connect(m_grid, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
+        if (index.column() == Genre) {
+            m_grid->edit(index);
+        }
+    });
     connect(m_delegate, &TagGridDelegate::committedWithEnter, this,
             &TagGridDialog::nextRowAfterEnter);
 }

@@ -232,6 +232,18 @@ TEST_F(TagGridTest, EditGenreColumnFromTheGenreList)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(gone.isNull());
     EXPECT_EQ(column(Genre), QStringList(5, "Rock"));
+
+    // A click on one genre cell opens the list for that cell only.
+    const QPoint third = view()->visualRect(model()->index(2, Genre)).center();
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, third);
+    QTest::qWait(0); // the list opens once the editor is shown
+    box = qobject_cast<QComboBox *>(view()->indexWidget(model()->index(2, Genre)));
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->view()->isVisible());
+    box->view()->setCurrentIndex(box->model()->index(box->findText("Jazz"), 0));
+    QTest::keyClick(box->view(), Qt::Key_Return);
+    EXPECT_EQ(column(Genre), (QStringList{"Rock", "Rock", "Jazz", "Rock", "Rock"}));
+    EXPECT_EQ(model()->master()[2].cells[Genre], "Rock");
 }
 
 // Which items of the right-click menus are enabled, by column.
