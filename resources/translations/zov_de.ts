@@ -830,6 +830,18 @@ ZOV bitte neu konfigurieren.</translation>
         <source>&amp;Go!</source>
         <translation>&amp;Los!</translation>
     </message>
+    <message>
+        <source>notice album/sampler directory</source>
+        <translation>Achte auf Album/Sampler Verzeichnis</translation>
+    </message>
+    <message>
+        <source>notice CD-directories using comment</source>
+        <translation>Achte auf CD-Verzeichnis und benutze den Kommentar</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Ende</translation>
+    </message>
 </context>
 <context>
     <name>zov::HelpWindow</name>

@@ -1,5 +1,7 @@
 #include "ui/fromnamepage.h"
 
+#include "fromname/directorynames.h"
+
 #include "fromname/extraction.h"
 #include "tag/genres.h"
 #include "ui/widgethelpers.h"
@@ -12,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -39,6 +42,7 @@ FromNamePage::FromNamePage(QWidget *parent)
       m_genreOn(named(new QCheckBox, "fixedGenreOn")), m_genre(named(new QComboBox, "fixedGenre")),
       m_existingTag(named(new QCheckBox, "existingTagFirst")),
       m_fromDirectories(named(new QPushButton, "tagsFromDirectoryNames")),
+      m_directoryMenu(named(new QMenu(this), "directoryNamesMenu")),
       m_go(named(new QPushButton, "fromNameGo")),
       m_fieldName(named(new QLabel(this), "fixedFieldName"))
 {
@@ -77,6 +81,13 @@ FromNamePage::FromNamePage(QWidget *parent)
     connectFields();
     connect(m_clear, &QPushButton::clicked, this, &FromNamePage::clearPattern);
     connect(m_go, &QPushButton::clicked, this, &FromNamePage::goClicked);
+    connect(m_fromDirectories, &QPushButton::clicked, this, &FromNamePage::fromDirectoriesClicked);
+    connect(checkItem(m_directoryMenu, "noticeAlbumSampler", true), &QAction::toggled, this,
+            [this](bool on) { m_directoryOptions.noticeAlbumSampler = on; });
+    connect(checkItem(m_directoryMenu, "noticeCdDirectories", true), &QAction::toggled, this,
+            [this](bool on) { m_directoryOptions.noticeCdDirectories = on; });
+    m_directoryMenu->addAction(QString())->setObjectName(QStringLiteral("directoryNamesExit"));
+    giveCheckMenu(m_fromDirectories, m_directoryMenu);
     // Until the window shows a directory with files.
     m_go->setEnabled(false);
     m_fromDirectories->setEnabled(false);
@@ -209,6 +220,10 @@ void FromNamePage::retranslate()
     m_yearSystem->setText(tr("system"));
     m_existingTag->setText(tr("if ID3Tag exists already"));
     m_fromDirectories->setText(tr("Get artist && album tag from directorynames"));
+    const QList<QAction *> options = m_directoryMenu->actions();
+    options[0]->setText(tr("notice album/sampler directory"));
+    options[1]->setText(tr("notice CD-directories using comment"));
+    options[2]->setText(tr("Exit"));
     m_go->setText(tr("&Go!"));
 }
 
@@ -241,6 +256,25 @@ ExtractionSettings FromNamePage::settings() const
     }
     s.existingTagFirst = m_existingTag->isChecked();
     return s;
+}
+
+void FromNamePage::fillFromDirectoryNames(const QString &shownDirectory)
+{
+    const auto typed = [this](int f) {
+        return m_fixed[f]->text() == m_placeholders[f] ? QString() : m_fixed[f]->text();
+    };
+    const DirectoryNameFields in{typed(FixedArtist), typed(FixedAlbum), typed(FixedComment)};
+    const DirectoryNameFields out =
+        fillPageFromDirectoryNames(shownDirectory, m_directoryRole, m_directoryOptions, in);
+    m_directoryRole = otherRole(m_directoryRole);
+    const std::pair<int, QString> filled[] = {
+        {FixedArtist, out.artist}, {FixedAlbum, out.album}, {FixedComment, out.comment}};
+    for (const auto &[field, value] : filled) {
+        if (value != typed(field)) {
+            m_fixed[field]->setText(value);
+            m_fixedOn[field]->setChecked(!value.isEmpty());
+        }
+    }
 }
 
 void FromNamePage::setCommandsEnabled(bool enabled)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/directorynames.h"
+
 #include <QWidget>
 
 #include <array>
@@ -9,6 +11,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 
@@ -35,9 +38,14 @@ public:
     // "&Go!" and the directory-name button: while a directory below a drive's root with files
     // in its list is shown.
     void setCommandsEnabled(bool enabled);
+    // "Get artist & album tag from directorynames" for the directory shown: the fixed artist
+    // and album (and, past a CD directory, the comment) from its names, their boxes ticked;
+    // each press swaps the roles of the directory and its parent.
+    void fillFromDirectoryNames(const QString &shownDirectory);
 
 signals:
     void goClicked();
+    void fromDirectoriesClicked();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -67,6 +75,9 @@ private:
     QComboBox *m_genre;
     QCheckBox *m_existingTag;
     QPushButton *m_fromDirectories;
+    QMenu *m_directoryMenu; // its right-click options
+    DirectoryNameOptions m_directoryOptions;
+    DirectoryRole m_directoryRole = DirectoryRole::DirectoryIsAlbum;
     QPushButton *m_go;
     QLabel *m_fieldName; // above the fixed field being edited
 };

@@ -256,6 +256,8 @@ void MainWindow::connectPages()
             &MainWindow::chooseTrackPosition);
     connect(m_tabs, &QTabWidget::currentChanged, this, &MainWindow::updateCommands);
     connect(m_fromNamePage, &FromNamePage::goClicked, this, &MainWindow::tagsFromNames);
+    connect(m_fromNamePage, &FromNamePage::fromDirectoriesClicked, this,
+            [this] { m_fromNamePage->fillFromDirectoryNames(m_browser->directory()); });
 }
 
 void MainWindow::chooseTrackPosition()

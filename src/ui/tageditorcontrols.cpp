@@ -43,15 +43,6 @@ QPushButton *commandButton(const char *name)
     return b;
 }
 
-QAction *checkItem(QMenu *menu, const char *name, bool checked)
-{
-    QAction *item = menu->addAction(QString());
-    item->setObjectName(QLatin1String(name));
-    item->setCheckable(true);
-    item->setChecked(checked);
-    return item;
-}
-
 } // namespace
 
 void TagEditorDialog::buildControls()
@@ -258,11 +249,7 @@ void TagEditorDialog::connectMenus()
     const std::pair<QPushButton *, QMenu *> menus[] = {{m_insertClipboard, m_insertMenu},
                                                        {m_directoryNames, m_directoryMenu}};
     for (const auto &entry : menus) {
-        QPushButton *b = entry.first;
-        QMenu *menu = entry.second;
-        b->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(b, &QWidget::customContextMenuRequested, this,
-                [this, b, menu](const QPoint &p) { runCheckMenu(menu, b->mapToGlobal(p)); });
+        giveCheckMenu(entry.first, entry.second);
     }
 }
 

@@ -293,17 +293,6 @@ void TagEditorDialog::fromDirectoryNames()
     m_comment->setText(out.comment);
 }
 
-void TagEditorDialog::runCheckMenu(QMenu *menu, const QPoint &at)
-{
-    // The menu comes back after each toggle, until its "Exit" (or a click beside it).
-    for (;;) {
-        const QAction *chosen = menu->exec(at);
-        if (!chosen || !chosen->isCheckable()) {
-            return;
-        }
-    }
-}
-
 void TagEditorDialog::updateLabels()
 {
     m_titleLabel->setText(fieldLabel(fieldName(0), m_title->text().size(), true));

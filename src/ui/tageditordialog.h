@@ -106,7 +106,6 @@ private:
     void trackChanged(int value);
     void toggleStrip();
     void fromDirectoryNames();
-    void runCheckMenu(QMenu *menu, const QPoint &at);
     QString fieldName(int field) const;
 
     Interaction &m_interaction;

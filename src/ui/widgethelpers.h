@@ -5,6 +5,10 @@
 
 class QWidget;
 
+class QAction;
+class QMenu;
+class QPoint;
+
 namespace zov {
 
 // A new widget with its object name, by which the tests and the style find it.
@@ -31,5 +35,13 @@ inline void tighten(QLayout *layout)
 // `window` that an action of `window` (or of its menus) uses are taken away again. To run
 // after every change of the texts.
 void releaseKeysOfActions(QWidget *window);
+
+// A checkable item of a menu of switches, by object name.
+QAction *checkItem(QMenu *menu, const char *name, bool checked);
+// Shows a menu of switches at `at`; it comes back after each toggle, until an item that is no
+// switch (its "Exit") or a click beside it.
+void runCheckMenu(QMenu *menu, const QPoint &at);
+// `button`'s right click runs `menu` as a menu of switches.
+void giveCheckMenu(QWidget *button, QMenu *menu);
 
 } // namespace zov

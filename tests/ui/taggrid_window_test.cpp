@@ -9,7 +9,10 @@
 #include "ui/windowfixture.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -159,6 +162,34 @@ TEST(FromNamePageSettings, AreWhatTheControlsShow)
         EXPECT_EQ(page.settings().genre.value_or(""), "Rock");
     }
     setLanguage(Language::English);
+}
+
+// "Get artist & album tag from directorynames" fills the page's fixed fields from the
+// directory shown, ticks their boxes, and swaps the roles on the next press.
+TEST_F(MainWindowTest, TheDirectoryNameButtonFillsTheFixedFields)
+{
+    const QString album = music() + "/Nordlicht/Gold/CD 2";
+    QDir().mkpath(album);
+    test::writeFile(album + "/a.mp3", song("a.mp3"));
+    Zov zov(locations(), album);
+    zov.window.show();
+    find<QTabWidget>(zov.window, "pages")->setCurrentIndex(2);
+    auto *button = find<QPushButton>(zov.window, "tagsFromDirectoryNames");
+    ASSERT_TRUE(button->isEnabled());
+    const auto text = [&](const char *name) { return find<QLineEdit>(zov.window, name)->text(); };
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(text("fixedArtist"), "Nordlicht");
+    EXPECT_EQ(text("fixedAlbum"), "Gold");
+    EXPECT_EQ(text("fixedComment"), "CD 2") << "a CD directory's name replaces the comment";
+    for (const char *box : {"fixedArtistOn", "fixedAlbumOn", "fixedCommentOn"}) {
+        EXPECT_TRUE(find<QCheckBox>(zov.window, box)->isChecked()) << box;
+    }
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(text("fixedArtist"), "Gold");
+    EXPECT_EQ(text("fixedAlbum"), "Nordlicht");
+    const QList<QAction *> options = find<QMenu>(zov.window, "directoryNamesMenu")->actions();
+    ASSERT_EQ(options.size(), 3);
+    EXPECT_TRUE(options[0]->isChecked() && options[1]->isChecked());
 }
 
 } // namespace
