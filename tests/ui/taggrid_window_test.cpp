@@ -8,8 +8,10 @@
 #include "ui/taggriddialog.h"
 #include "ui/windowfixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -17,6 +19,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace zov {
 namespace {
@@ -162,6 +165,48 @@ TEST(FromNamePageSettings, AreWhatTheControlsShow)
         EXPECT_EQ(page.settings().genre.value_or(""), "Rock");
     }
     setLanguage(Language::English);
+}
+
+// The whole path in the window: "&Go!" on the page, a column set for all files in the grid,
+// "Keep changes!" with All, and the tags on disk.
+TEST_F(MainWindowTest, FromGoToTheTagsOnDisk)
+{
+    for (const char *name : {"Sommer - Nordlicht.mp3", "Winter - Nordlicht.mp3"}) {
+        test::writeFile(music() + "/" + name, test::audioFrames(1));
+    }
+    Zov zov(locations(), music());
+    zov.window.show();
+    find<QTabWidget>(zov.window, "pages")->setCurrentIndex(2);
+    whenShown("tagGridDialog", [](QWidget *w) {
+        auto *view = w->findChild<QTableView *>("tagGrid");
+        QStringList seen;
+        clickMenuItems({"editColumnAll"}, &seen);
+        QHeaderView *header = view->horizontalHeader();
+        emit header->customContextMenuRequested(
+            QPoint(header->sectionViewportPosition(Album) + 3, 3));
+        auto *editor = header->findChild<QLineEdit *>("columnEditor");
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, "Gold");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTimer::singleShot(0, [] {
+            for (QWidget *box : QApplication::topLevelWidgets()) {
+                if (box->objectName() == "keepQuestion" && box->isVisible()) {
+                    box->findChild<QPushButton *>("keepAll")->click();
+                }
+            }
+        });
+        w->findChild<QPushButton *>("gridKeep")->click();
+        EXPECT_EQ(view->model()->index(0, Number).data().toString(), "Tag!");
+        w->findChild<QPushButton *>("gridExit")->click();
+    });
+    QTest::mouseClick(find<QPushButton>(zov.window, "fromNameGo"), Qt::LeftButton);
+    for (const char *title : {"Sommer", "Winter"}) {
+        const TagInfo tag = get_id3tag(music() + "/" + title + " - Nordlicht.mp3", zov.interaction);
+        EXPECT_TRUE(tag.tagPresent) << title;
+        EXPECT_EQ(tag.title, QLatin1String(title));
+        EXPECT_EQ(tag.artist, "Nordlicht");
+        EXPECT_EQ(tag.album, "Gold");
+    }
 }
 
 // "Get artist & album tag from directorynames" fills the page's fixed fields from the
