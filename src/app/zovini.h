@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cleanup/cleanupoptions.h"
 #include "platform/interaction.h"
 #include "platform/language.h"
 #include "rename/renamesettings.h"
@@ -12,17 +13,6 @@
 #include <optional>
 
 namespace zov {
-
-// The four options of the cleanup page (lines 17 to 23) and their counts.
-struct CleanupOptions {
-    bool capitalize = true;
-    bool fromPosition = false;
-    int fromPositionCount = 1;
-    bool afterFirstWords = false;
-    int afterFirstWordsCount = 1;
-    bool beforeLastWords = false;
-    int beforeLastWordsCount = 1;
-};
 
 // ZOV.INI as read: the values of the positional lines and of the lists after them. What a
 // window does with them (menus, boxes, position) is the window's business.

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "cleanup/cleanupoptions.h"
+#include "platform/host.h"
+#include "platform/interaction.h"
+#include "platform/progress.h"
+#include "rename/renamerun.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace zov {
+
+struct CleanupInputs {
+    QStringList paths; // the selected files, full paths, in the file list's order
+    QString script;    // the script field's text
+    CleanupOptions options;
+    QString workDir;
+    bool apply = true; // false: only the rows of the files that would be renamed
+    // Whether the files that are not MP3 files are renamed too; empty: the question decides.
+    std::optional<bool> allFiles;
+};
+
+struct CleanupRow {
+    QString path;
+    QString sample;
+    QString newName; // with its extension
+};
+
+struct CleanupFailure {
+    QString path;
+    QString error;
+};
+
+struct CleanupRunResult {
+    QList<CleanupRow> rows;
+    QList<RenamedFile> renamed;
+    QList<CleanupFailure> failed;
+    QString script; // the script field's text after any refusal
+    bool cancelled = false;
+};
+
+// "&Go!" of the cleanup page: every selected file (or its MP3 files only) gets the name the
+// script and the options give its sample, " (n)" before the extension when the name is taken,
+// never replacing a file. The renames are journaled in the cleanup's own undo list in WorkDir,
+// each pair before its rename.
+class CleanupRun {
+public:
+    CleanupRun(CleanupInputs inputs, Interaction &interaction, Progress &progress, Host &host);
+    CleanupRunResult run();
+
+    static QString refusalMessage();
+    static QString notMp3Question(int count);
+
+private:
+    CleanupInputs m_in;
+    Interaction &m_ui;
+    Progress &m_progress;
+    Host &m_host;
+};
+
+struct CleanupUndoResult {
+    QList<RenamedFile> restored; // from the new name back to the former one
+    QList<CleanupFailure> failed;
+    bool ran = false; // false: there was nothing to undo
+};
+
+// The cleanup page's "&Undo": the files of the last cleanup get their former names back, also
+// after a crash or a restart; a file whose move fails keeps its name and is named at the end.
+bool cleanupUndoAvailable(const QString &workDir);
+CleanupUndoResult undoCleanup(const QString &workDir, Interaction &interaction, Progress &progress,
+                              Host &host);
+
+} // namespace zov
