@@ -182,6 +182,16 @@ void CleanupPage::showSample()
     m_sample->setText(m_samples.isEmpty() ? QString() : cleanupSampleOf(m_samples[m_current]));
 }
 
+QString CleanupPage::script() const
+{
+    return m_script->text();
+}
+
+void CleanupPage::setScript(const QString &script)
+{
+    m_script->setText(script);
+}
+
 void CleanupPage::retranslate()
 {
     m_scriptGroup->setTitle(tr("replace characters"));

@@ -29,6 +29,12 @@ public:
     // The names of the selected files, in list order; the first becomes the sample, and the
     // arrows step through them (wrapping round) when there are two or more.
     void setSamples(const QStringList &fileNames);
+
+    // The script field's text; setting it recomputes the preview (a saved script chosen from
+    // its menu is appended through these).
+    QString script() const;
+    void setScript(const QString &script);
+
     void retranslate();
 
 private:
