@@ -258,6 +258,7 @@ void MainWindow::connectPages()
     connect(m_fromNamePage, &FromNamePage::goClicked, this, &MainWindow::tagsFromNames);
     connect(m_fromNamePage, &FromNamePage::fromDirectoriesClicked, this,
             [this] { m_fromNamePage->fillFromDirectoryNames(m_browser->directory()); });
+    connectCleanupPage();
 }
 
 void MainWindow::chooseTrackPosition()
@@ -436,6 +437,7 @@ void MainWindow::updateCommands()
     m_renamePage->setCreateEnabled(files || subdirectories);
     m_renamePage->setIncludeSubdirectoriesEnabled(m_tabs->currentIndex() == 0);
     m_renamePage->setUndoEnabled(m_session.renameSession().undoEnabled);
+    updateCleanupUndo();
     m_fromNamePage->setCommandsEnabled(!isDriveRoot(m_browser->directory()) && files);
     m_browser->setFileListEnabled(box == StructureBox::None);
     m_browser->setFileListGreyed(box != StructureBox::None);

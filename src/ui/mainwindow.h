@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cleanup/cleanuprun.h"
 #include "platform/language.h"
 #include "rename/renamesettings.h"
 #include "tag/taginfo.h"
@@ -51,6 +52,19 @@ public:
     // A path handed over by a second start: shown, and the window raised.
     void showHandedPath(const QString &path);
 
+    // What the cleanup page's "&Go!" and "&Undo" run, and what tells whether there is
+    // something to undo: CleanupRun, undoCleanup and cleanupUndoAvailable, unless a test puts
+    // its own in.
+    struct CleanupActions {
+        std::function<CleanupRunResult(const CleanupInputs &, Interaction &, Progress &, Host &)>
+            run;
+        std::function<CleanupUndoResult(const QString &workDir, Interaction &, Progress &, Host &)>
+            undo;
+        std::function<bool(const QString &workDir)> undoAvailable;
+    };
+    static CleanupActions cleanupActions();
+    void setCleanupActions(CleanupActions actions);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -72,6 +86,11 @@ private:
     // `withStructure`: a ticked structure box builds first (not for the file list's command).
     void runRename(bool preview, bool withStructure = true);
     void runUndo();
+    // The cleanup page (mainwindowcleanup.cpp).
+    void connectCleanupPage();
+    void runCleanup();
+    void runCleanupUndo();
+    void updateCleanupUndo();
     void runBatch(const std::function<void()> &operation);
     void showLiveName(bool readTag);
     void chooseTrackPosition();
@@ -108,6 +127,7 @@ private:
     QString m_handedPath;     // handed over during a batch, shown after it
     QList<int> m_rememberedSelection;
     QSize m_lastNormalSize{601, 471}; // the last size smaller than the screen
+    CleanupActions m_cleanup = cleanupActions();
 };
 
 } // namespace zov
