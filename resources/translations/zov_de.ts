@@ -708,6 +708,50 @@ ZOV bitte neu konfigurieren.</translation>
         <source>&amp;Undo</source>
         <translation>&amp;Rückg.</translation>
     </message>
+    <message>
+        <source>delete last</source>
+        <translation>delete last</translation>
+    </message>
+    <message>
+        <source>clean</source>
+        <translation>clean</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>cancel</translation>
+    </message>
+    <message>
+        <source>position ruler</source>
+        <translation>Positionslineal</translation>
+    </message>
+    <message>
+        <source>sample name</source>
+        <translation>Beispielname</translation>
+    </message>
+    <message>
+        <source>new name</source>
+        <translation>neuer Name</translation>
+    </message>
+    <message>
+        <source>cleanup script</source>
+        <translation>Bereinigungs-Script</translation>
+    </message>
+    <message>
+        <source>previous selected file</source>
+        <translation>vorherige gewählte Datei</translation>
+    </message>
+    <message>
+        <source>next selected file</source>
+        <translation>nächste gewählte Datei</translation>
+    </message>
+    <message>
+        <source>saved scripts</source>
+        <translation>gespeicherte Scripts</translation>
+    </message>
+    <message>
+        <source>delete last rule</source>
+        <translation>letzten Ausdruck löschen</translation>
+    </message>
 </context>
 <context>
     <name>zov::ColumnPreviewDialog</name>

@@ -208,11 +208,7 @@ void MainWindow::connectBrowser()
     connect(m_browser, &BrowserPanel::filesChanged, this, &MainWindow::updateCommands);
     connect(m_browser, &BrowserPanel::selectionChanged, this, [this] {
         updateStatus();
-        QStringList names;
-        for (const QString &path : m_browser->selectedFiles()) {
-            names += QFileInfo(path).fileName();
-        }
-        m_cleanupPage->setSamples(names);
+        showCleanupSamples();
     });
     connect(m_browser, &BrowserPanel::fileClicked, this, [this] { showLiveName(true); });
     ScrollingStatus *status = m_statusArea->status();

@@ -91,6 +91,7 @@ private:
     void runCleanup();
     void runCleanupUndo();
     void updateCleanupUndo();
+    void showCleanupSamples();
     void runBatch(const std::function<void()> &operation);
     void showLiveName(bool readTag);
     void chooseTrackPosition();

@@ -7,6 +7,8 @@
 #include "ui/mainwindow.h"
 #include "ui/widgetinteraction.h"
 
+#include <QFileInfo>
+
 namespace zov {
 
 MainWindow::CleanupActions MainWindow::cleanupActions()
@@ -28,6 +30,18 @@ void MainWindow::connectCleanupPage()
     m_cleanupPage->setInteraction(m_interaction);
     connect(m_cleanupPage, &CleanupPage::goClicked, this, &MainWindow::runCleanup);
     connect(m_cleanupPage, &CleanupPage::undoClicked, this, &MainWindow::runCleanupUndo);
+    // A list read again loses its selection without a word: the samples follow it all the same.
+    connect(m_browser, &BrowserPanel::filesChanged, this, &MainWindow::showCleanupSamples);
+}
+
+// The names of the selected files, in list order, as the page's samples.
+void MainWindow::showCleanupSamples()
+{
+    QStringList names;
+    for (const QString &path : m_browser->selectedFiles()) {
+        names += QFileInfo(path).fileName();
+    }
+    m_cleanupPage->setSamples(names);
 }
 
 void MainWindow::runCleanup()
