@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the screenshots of the main window, the rename preview, the tag editor, the
-# "Filename -> ID3Tag" page and the tag grid in docs/ (English and German), in real windows
+# "Filename -> ID3Tag" page, the tag grid and the "Cleanup filenames" page in docs/ (English
+# and German), in real windows
 # under Xvfb. The dialogs are opened by their keys, as a user would. Installs Xvfb,
 # ImageMagick and xdotool when they are missing.
 set -euo pipefail
@@ -99,7 +100,20 @@ for lang in english german; do
   shoot_dialog "$key" "^(Filename to ID3Tag|Dateiname nach ID3Tag)" "docs/taggrid-$short.png"
   kill $app 2>/dev/null || true
   wait $app 2>/dev/null || true
+  # And on the second page, "Cleanup filenames", with every file selected (Ctrl+A): the page
+  # shows the first one's name as the sample.
+  sed -i -e 's/^Page=.*/Page=1/' "$config/ZOV.INI"
+  DISPLAY=:97 XDG_RUNTIME_DIR="$work" ZOV_CONFIG_DIR="$config" ZOV_WORK_DIR="$work/work-$lang" \
+    build/default/src/ui/zov -open "$music" &
+  app=$!
+  sleep 8 # the tree centres the directory shown once it has read its parents
+  DISPLAY=:97 xdotool search --sync --onlyvisible --name "ZOV  \(Quobble\)" windowfocus --sync \
+    key ctrl+a || true
+  sleep 2
+  DISPLAY=:97 import -window root -crop 900x640+0+0 +repage "docs/cleanup-$short.png" || true
+  kill $app 2>/dev/null || true
+  wait $app 2>/dev/null || true
 done
 echo "written: docs/zov-en.png docs/zov-de.png docs/preview-en.png docs/preview-de.png" \
   "docs/editor-en.png docs/editor-de.png docs/fromname-en.png docs/fromname-de.png" \
-  "docs/taggrid-en.png docs/taggrid-de.png"
+  "docs/taggrid-en.png docs/taggrid-de.png docs/cleanup-en.png docs/cleanup-de.png"
