@@ -1,5 +1,6 @@
 #include "ui/cleanuppage.h"
 
+#include "ui/savedscriptsmenu.h"
 #include "ui/widgethelpers.h"
 
 #include <QCheckBox>
@@ -129,6 +130,7 @@ CleanupPage::CleanupPage(QWidget *parent)
         w->setEnabled(false);
     }
     m_capitalize->setChecked(true);
+    attachSavedScriptsMenu(m_savedScripts, this, m_script);
     connect(m_up, &QToolButton::clicked, this, [this] { step(-1); });
     connect(m_down, &QToolButton::clicked, this, [this] { step(1); });
     setSamples({});
@@ -157,6 +159,16 @@ void CleanupPage::showOptions(const CleanupOptions &o)
     m_afterWordsCount->setValue(o.afterFirstWordsCount);
     m_beforeWords->setChecked(o.beforeLastWords);
     m_beforeWordsCount->setValue(o.beforeLastWordsCount);
+}
+
+QString CleanupPage::script() const
+{
+    return m_script->text();
+}
+
+void CleanupPage::setScript(const QString &text)
+{
+    m_script->setText(text);
 }
 
 void CleanupPage::setSamples(const QStringList &fileNames)

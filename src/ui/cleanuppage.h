@@ -26,6 +26,9 @@ public:
     CleanupOptions options() const;
     void showOptions(const CleanupOptions &options);
 
+    QString script() const;
+    void setScript(const QString &text);
+
     // The names of the selected files, in list order; the first becomes the sample, and the
     // arrows step through them (wrapping round) when there are two or more.
     void setSamples(const QStringList &fileNames);
