@@ -258,6 +258,13 @@ Die Dateien wurden mit dem alten Namen und vorangestelltem &quot; ! &quot; gespe
     </message>
 </context>
 <context>
+    <name>SavedScripts</name>
+    <message>
+        <source>The saved scripts were changed meanwhile; nothing was deleted: %1</source>
+        <translation>Die gespeicherten Scripte wurden inzwischen geändert; nichts wurde gelöscht: %1</translation>
+    </message>
+</context>
+<context>
     <name>Session</name>
     <message>
         <source>These work files of an earlier run could not be removed:</source>
@@ -1188,6 +1195,52 @@ ZOV bitte neu konfigurieren.</translation>
     <message>
         <source>&amp;Undo</source>
         <translation>&amp;Rückgängig</translation>
+    </message>
+</context>
+<context>
+    <name>zov::SavedScriptsDialog</name>
+    <message>
+        <source>save</source>
+        <translation>Speichere</translation>
+    </message>
+    <message>
+        <source>complete script</source>
+        <translation>komplettes Script</translation>
+    </message>
+    <message>
+        <source>last expression</source>
+        <translation>letzten Ausdruck</translation>
+    </message>
+    <message>
+        <source>optional name</source>
+        <translation>Optionaler Name</translation>
+    </message>
+    <message>
+        <source>&amp;save</source>
+        <translation>&amp;Speichern</translation>
+    </message>
+    <message>
+        <source>&amp;delete</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbruch</translation>
+    </message>
+    <message>
+        <source>Really delete selected item?</source>
+        <translation>Gewählten Eintrag wirklich löschen?</translation>
+    </message>
+</context>
+<context>
+    <name>zov::SavedScriptsMenu</name>
+    <message>
+        <source>save/delete</source>
+        <translation>Speichern/Löschen</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>Abbruch</translation>
     </message>
 </context>
 <context>

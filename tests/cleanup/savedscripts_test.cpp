@@ -65,8 +65,7 @@ TEST(SavedScriptItems, NamedOnTopInReverseOrderThenUnnamedInFileOrder)
 
 TEST(SavedScriptItems, EntryWithoutScriptHasNoItemAndLendsNoName)
 {
-    const QList<SavedScriptItem> items =
-        savedScriptItems({"Broken", "", "", "x:", "Dangling"});
+    const QList<SavedScriptItem> items = savedScriptItems({"Broken", "", "", "x:", "Dangling"});
     ASSERT_EQ(items.size(), 1);
     EXPECT_EQ(items[0].caption, "x:");
     EXPECT_EQ(items[0].nameLine, 2);
@@ -217,8 +216,8 @@ TEST_F(SavedScriptsTest, KilledDeleteLeavesAWholeFile)
     constexpr int kEntries = 60;
     QStringList scripts;
     for (int i = 0; i < kEntries; ++i) {
-        scripts << QStringLiteral("rule number %1 with some text to make it long:").arg(i)
-                       .repeated(40);
+        scripts
+            << QStringLiteral("rule number %1 with some text to make it long:").arg(i).repeated(40);
     }
     for (int round = 0; round < plan->rounds; ++round) {
         QByteArray all;
