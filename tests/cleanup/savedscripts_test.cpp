@@ -135,6 +135,16 @@ TEST_F(SavedScriptsTest, DuplicateCaptionWritesNothing)
     EXPECT_EQ(s.save(QString(), "b:"), SaveOutcome::Saved);
 }
 
+TEST_F(SavedScriptsTest, SaveAfterANameLineWithoutScriptKeepsTheLinesPaired)
+{
+    put("\na:\nDangling\n");
+    SavedScripts s(dir.path(), ui);
+    ASSERT_TRUE(s.load());
+    EXPECT_EQ(s.save("New", "b:"), SaveOutcome::Saved);
+    EXPECT_EQ(bytes(), QByteArray("\na:\nDangling\n\nNew\nb:\n"));
+    EXPECT_EQ(captions(s), QStringList({"New", "a:"}));
+}
+
 TEST_F(SavedScriptsTest, CrLfFileIsRead)
 {
     put("Named\r\nx\"y\":\r\n\r\nz:\r\n");
