@@ -24,6 +24,8 @@ inline constexpr char kTagJournal[] = "tagundo.zov";      // a tag write's old t
 inline constexpr char kTagJournalLock[] = "tagundo.lock"; // held while a tag write runs
 inline constexpr char kTailChanges[] = "tails.zov";       // the journal's appended/cut tails
 inline constexpr char kBreakFiles[] = "fl_2.zov";         // the breaker's list of files
+inline constexpr char kCleanupUndoOld[] = "cleanundo1.zov"; // the cleanup's own journal
+inline constexpr char kCleanupUndoNew[] = "cleanundo2.zov";
 } // namespace workfile
 
 // The path of a work file in `workDir`.
