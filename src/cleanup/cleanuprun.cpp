@@ -214,7 +214,9 @@ bool cleanupUndoAvailable(const QString &workDir)
 namespace {
 
 // Moves the journal's files back, newest first; a move that fails is named and the others go
-// on. A pair whose move never happened (its new name missing, its old one there) is passed over.
+// on. A pair whose move never happened is passed over: its new name missing and its old one
+// there, or, as the last pair, its old name still there (a crash came before the failed
+// attempt at a taken name was taken back).
 void moveBack(const Journal &journal, Progress &progress, CleanupUndoResult *result,
               QList<JournalPair> *kept)
 {
@@ -223,7 +225,7 @@ void moveBack(const Journal &journal, Progress &progress, CleanupUndoResult *res
         progress.setFiles(total, total - i);
         progress.processPendingEvents();
         const JournalPair &p = journal.pairs[i];
-        if (fileSize(p.newPath) < 0 && fileSize(p.oldPath) >= 0) {
+        if (fileSize(p.oldPath) >= 0 && (i == total - 1 || fileSize(p.newPath) < 0)) {
             continue;
         }
         const RenameOutcome r = renameNoReplace(p.newPath, p.oldPath);

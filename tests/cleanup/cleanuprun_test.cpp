@@ -242,6 +242,29 @@ TEST_F(CleanupRunTest, UndoGoesOnAfterAFailingMoveAndKeepsItForLater)
     EXPECT_EQ(test::differences(before, test::snapshot(music)), "");
 }
 
+// A crash between a failed attempt at a taken name and its taking back leaves that attempt as
+// the journal's last pair; Undo passes over it, as over a pair whose move never began.
+TEST_F(CleanupRunTest, UndoPassesOverMovesThatNeverHappened)
+{
+    const QString first = add(QStringLiteral("moved"));
+    const QString second = add(QStringLiteral("tried"));
+    const QString third = add(QStringLiteral("not begun"));
+    const QString taken = music + QStringLiteral("/taken");
+    ASSERT_TRUE(QFile::rename(first, taken));
+    ASSERT_TRUE(QDir().mkpath(work));
+    test::writeFile(workFilePath(work, workfile::kCleanupUndoOld),
+                    (first + '\n' + third + '\n' + second + '\n').toUtf8());
+    test::writeFile(workFilePath(work, workfile::kCleanupUndoNew),
+                    (taken + '\n' + music + "/never\n" + taken + '\n').toUtf8());
+    ScriptedAnswerer quiet;
+    const CleanupUndoResult u = undo(quiet);
+    ASSERT_EQ(u.restored.size(), 1);
+    EXPECT_TRUE(u.failed.isEmpty());
+    EXPECT_EQ(test::readFile(first), "moved");
+    EXPECT_EQ(test::readFile(second), "tried");
+    EXPECT_EQ(test::readFile(third), "not begun");
+}
+
 TEST_F(CleanupRunTest, APreviewListsTheRowsAndChangesNothing)
 {
     const QStringList names{QStringLiteral("10c.mp"), QStringLiteral("ok.mp3")};
