@@ -56,9 +56,9 @@ public:
 
     static QString refusalMessage();
     static QString notMp3Question(int count);
-    static QString failedMessage();                          // then the files, one a line
+    static QString failedMessage();                           // then the files, one a line
     static QString journalErrorMessage(const QString &error); // the run or Undo stopped
-    static QString undoFailedMessage();                      // then the files, one a line
+    static QString undoFailedMessage();                       // then the files, one a line
     static QString undoDamagedMessage(const QString &workDir);
 
 private:

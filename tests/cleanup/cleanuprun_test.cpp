@@ -127,9 +127,8 @@ TEST_F(CleanupRunTest, TheNotMp3QuestionDecidesWhichFilesAreRenamed)
         Button answer;
         bool renamesOthers;
         bool cancelled;
-    } cases[] = {{Button::Yes, false, false},
-                 {Button::Cancel, false, true},
-                 {Button::Ignore, true, false}};
+    } cases[] = {
+        {Button::Yes, false, false}, {Button::Cancel, false, true}, {Button::Ignore, true, false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(buttonName(c.answer).toStdString());
         QDir(music).removeRecursively();
@@ -172,8 +171,7 @@ TEST_F(CleanupRunTest, AFailedRenameIsNamedAndTheOthersGoOn)
         add(n);
     }
     const ScopedFaultInjector fault([](const FileCall &c) {
-        return c.step == FileStep::Rename && c.path.endsWith(QLatin1String("/12a.mp")) ? EACCES
-                                                                                       : 0;
+        return c.step == FileStep::Rename && c.path.endsWith(QLatin1String("/12a.mp")) ? EACCES : 0;
     });
     ScriptedAnswerer ui;
     ui.expect(BoxKind::Warning, QStringLiteral("12a.mp"));
@@ -226,8 +224,7 @@ TEST_F(CleanupRunTest, UndoGoesOnAfterAFailingMoveAndKeepsItForLater)
     ASSERT_EQ(go(inputs(names), ui).renamed.size(), 3);
     {
         const ScopedFaultInjector fault([](const FileCall &c) {
-            return c.step == FileStep::Rename && c.path.endsWith(QLatin1String("/42.mp")) ? EIO
-                                                                                          : 0;
+            return c.step == FileStep::Rename && c.path.endsWith(QLatin1String("/42.mp")) ? EIO : 0;
         });
         ScriptedAnswerer failing;
         failing.expect(BoxKind::Warning, QStringLiteral("42.mp"));

@@ -54,8 +54,9 @@ protected:
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(QDir().mkpath(music));
         for (int i = 0; i < kFiles; ++i) {
-            const QString name =
-                QStringLiteral("%1%2.mp").arg(i / 2, 4, 10, QLatin1Char('0')).arg(i % 2 ? 'b' : 'a');
+            const QString name = QStringLiteral("%1%2.mp")
+                                     .arg(i / 2, 4, 10, QLatin1Char('0'))
+                                     .arg(i % 2 ? 'b' : 'a');
             test::writeFile(music + QLatin1Char('/') + name, "song " + QByteArray::number(i));
         }
         before = snapshot(music);
@@ -133,8 +134,7 @@ TEST_F(CleanupKillTest, UndoAfterACleanupKilledAtAnyMomentRestoresEveryFile)
         const qint64 at = byTime ? random.bounded(int(fullRunMs))
                                  : 1 + random.bounded(int(std::max<qint64>(journalBytes / 2, 1)));
         SCOPED_TRACE(testing::Message() << "ZOV_KILL_SEED=" << plan->seed << ", round " << round
-                                        << (byTime ? ", after ms " : ", at journal bytes ")
-                                        << at);
+                                        << (byTime ? ", after ms " : ", at journal bytes ") << at);
         QProcess p;
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p.setStandardOutputFile(QProcess::nullDevice());

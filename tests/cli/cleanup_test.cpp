@@ -113,10 +113,14 @@ TEST_F(CliCleanup, UsageErrorsExitWithTwo)
 {
     put("10a.mp");
     const QStringList bad[] = {
-        {"--from-position", "0", music()},  {"--from-position", "1000", music()},
-        {"--after-words", "100", music()},  {"--before-words", "x", music()},
-        {"--capitalize", "--no-capitalize", music()}, {},
-        {"--undo", "--apply"},              {"--undo", music()},
+        {"--from-position", "0", music()},
+        {"--from-position", "1000", music()},
+        {"--after-words", "100", music()},
+        {"--before-words", "x", music()},
+        {"--capitalize", "--no-capitalize", music()},
+        {},
+        {"--undo", "--apply"},
+        {"--undo", music()},
         {music(), music() + "/10a.mp"},
     };
     for (const QStringList &args : bad) {
@@ -133,10 +137,9 @@ TEST_F(CliCleanup, UsageErrorsExitWithTwo)
 TEST_F(CliCleanup, AMissingFileIsNamedAndTheOthersAreRenamed)
 {
     const QString there = put("50a.mp");
-    const QJsonObject doc = json(
-        {"--apply", "--no-capitalize", "--all-files", music() + "/gone.mp3", there}, 1);
-    EXPECT_EQ(values(doc.value("failed").toArray(), "path"),
-              QStringList{music() + "/gone.mp3"});
+    const QJsonObject doc =
+        json({"--apply", "--no-capitalize", "--all-files", music() + "/gone.mp3", there}, 1);
+    EXPECT_EQ(values(doc.value("failed").toArray(), "path"), QStringList{music() + "/gone.mp3"});
     EXPECT_EQ(values(doc.value("renamed").toArray(), "to"), QStringList{music() + "/50.mp"});
 }
 
