@@ -3,7 +3,9 @@
 //                                              the journal, the renames)
 //   a bare loop of rename(2) over the same number of files
 // Target: zov-cli at most 2x the bare loop, journal included. The number of files the run
-// renamed is printed too: rules that change no name measure the walk and the engine alone.
+// renamed is printed too. The names end in ".mpeg": the sample drops four characters and the
+// new name gets the extension from the last ".", so every file is renamed whatever the rules
+// make of the rest (hence --all-files).
 #include "benchsupport.h"
 
 #include <QCoreApplication>
@@ -30,7 +32,7 @@ QStringList generateNames(const QString &dir, int count)
     const QByteArray bytes(2048, 'x');
     for (int i = 0; i < count; ++i) {
         const QString path =
-            dir + QStringLiteral("/%1_artist_name-song_title_feat_someone_(live).mp3")
+            dir + QStringLiteral("/%1_artist_name-song_title_feat_someone_(live).mpeg")
                       .arg(i, 6, 10, QLatin1Char('0'));
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
@@ -67,8 +69,8 @@ int main(int argc, char **argv)
         const QStringList zovPaths = generateNames(zovDir, n);
         std::vector<std::pair<QByteArray, QByteArray>> renames;
         for (const QString &p : generateNames(rawDir, n)) {
-            renames.emplace_back(QFile::encodeName(p),
-                                 QFile::encodeName(p.left(p.size() - 4) + QStringLiteral("x.mp3")));
+            renames.emplace_back(QFile::encodeName(p), QFile::encodeName(p.left(p.size() - 5) +
+                                                                         QStringLiteral("x.mpeg")));
         }
         ::sync();
         tRaw = std::min(tRaw, bestOf(1, [&] {
@@ -85,7 +87,8 @@ int main(int argc, char **argv)
                            {QStringLiteral("--work-dir"), root.filePath(QStringLiteral("work")),
                             QStringLiteral("--config-dir"), root.filePath(QStringLiteral("config")),
                             QStringLiteral("cleanup"), QStringLiteral("--apply"),
-                            QStringLiteral("--script"), kScript, zovDir});
+                            QStringLiteral("--all-files"), QStringLiteral("--script"), kScript,
+                            zovDir});
             }));
         renamed = renamedCount(zovPaths);
         QDir(zovDir).removeRecursively();
