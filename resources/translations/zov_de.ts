@@ -40,6 +40,10 @@ Soll ZOV nur MP3-Dateien bereinigen?</translation>
 </translation>
     </message>
     <message>
+        <source>The name holds a line break, which the undo list cannot hold.</source>
+        <translation>Der Name enthält einen Zeilenumbruch, den die Rückgängig-Liste nicht fassen kann.</translation>
+    </message>
+    <message>
         <source>These files could not get their former names back:
 
 </source>

@@ -27,6 +27,12 @@ QString extensionOf(const QString &name)
     return dot < 0 ? QString() : name.mid(dot);
 }
 
+// A line of the undo list holds one path.
+bool fitsOneLine(const QString &text)
+{
+    return !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'));
+}
+
 bool isMp3Name(const QString &name)
 {
     return extensionOf(name).toUpper() == QLatin1String(".MP3");
@@ -94,6 +100,10 @@ bool CleanupRun::renameFile(JournalWriter &journal, const QString &from, const Q
                             const QString &extension, CleanupRunResult *result)
 {
     const QString dir = directoryOf(from);
+    if (!fitsOneLine(from) || !fitsOneLine(base)) {
+        result->failed.append({from, lineBreakError()});
+        return true;
+    }
     QString error;
     for (int k = 0; k <= kMaxCollisionSuffix; ++k) {
         const QString to =
@@ -103,6 +113,7 @@ bool CleanupRun::renameFile(JournalWriter &journal, const QString &from, const Q
         }
         if (!journal.append(from, to, &error)) {
             m_ui.inform(BoxKind::Error, journalErrorMessage(error));
+            result->stopped = true;
             return false;
         }
         const RenameOutcome r = renameNoReplace(from, to);
@@ -113,6 +124,7 @@ bool CleanupRun::renameFile(JournalWriter &journal, const QString &from, const Q
         if (!journal.takeBackLast(&error)) {
             // The pair names a move that did not happen: Undo passes over it.
             m_ui.inform(BoxKind::Error, journalErrorMessage(error));
+            result->stopped = true;
             return false;
         }
         if (r.status != RenameStatus::NameExists) {
@@ -138,6 +150,7 @@ CleanupRunResult CleanupRun::run()
     QString error;
     if (m_in.apply && !journal.create(&error)) {
         m_ui.inform(BoxKind::Error, journalErrorMessage(error));
+        r.stopped = true;
         return r;
     }
     const auto total = static_cast<int>(files.size());
@@ -163,6 +176,7 @@ CleanupRunResult CleanupRun::run()
     }
     if (m_in.apply && !journal.finish(&error)) {
         m_ui.inform(BoxKind::Error, journalErrorMessage(error));
+        r.stopped = true;
     }
     if (!r.failed.isEmpty()) {
         m_ui.inform(BoxKind::Warning, listMessage(failedMessage(), r.failed));
@@ -192,6 +206,11 @@ QString CleanupRun::failedMessage()
 QString CleanupRun::journalErrorMessage(const QString &error)
 {
     return Texts::tr("The cleanup ends here: its undo list could not be written.\n\n") + error;
+}
+
+QString CleanupRun::lineBreakError()
+{
+    return Texts::tr("The name holds a line break, which the undo list cannot hold.");
 }
 
 QString CleanupRun::undoFailedMessage()

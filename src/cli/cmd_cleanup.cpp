@@ -196,7 +196,7 @@ int runCleanup(Invocation &inv)
     }
     failed += r.failed;
     writeResult(inv, in.apply, r, failed);
-    return failed.isEmpty() ? kExitOk : kExitFailed;
+    return failed.isEmpty() && !r.stopped ? kExitOk : kExitFailed;
 }
 
 } // namespace

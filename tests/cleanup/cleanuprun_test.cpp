@@ -187,6 +187,37 @@ TEST_F(CleanupRunTest, AFailedRenameIsNamedAndTheOthersGoOn)
     EXPECT_EQ(undo(quiet).restored.size(), 2);
 }
 
+// A journal line that cannot be written ends the run before the move it would describe: the
+// files renamed so far are in the journal, the others keep their names.
+TEST_F(CleanupRunTest, AJournalThatCannotBeWrittenEndsTheRunBeforeTheMove)
+{
+    const QStringList names{QStringLiteral("71a.mp"), QStringLiteral("72a.mp"),
+                            QStringLiteral("73a.mp")};
+    for (const QString &n : names) {
+        add(n);
+    }
+    const test::Snapshot before = test::snapshot(music);
+    int writes = 0;
+    {
+        const ScopedFaultInjector fault([&writes](const FileCall &c) {
+            return c.step == FileStep::Write && c.path.endsWith(QLatin1String("cleanundo2.zov")) &&
+                           ++writes == 2
+                       ? ENOSPC
+                       : 0;
+        });
+        ScriptedAnswerer ui;
+        ui.expect(BoxKind::Error, CleanupRun::journalErrorMessage(QString()));
+        const CleanupRunResult r = go(inputs(names), ui);
+        EXPECT_TRUE(r.stopped);
+        ASSERT_EQ(r.renamed.size(), 1);
+        EXPECT_TRUE(QFile::exists(music + QStringLiteral("/72a.mp")));
+        EXPECT_TRUE(QFile::exists(music + QStringLiteral("/73a.mp")));
+    }
+    ScriptedAnswerer quiet;
+    EXPECT_EQ(undo(quiet).restored.size(), 1);
+    EXPECT_EQ(test::differences(before, test::snapshot(music)), "");
+}
+
 // Undo puts back every name, newest first (the suffixed file before the one it yielded to),
 // then the journal is gone.
 TEST_F(CleanupRunTest, UndoRestoresEveryNameAndRemovesTheJournal)
