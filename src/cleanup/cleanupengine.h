@@ -17,6 +17,12 @@ QString usableScript(const QString &script);
 // cells leave nothing: the caller refuses that name.
 QString cleanName(const QString &sample, const QString &script, const CleanupOptions &options);
 
+// The word limits of the text rules, on the sample (positions from 1): an occurrence must start
+// after the first `words` words (0 when the option is off) and before the last `words` words
+// (10000 when off). Counts outside 1 to 99 are taken as the nearest of those.
+int afterFirstWordsLimit(const QString &sample, int words);
+int beforeLastWordsLimit(const QString &sample, int words);
+
 // The script editing of the page: a rule appended unless the script holds it already, and the
 // last rule removed (the script cut after the last ":" before its final character; emptied
 // when there is none).
