@@ -22,6 +22,10 @@ struct Cell {
 
 using Cells = std::vector<Cell>;
 
+// Rules that insert before every cell double the row each time; a row grows this long only
+// from a script no name can come from, and its name is refused as empty.
+constexpr size_t kMostCells = 65536;
+
 // The word limits and the from-position limit of the text rules, in cell numbers from 1.
 struct Limits {
     int afterFirst = 0;
@@ -247,7 +251,8 @@ qsizetype targetCell(const Cells &cells, int n)
     return n + inserted;
 }
 
-void applyPositionRule(Cells &cells, const Position &pos, const QString &replacement,
+// False when the row has grown past kMostCells.
+bool applyPositionRule(Cells &cells, const Position &pos, const QString &replacement,
                        Limits &limits)
 {
     const qsizetype count = qsizetype(cells.size());
@@ -255,11 +260,11 @@ void applyPositionRule(Cells &cells, const Position &pos, const QString &replace
     const bool atEnd = target >= count;
     if (!pos.range) {
         if (replacement.isEmpty() || (!atEnd && !unchanged(cells, target - 1))) {
-            return;
+            return true;
         }
         insertCells(cells, std::min(target - 1, count), replacement);
         limits.beforeLast += int(replacement.size());
-        return;
+        return cells.size() <= kMostCells;
     }
     // The cells of the range that exist; a range reaching past the last cell acts on those.
     qsizetype first = target - 1; // from 0
@@ -267,7 +272,7 @@ void applyPositionRule(Cells &cells, const Position &pos, const QString &replace
     for (qsizetype j = 0; j < size; ++j) {
         if (!unchanged(cells, first + j)) {
             if (!atEnd) {
-                return;
+                return true;
             }
             // At the last cell a changed target is left alone; the replacement follows it.
             first = count;
@@ -288,6 +293,7 @@ void applyPositionRule(Cells &cells, const Position &pos, const QString &replace
     if (r > size) {
         insertCells(cells, first + size, QStringView(replacement).mid(size));
     }
+    return cells.size() <= kMostCells;
 }
 
 bool matchesAt(const Cells &cells, qsizetype k, const QString &find)
@@ -363,11 +369,13 @@ void useOccurrence(Cells &cells, qsizetype k, const QString &find, const QString
     }
 }
 
-void applyTextRule(Cells &cells, const QString &find, const QString &replacement, Limits &limits)
+// False when the row would grow past kMostCells.
+bool applyTextRule(Cells &cells, const QString &find, const QString &replacement, Limits &limits)
 {
     const qsizetype t = find.size();
     const qsizetype r = replacement.size();
     std::vector<PendingInsertion> pending;
+    size_t added = 0;
     for (qsizetype k = qsizetype(cells.size()) - t + 1; k >= 1; --k) {
         if (k <= limits.afterFirst || k >= limits.beforeLast || !matchesAt(cells, k - 1, find)) {
             continue;
@@ -376,27 +384,29 @@ void applyTextRule(Cells &cells, const QString &find, const QString &replacement
         useOccurrence(cells, k, find, replacement, limits, pending);
         if (pending.size() != before) {
             limits.beforeLast += int(r - t);
+            added += size_t(r - t);
+            if (cells.size() + added > kMostCells) {
+                return false;
+            }
         }
     }
     mergeInsertions(cells, pending);
+    return true;
 }
 
-void applyRule(Cells &cells, const QString &rule, Limits &limits)
+bool applyRule(Cells &cells, const QString &rule, Limits &limits)
 {
     const RuleParts parts = splitRule(rule);
     if (parts.find.isEmpty()) {
-        return;
+        return true;
     }
     const Position pos = scanPosition(parts.find);
     QString find = parts.find;
     QString replacement = parts.replacement;
     find.remove(QLatin1Char('"'));
     replacement.remove(QLatin1Char('"'));
-    if (pos.isPosition) {
-        applyPositionRule(cells, pos, replacement, limits);
-    } else {
-        applyTextRule(cells, find, replacement, limits);
-    }
+    return pos.isPosition ? applyPositionRule(cells, pos, replacement, limits)
+                          : applyTextRule(cells, find, replacement, limits);
 }
 
 QString buildName(const Cells &cells)
@@ -439,8 +449,8 @@ QString cleanName(const QString &sample, const QString &script, const CleanupOpt
     Limits limits = computeLimits(sample, options);
     const QString usable = usableScript(script);
     for (const QStringView rule : QStringView(usable).split(QLatin1Char(':'))) {
-        if (!rule.isEmpty()) {
-            applyRule(cells, rule.toString(), limits);
+        if (!rule.isEmpty() && !applyRule(cells, rule.toString(), limits)) {
+            return QString();
         }
     }
     QString name = buildName(cells);

@@ -14,7 +14,8 @@ QString cleanupSample(const QString &fileName);
 QString usableScript(const QString &script);
 
 // The new name the script and the options give `sample` (without extension). Empty when the
-// cells leave nothing: the caller refuses that name.
+// cells leave nothing, and when the rules grow the row past 65536 cells (far beyond the
+// longest file name): the caller refuses that name.
 QString cleanName(const QString &sample, const QString &script, const CleanupOptions &options);
 
 // The word limits of the text rules, on the sample (positions from 1): an occurrence must start

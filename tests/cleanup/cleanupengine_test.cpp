@@ -171,6 +171,19 @@ TEST(CleanName, ManyInsertionsKeepEveryCell)
     EXPECT_EQ(cleanName(name, QStringLiteral("\"\"\"-\""), plain()).size(), 8001);
 }
 
+// Each rule with an empty find text doubles the row and moves the before-last limit along.
+TEST(CleanName, ARowGrownPastAnyNameIsRefused)
+{
+    const QString rule = QStringLiteral("\"\"\"x\":");
+    EXPECT_EQ(cleanName(QStringLiteral("ab"), rule.repeated(14), plain()).size(), 3 * 16384 - 1);
+    EXPECT_EQ(cleanName(QStringLiteral("ab"), rule.repeated(15), plain()), QString());
+    const CleanNameResult r =
+        cleanNameRefusing(QStringLiteral("ab"), QStringLiteral(".mp3"), rule.repeated(40), plain());
+    EXPECT_EQ(r.name.size(), 3 * 64 - 1);
+    EXPECT_EQ(r.script, rule.repeated(6));
+    EXPECT_EQ(r.refusals, 34);
+}
+
 TEST(CleanNameRefusing, RefusedNamesLoseTheLastRule)
 {
     const struct {
