@@ -2,7 +2,7 @@
 // the options (switches and counts), the rest is the sample and the script, split at the first
 // newline, as UTF-8. The engine never crashes, gives the same name twice for the same input,
 // and its refusal loop ends on an accepted name or an empty script that is a shortened copy of
-// the one given.
+// the one given, as the loop written out would.
 #include "cleanup/cleanupengine.h"
 #include "fuzzcheck.h"
 
@@ -55,5 +55,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(!isRefusedCleanName(r.name, extension) || r.script.isEmpty());
     FUZZ_CHECK(script.startsWith(r.script));
     FUZZ_CHECK((r.refusals == 0) == (r.script == script));
+
+    // The loop as written out: a refused name loses the last rule and is computed again.
+    if (script.count(QLatin1Char(':')) <= 64) {
+        QString cut = script;
+        int refusals = 0;
+        while (!cut.isEmpty() && isRefusedCleanName(cleanName(sample, cut, options), extension)) {
+            ++refusals;
+            cut = deleteLastRule(cut);
+        }
+        FUZZ_CHECK(cut == r.script && refusals == r.refusals);
+    }
     return 0;
 }

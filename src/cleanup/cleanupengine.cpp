@@ -423,6 +423,44 @@ QString buildName(const Cells &cells)
     return name;
 }
 
+Cells cellsOf(const QString &sample)
+{
+    Cells cells;
+    cells.reserve(size_t(sample.size()));
+    for (const QChar c : sample) {
+        cells.push_back({c, QChar(), CellState::Unchanged});
+    }
+    return cells;
+}
+
+// Applies the rules of `script` to the cells of `sample`. `seen` gets the number of rules
+// applied and the row, or no row when it has grown past kMostCells (which ends the run): with
+// `everyRule` after each rule (0: before the first), else once at the end.
+template <typename Seen>
+void runRules(const QString &sample, const QString &script, const CleanupOptions &options,
+              Seen seen, bool everyRule)
+{
+    Cells cells = cellsOf(sample);
+    Limits limits = computeLimits(sample, options);
+    const QString usable = usableScript(script);
+    const QList<QStringView> rules = QStringView(usable).split(QLatin1Char(':'));
+    if (everyRule) {
+        seen(0, &cells);
+    }
+    for (qsizetype i = 0; i < rules.size(); ++i) {
+        if (!rules[i].isEmpty() && !applyRule(cells, rules[i].toString(), limits)) {
+            seen(i + 1, nullptr);
+            return;
+        }
+        if (everyRule) {
+            seen(i + 1, &cells);
+        }
+    }
+    if (!everyRule) {
+        seen(rules.size(), &cells);
+    }
+}
+
 } // namespace
 
 QString cleanupSample(const QString &fileName)
@@ -441,19 +479,17 @@ QString usableScript(const QString &script)
 
 QString cleanName(const QString &sample, const QString &script, const CleanupOptions &options)
 {
-    Cells cells;
-    cells.reserve(size_t(sample.size()));
-    for (const QChar c : sample) {
-        cells.push_back({c, QChar(), CellState::Unchanged});
-    }
-    Limits limits = computeLimits(sample, options);
-    const QString usable = usableScript(script);
-    for (const QStringView rule : QStringView(usable).split(QLatin1Char(':'))) {
-        if (!rule.isEmpty() && !applyRule(cells, rule.toString(), limits)) {
-            return QString();
-        }
-    }
-    QString name = buildName(cells);
+    QString name;
+    runRules(
+        sample, script, options,
+        [&](qsizetype, const Cells *cells) {
+            if (cells == nullptr) {
+                name.clear();
+            } else {
+                name = buildName(*cells);
+            }
+        },
+        false);
     if (options.capitalize && !name.isEmpty()) {
         const char16_t first = name[0].unicode();
         if (first >= 'a' && first <= 'z') {
@@ -483,15 +519,32 @@ bool isRefusedCleanName(const QString &name, const QString &extension)
 CleanNameResult cleanNameRefusing(const QString &sample, const QString &extension, QString script,
                                   const CleanupOptions &options)
 {
+    // One run of the rules tells for every rule whether the name after it is refused, so that
+    // removing rules one by one does not compute the rules again each time. Capitalizing never
+    // changes whether a name is refused.
+    std::vector<bool> refusedAfter;
+    runRules(
+        sample, script, options,
+        [&](qsizetype rule, const Cells *cells) {
+            refusedAfter.resize(size_t(rule) + 1, true);
+            refusedAfter[size_t(rule)] =
+                cells == nullptr || isRefusedCleanName(buildName(*cells), extension);
+        },
+        true);
     CleanNameResult r;
     for (;;) {
-        r.name = cleanName(sample, script, options);
-        if (!isRefusedCleanName(r.name, extension) || script.isEmpty()) {
+        // The script is cut at its colons: its rules are the first ones of the whole script.
+        const qsizetype rules = script.count(QLatin1Char(':')) +
+                                (script.isEmpty() || script.endsWith(QLatin1Char(':')) ? 0 : 1);
+        // Rules past the end of the run come after the row outgrew every name.
+        const bool refused = size_t(rules) >= refusedAfter.size() || refusedAfter[size_t(rules)];
+        if (script.isEmpty() || !refused) {
             break;
         }
         ++r.refusals;
         script = deleteLastRule(script);
     }
+    r.name = cleanName(sample, script, options);
     r.script = script;
     return r;
 }
