@@ -14,6 +14,9 @@ zov_add_test(structure_dialog_tests WIDGETS SOURCES ui/structureproperties_test.
 # The tag grid editor and its column preview: opened from the page, its edits, menus and store.
 zov_add_test(taggrid_tests WIDGETS SOURCES ui/taggrid_test.cpp ui/taggrid_window_test.cpp
     LIBS zov_ui Qt6::Test)
+# The saved cleanup scripts: the menu on the cleanup page and the save/delete dialog.
+zov_add_test(savedscripts_ui_tests WIDGETS SOURCES ui/savedscripts_test.cpp
+    LIBS zov_ui Qt6::Test)
 # The cleanup page: its preview, refusals, dragged rules, script menu and ruler; Go and Undo in
 # the main window.
 zov_add_test(cleanup_page_tests WIDGETS SOURCES ui/cleanup_page_test.cpp

@@ -2,6 +2,65 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE" sourcelanguage="en">
 <context>
+    <name>CleanupRun</name>
+    <message>
+        <source>Sorry, you´re not allowed to eliminate the whole filename!</source>
+        <translation>Sie sind nicht berechtigt den gesamten Dateinamen zu löschen!</translation>
+    </message>
+    <message>
+        <source> file is not a mp3-file!
+
+Should ZOV only cleanup your mp3-files?</source>
+        <translation> Datei ist keine MP3-Datei!
+
+Soll ZOV nur MP3-Dateien bereinigen?</translation>
+    </message>
+    <message>
+        <source> files are not mp3-files!
+
+Should ZOV only cleanup your mp3-files?</source>
+        <translation> Dateien sind keine MP3-Dateien!
+
+Soll ZOV nur MP3-Dateien bereinigen?</translation>
+    </message>
+    <message>
+        <source>These files could not be renamed and keep their names:
+
+</source>
+        <translation>Diese Dateien konnten nicht umbenannt werden und behalten ihre Namen:
+
+</translation>
+    </message>
+    <message>
+        <source>The cleanup ends here: its undo list could not be written.
+
+</source>
+        <translation>Die Bereinigung endet hier: ihre Rückgängig-Liste konnte nicht geschrieben werden.
+
+</translation>
+    </message>
+    <message>
+        <source>The name holds a line break, which the undo list cannot hold.</source>
+        <translation>Der Name enthält einen Zeilenumbruch, den die Rückgängig-Liste nicht fassen kann.</translation>
+    </message>
+    <message>
+        <source>These files could not get their former names back:
+
+</source>
+        <translation>Diese Dateien konnten ihre früheren Namen nicht zurückerhalten:
+
+</translation>
+    </message>
+    <message>
+        <source>The cleanup&apos;s undo list cannot be read; nothing was moved and it is kept:
+
+</source>
+        <translation>Die Rückgängig-Liste der Bereinigung kann nicht gelesen werden; nichts wurde verschoben, sie bleibt erhalten:
+
+</translation>
+    </message>
+</context>
+<context>
     <name>ContextMenus</name>
     <message>
         <source>ID3Tag -&gt; filename</source>
@@ -255,6 +314,13 @@ Die Dateien wurden mit dem alten Namen und vorangestelltem &quot; ! &quot; gespe
     <message>
         <source>Comment</source>
         <translation>Kommentar</translation>
+    </message>
+</context>
+<context>
+    <name>SavedScripts</name>
+    <message>
+        <source>The saved scripts were changed meanwhile; nothing was deleted: %1</source>
+        <translation>Die gespeicherten Scripte wurden inzwischen geändert; nichts wurde gelöscht: %1</translation>
     </message>
 </context>
 <context>
@@ -1232,6 +1298,52 @@ ZOV bitte neu konfigurieren.</translation>
     <message>
         <source>&amp;Undo</source>
         <translation>&amp;Rückgängig</translation>
+    </message>
+</context>
+<context>
+    <name>zov::SavedScriptsDialog</name>
+    <message>
+        <source>save</source>
+        <translation>Speichere</translation>
+    </message>
+    <message>
+        <source>complete script</source>
+        <translation>komplettes Script</translation>
+    </message>
+    <message>
+        <source>last expression</source>
+        <translation>letzten Ausdruck</translation>
+    </message>
+    <message>
+        <source>optional name</source>
+        <translation>Optionaler Name</translation>
+    </message>
+    <message>
+        <source>&amp;save</source>
+        <translation>&amp;Speichern</translation>
+    </message>
+    <message>
+        <source>&amp;delete</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbruch</translation>
+    </message>
+    <message>
+        <source>Really delete selected item?</source>
+        <translation>Gewählten Eintrag wirklich löschen?</translation>
+    </message>
+</context>
+<context>
+    <name>zov::SavedScriptsMenu</name>
+    <message>
+        <source>save/delete</source>
+        <translation>Speichern/Löschen</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>Abbruch</translation>
     </message>
 </context>
 <context>

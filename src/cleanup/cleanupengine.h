@@ -14,8 +14,15 @@ QString cleanupSample(const QString &fileName);
 QString usableScript(const QString &script);
 
 // The new name the script and the options give `sample` (without extension). Empty when the
-// cells leave nothing: the caller refuses that name.
+// cells leave nothing, and when the rules grow the row past 65536 cells (far beyond the
+// longest file name): the caller refuses that name.
 QString cleanName(const QString &sample, const QString &script, const CleanupOptions &options);
+
+// The word limits of the text rules, on the sample (positions from 1): an occurrence must start
+// after the first `words` words (0 when the option is off) and before the last `words` words
+// (10000 when off). Counts outside 1 to 99 are taken as the nearest of those.
+int afterFirstWordsLimit(const QString &sample, int words);
+int beforeLastWordsLimit(const QString &sample, int words);
 
 // The script editing of the page: a rule appended unless the script holds it already, and the
 // last rule removed (the script cut after the last ":" before its final character; emptied

@@ -1,13 +1,66 @@
-// A first run: it renames nothing yet; the renames and their journal follow.
 #include "cleanup/cleanuprun.h"
 
+#include "cleanup/cleanupengine.h"
+#include "platform/fileops.h"
+#include "rename/journal.h"
+#include "rename/workfiles.h"
+
 #include <QCoreApplication>
+
+#include <cerrno>
 
 namespace zov {
 namespace {
 
 class Texts {
     Q_DECLARE_TR_FUNCTIONS(CleanupRun)
+};
+
+constexpr int kMaxCollisionSuffix = 9999;
+constexpr JournalNames kCleanupJournal{workfile::kCleanupUndoOld, workfile::kCleanupUndoNew,
+                                       nullptr};
+
+// The extension a new name gets: the file name from its last ".", empty without one.
+QString extensionOf(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot);
+}
+
+// A line of the undo list holds one path.
+bool fitsOneLine(const QString &text)
+{
+    return !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'));
+}
+
+bool isMp3Name(const QString &name)
+{
+    return extensionOf(name).toUpper() == QLatin1String(".MP3");
+}
+
+QString listMessage(const QString &intro, const QList<CleanupFailure> &failed)
+{
+    QStringList lines;
+    for (const CleanupFailure &f : failed) {
+        lines << f.path + QStringLiteral(": ") + f.error;
+    }
+    return intro + lines.join(QLatin1Char('\n'));
+}
+
+// Locks the window's commands for the run and gives them back with fresh lists.
+class HostLock {
+public:
+    explicit HostLock(Host &host) : m_host(host) { m_host.lockCommands(false); }
+    ~HostLock()
+    {
+        m_host.refreshLists();
+        m_host.unlockCommands();
+    }
+    HostLock(const HostLock &) = delete;
+    HostLock &operator=(const HostLock &) = delete;
+
+private:
+    Host &m_host;
 };
 
 } // namespace
@@ -18,13 +71,116 @@ CleanupRun::CleanupRun(CleanupInputs inputs, Interaction &interaction, Progress 
 {
 }
 
+bool CleanupRun::chooseFiles(QStringList *files, CleanupRunResult *result)
+{
+    QStringList mp3;
+    for (const QString &p : std::as_const(m_in.paths)) {
+        if (isMp3Name(fileNameOf(p))) {
+            mp3 << p;
+        }
+    }
+    const auto others = static_cast<int>(m_in.paths.size() - mp3.size());
+    bool all = m_in.allFiles.value_or(false);
+    if (!m_in.allFiles && others > 0) {
+        const Button b = m_ui.ask(BoxKind::Warning, notMp3Question(others),
+                                  {Button::Yes, Button::Cancel, Button::Ignore});
+        if (b == Button::Cancel) {
+            result->cancelled = true;
+            return false;
+        }
+        all = b == Button::Ignore;
+    }
+    *files = all ? m_in.paths : mp3;
+    return true;
+}
+
+// The file under `base` + `extension` in its directory, " (n)" before the extension while the
+// name is taken. The pair is journaled before each attempt and taken back when it fails.
+bool CleanupRun::renameFile(JournalWriter &journal, const QString &from, const QString &base,
+                            const QString &extension, CleanupRunResult *result)
+{
+    const QString dir = directoryOf(from);
+    if (!fitsOneLine(from) || !fitsOneLine(base)) {
+        result->failed.append({from, lineBreakError()});
+        return true;
+    }
+    QString error;
+    for (int k = 0; k <= kMaxCollisionSuffix; ++k) {
+        const QString to =
+            dir + base + (k == 0 ? QString() : QStringLiteral(" (%1)").arg(k)) + extension;
+        if (to == from) {
+            return true; // its own name with a suffix: it keeps it
+        }
+        if (!journal.append(from, to, &error)) {
+            m_ui.inform(BoxKind::Error, journalErrorMessage(error));
+            result->stopped = true;
+            return false;
+        }
+        const RenameOutcome r = renameNoReplace(from, to);
+        if (r.ok()) {
+            result->renamed.append({from, to});
+            return true;
+        }
+        if (!journal.takeBackLast(&error)) {
+            // The pair names a move that did not happen: Undo passes over it.
+            m_ui.inform(BoxKind::Error, journalErrorMessage(error));
+            result->stopped = true;
+            return false;
+        }
+        if (r.status != RenameStatus::NameExists) {
+            result->failed.append({from, r.message()});
+            return true;
+        }
+    }
+    result->failed.append({from, fileErrorText(EEXIST, dir + base + extension)});
+    return true;
+}
+
 CleanupRunResult CleanupRun::run()
 {
     CleanupRunResult r;
     r.script = m_in.script;
-    m_progress.setFiles(0, 0);
-    m_host.refreshLists();
-    (void)m_ui;
+    QStringList files;
+    if (!chooseFiles(&files, &r)) {
+        return r;
+    }
+    HostLock lock(m_host);
+    const WorkFiles workFiles(m_in.workDir);
+    JournalWriter journal(workFiles, kCleanupJournal);
+    QString error;
+    if (m_in.apply && !journal.create(&error)) {
+        m_ui.inform(BoxKind::Error, journalErrorMessage(error));
+        r.stopped = true;
+        return r;
+    }
+    const auto total = static_cast<int>(files.size());
+    for (int i = 0; i < total; ++i) {
+        m_progress.setFiles(total, i + 1);
+        m_progress.processPendingEvents();
+        const QString &path = files[i];
+        const QString name = fileNameOf(path);
+        const QString extension = extensionOf(name);
+        const QString sample = cleanupSample(name);
+        const CleanNameResult c = cleanNameRefusing(sample, extension, r.script, m_in.options);
+        for (int k = 0; k < c.refusals; ++k) {
+            m_ui.inform(BoxKind::Error, refusalMessage());
+        }
+        r.script = c.script;
+        if (c.name + extension == name || isRefusedCleanName(c.name, extension)) {
+            continue;
+        }
+        r.rows.append({path, sample, c.name + extension});
+        if (m_in.apply && !renameFile(journal, path, c.name, extension, &r)) {
+            break;
+        }
+    }
+    if (m_in.apply && !journal.finish(&error)) {
+        m_ui.inform(BoxKind::Error, journalErrorMessage(error));
+        r.stopped = true;
+    }
+    if (!r.failed.isEmpty()) {
+        m_ui.inform(BoxKind::Warning, listMessage(failedMessage(), r.failed));
+    }
     return r;
 }
 
@@ -42,14 +198,105 @@ QString CleanupRun::notMp3Question(int count)
                                    "mp3-files?"));
 }
 
-bool cleanupUndoAvailable(const QString &)
+QString CleanupRun::failedMessage()
 {
-    return false;
+    return Texts::tr("These files could not be renamed and keep their names:\n\n");
 }
 
-CleanupUndoResult undoCleanup(const QString &, Interaction &, Progress &, Host &)
+QString CleanupRun::journalErrorMessage(const QString &error)
 {
-    return {};
+    return Texts::tr("The cleanup ends here: its undo list could not be written.\n\n") + error;
+}
+
+QString CleanupRun::lineBreakError()
+{
+    return Texts::tr("The name holds a line break, which the undo list cannot hold.");
+}
+
+QString CleanupRun::undoFailedMessage()
+{
+    return Texts::tr("These files could not get their former names back:\n\n");
+}
+
+QString CleanupRun::undoDamagedMessage(const QString &workDir)
+{
+    return Texts::tr("The cleanup's undo list cannot be read; nothing was moved and it is "
+                     "kept:\n\n") +
+           workFilePath(workDir, workfile::kCleanupUndoOld);
+}
+
+bool cleanupUndoAvailable(const QString &workDir)
+{
+    return !readJournal(WorkFiles(workDir), kCleanupJournal).pairs.isEmpty();
+}
+
+namespace {
+
+// Moves the journal's files back, newest first; a move that fails is named and the others go
+// on. A pair whose move never happened is passed over: its new name missing and its old one
+// there, or, as the last pair, its old name still there (a crash came before the failed
+// attempt at a taken name was taken back).
+void moveBack(const Journal &journal, Progress &progress, CleanupUndoResult *result,
+              QList<JournalPair> *kept)
+{
+    const auto total = static_cast<int>(journal.pairs.size());
+    for (int i = total - 1; i >= 0; --i) {
+        progress.setFiles(total, total - i);
+        progress.processPendingEvents();
+        const JournalPair &p = journal.pairs[i];
+        if (fileSize(p.oldPath) >= 0 && (i == total - 1 || fileSize(p.newPath) < 0)) {
+            continue;
+        }
+        const RenameOutcome r = renameNoReplace(p.newPath, p.oldPath);
+        if (r.ok()) {
+            result->restored.append({p.newPath, p.oldPath});
+        } else {
+            result->failed.append({p.newPath, r.message()});
+            kept->prepend(p);
+        }
+    }
+}
+
+} // namespace
+
+CleanupUndoResult undoCleanup(const QString &workDir, Interaction &interaction, Progress &progress,
+                              Host &host)
+{
+    CleanupUndoResult result;
+    const WorkFiles files(workDir);
+    const Journal journal = readJournal(files, kCleanupJournal);
+    if (journal.state == Journal::State::Damaged) {
+        interaction.inform(BoxKind::Error, CleanupRun::undoDamagedMessage(workDir));
+        return result;
+    }
+    if (journal.pairs.isEmpty()) {
+        return result;
+    }
+    result.ran = true;
+    HostLock lock(host);
+    QList<JournalPair> kept;
+    moveBack(journal, progress, &result, &kept);
+    // What could not move back stays in the list, so that a later Undo can try again.
+    QStringList oldPaths;
+    QStringList newPaths;
+    for (const JournalPair &p : std::as_const(kept)) {
+        oldPaths << p.oldPath;
+        newPaths << p.newPath;
+    }
+    QString error;
+    const bool written = kept.isEmpty()
+                             ? files.remove(workfile::kCleanupUndoNew, &error) &&
+                                   files.remove(workfile::kCleanupUndoOld, &error)
+                             : files.write(workfile::kCleanupUndoNew, newPaths, &error) &&
+                                   files.write(workfile::kCleanupUndoOld, oldPaths, &error);
+    if (!written) {
+        interaction.inform(BoxKind::Error, CleanupRun::journalErrorMessage(error));
+    }
+    if (!result.failed.isEmpty()) {
+        interaction.inform(BoxKind::Warning,
+                           listMessage(CleanupRun::undoFailedMessage(), result.failed));
+    }
+    return result;
 }
 
 } // namespace zov

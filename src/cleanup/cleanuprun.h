@@ -14,6 +14,8 @@
 
 namespace zov {
 
+class JournalWriter;
+
 struct CleanupInputs {
     QStringList paths; // the selected files, full paths, in the file list's order
     QString script;    // the script field's text
@@ -41,6 +43,7 @@ struct CleanupRunResult {
     QList<CleanupFailure> failed;
     QString script; // the script field's text after any refusal
     bool cancelled = false;
+    bool stopped = false; // the undo list could not be written: the run ended there
 };
 
 // "&Go!" of the cleanup page: every selected file (or its MP3 files only) gets the name the
@@ -54,8 +57,17 @@ public:
 
     static QString refusalMessage();
     static QString notMp3Question(int count);
+    static QString failedMessage();                           // then the files, one a line
+    static QString journalErrorMessage(const QString &error); // the run or Undo stopped
+    static QString lineBreakError();                          // a name the undo list cannot hold
+    static QString undoFailedMessage();                       // then the files, one a line
+    static QString undoDamagedMessage(const QString &workDir);
 
 private:
+    bool chooseFiles(QStringList *files, CleanupRunResult *result);
+    bool renameFile(JournalWriter &journal, const QString &from, const QString &base,
+                    const QString &extension, CleanupRunResult *result);
+
     CleanupInputs m_in;
     Interaction &m_ui;
     Progress &m_progress;

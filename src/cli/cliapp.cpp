@@ -33,7 +33,7 @@ QList<CommandSpec> commands()
     return {tagShowCommand(),         tagWriteCommand(),       tagStripCommand(),
             genresCommand(),          renameCommand(),         undoCommand(),
             structureCreateCommand(), structureBreakCommand(), structureReorganizeCommand(),
-            fromNameCommand()};
+            fromNameCommand(),        cleanupCommand()};
 }
 
 const OptionSpec *findOption(const QList<OptionSpec> &specs, const QString &name)

@@ -64,6 +64,7 @@ CommandSpec structureCreateCommand();
 CommandSpec structureBreakCommand();
 CommandSpec structureReorganizeCommand();
 CommandSpec fromNameCommand();
+CommandSpec cleanupCommand();
 
 // Output helpers: text is written as UTF-8; JSON as one document.
 void writeOut(const QByteArray &bytes);

@@ -14,6 +14,9 @@ inline constexpr char kTemporaryNames[] = "fl_.zov";
 inline constexpr char kApprovedInPreview[] = "fl_pre.zov";
 inline constexpr char kUndoOld[] = "undo1.zov";
 inline constexpr char kUndoNew[] = "undo2.zov";
+// The cleanup's own journal, in the same form.
+inline constexpr char kCleanupUndoOld[] = "cleanundo1.zov";
+inline constexpr char kCleanupUndoNew[] = "cleanundo2.zov";
 inline constexpr char kSiblings[] = "DIR.ZOV";            // the focus cycle's siblings
 inline constexpr char kUnknownSiblings[] = "DIR2.ZOV";    // and those it could not place
 inline constexpr char kWriteTest[] = "~temp.zov";         // the start's write test

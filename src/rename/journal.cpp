@@ -27,11 +27,12 @@ int openJournalFile(const QString &path, int flags, QString *error)
 
 // The tail changes file, one change a line: pairs before it, "A" or "C", the size without
 // the tail, the tail in hexadecimal, the path. A missing file holds none.
-bool readTailChanges(const WorkFiles &files, qsizetype pairs, QList<TailChange> *changes)
+bool readTailChanges(const WorkFiles &files, const char *name, qsizetype pairs,
+                     QList<TailChange> *changes)
 {
     bool exists = false;
     QString error;
-    const QStringList lines = files.read(workfile::kTailChanges, &exists, &error);
+    const QStringList lines = files.read(name, &exists, &error);
     if (!error.isEmpty()) {
         return false;
     }
@@ -68,7 +69,10 @@ bool readTailChanges(const WorkFiles &files, qsizetype pairs, QList<TailChange> 
 
 } // namespace
 
-JournalWriter::JournalWriter(const WorkFiles &files) : m_files(files) {}
+JournalWriter::JournalWriter(const WorkFiles &files, JournalNames names)
+    : m_files(files), m_names(names)
+{
+}
 
 JournalWriter::~JournalWriter()
 {
@@ -89,15 +93,18 @@ bool JournalWriter::create(QString *error)
 {
     close();
     QDir().mkpath(m_files.directory()); // a failure shows in the open below
-    m_old = openJournalFile(m_files.path(workfile::kUndoOld), O_TRUNC, error);
-    m_new = m_old < 0 ? -1 : openJournalFile(m_files.path(workfile::kUndoNew), O_TRUNC, error);
+    m_old = openJournalFile(m_files.path(m_names.oldPaths), O_TRUNC, error);
+    m_new = m_old < 0 ? -1 : openJournalFile(m_files.path(m_names.newPaths), O_TRUNC, error);
     m_oldSize = m_newSize = 0;
     m_pairs = 0;
     if (m_old < 0 || m_new < 0) {
         return false;
     }
+    if (m_names.tails == nullptr) {
+        return true;
+    }
     // The tail changes of an earlier journal go with it; this one's file comes with its first.
-    const QString tails = m_files.path(workfile::kTailChanges);
+    const QString tails = m_files.path(m_names.tails);
     if (const int e = deleteFile(tails); e != 0) {
         *error = fileErrorText(e, tails);
         close();
@@ -109,8 +116,8 @@ bool JournalWriter::create(QString *error)
 bool JournalWriter::openForAppending(QString *error)
 {
     close();
-    const QString oldPath = m_files.path(workfile::kUndoOld);
-    const QString newPath = m_files.path(workfile::kUndoNew);
+    const QString oldPath = m_files.path(m_names.oldPaths);
+    const QString newPath = m_files.path(m_names.newPaths);
     m_old = openJournalFile(oldPath, 0, error);
     m_new = m_old < 0 ? -1 : openJournalFile(newPath, 0, error);
     if (m_old < 0 || m_new < 0) {
@@ -118,7 +125,7 @@ bool JournalWriter::openForAppending(QString *error)
         return false;
     }
     QString readError;
-    m_pairs = m_files.read(workfile::kUndoOld, nullptr, &readError).size();
+    m_pairs = m_files.read(m_names.oldPaths, nullptr, &readError).size();
     if (!readError.isEmpty()) {
         *error = readError;
         close();
@@ -144,8 +151,8 @@ bool JournalWriter::append(const QString &oldPath, const QString &newPath, QStri
     m_oldBefore = m_oldSize;
     m_newBefore = m_newSize;
     m_pairsBefore = m_pairs;
-    const QString oldFile = m_files.path(workfile::kUndoOld);
-    const QString newFile = m_files.path(workfile::kUndoNew);
+    const QString oldFile = m_files.path(m_names.oldPaths);
+    const QString newFile = m_files.path(m_names.newPaths);
     int e = writeAll(m_old, oldLine.constData(), oldLine.size(), oldFile);
     const QString &failed = e != 0 ? oldFile : newFile;
     if (e == 0) {
@@ -171,7 +178,11 @@ bool JournalWriter::appendTailChange(TailChange::Kind kind, const QString &path,
     const QByteArray line =
         QByteArray::number(m_pairs) + '\t' + (kind == TailChange::Kind::Appended ? "A" : "C") +
         '\t' + QByteArray::number(size) + '\t' + tail.toHex() + '\t' + path.toUtf8() + '\n';
-    const QString file = m_files.path(workfile::kTailChanges);
+    if (m_names.tails == nullptr) {
+        *error = QStringLiteral("this journal records no tail changes");
+        return false;
+    }
+    const QString file = m_files.path(m_names.tails);
     if (m_tails < 0 && (m_tails = openJournalFile(file, 0, error)) < 0) {
         return false;
     }
@@ -189,12 +200,12 @@ bool JournalWriter::takeBackLast(QString *error)
     }
     // The new-path line goes first, so that the files never differ by more than one line.
     if (::ftruncate(m_new, m_newBefore) != 0) {
-        *error = fileErrorText(errno, m_files.path(workfile::kUndoNew));
+        *error = fileErrorText(errno, m_files.path(m_names.newPaths));
         return false;
     }
     m_newSize = m_newBefore;
     if (::ftruncate(m_old, m_oldBefore) != 0) {
-        *error = fileErrorText(errno, m_files.path(workfile::kUndoOld));
+        *error = fileErrorText(errno, m_files.path(m_names.oldPaths));
         return false;
     }
     m_oldSize = m_oldBefore;
@@ -206,8 +217,8 @@ bool JournalWriter::finish(QString *error)
 {
     bool ok = true;
     for (const auto &[fd, name] :
-         {std::pair{&m_old, workfile::kUndoOld}, std::pair{&m_new, workfile::kUndoNew},
-          std::pair{&m_tails, workfile::kTailChanges}}) {
+         {std::pair{&m_old, m_names.oldPaths}, std::pair{&m_new, m_names.newPaths},
+          std::pair{&m_tails, m_names.tails}}) {
         if (*fd < 0) {
             continue;
         }
@@ -224,15 +235,15 @@ bool JournalWriter::finish(QString *error)
     return ok;
 }
 
-Journal readJournal(const WorkFiles &files)
+Journal readJournal(const WorkFiles &files, JournalNames names)
 {
     Journal journal;
     bool oldExists = false;
     bool newExists = false;
     QString oldError;
     QString newError;
-    const QStringList oldLines = files.read(workfile::kUndoOld, &oldExists, &oldError);
-    const QStringList newLines = files.read(workfile::kUndoNew, &newExists, &newError);
+    const QStringList oldLines = files.read(names.oldPaths, &oldExists, &oldError);
+    const QStringList newLines = files.read(names.newPaths, &newExists, &newError);
     if (!oldExists || !newExists) {
         return journal;
     }
@@ -262,7 +273,7 @@ Journal readJournal(const WorkFiles &files)
         }
         journal.pairs.append({oldLines[i], newLines[i]});
     }
-    if (!readTailChanges(files, n, &journal.tails)) {
+    if (names.tails != nullptr && !readTailChanges(files, names.tails, n, &journal.tails)) {
         journal.state = Journal::State::Damaged;
         journal.pairs.clear();
     }

@@ -27,9 +27,19 @@ struct TailChange {
     QString path;
 };
 
+// The work files of one journal: the rename run's undo1.zov/undo2.zov with its tail changes,
+// or another operation's own pair. `tails` is nullptr for a journal that records no tails.
+struct JournalNames {
+    const char *oldPaths;
+    const char *newPaths;
+    const char *tails;
+};
+inline constexpr JournalNames kRenameJournal{workfile::kUndoOld, workfile::kUndoNew,
+                                             workfile::kTailChanges};
+
 class JournalWriter {
 public:
-    explicit JournalWriter(const WorkFiles &files);
+    explicit JournalWriter(const WorkFiles &files, JournalNames names = kRenameJournal);
     ~JournalWriter();
     JournalWriter(const JournalWriter &) = delete;
     JournalWriter &operator=(const JournalWriter &) = delete;
@@ -55,6 +65,7 @@ private:
     void close();
 
     const WorkFiles &m_files;
+    JournalNames m_names;
     int m_old = -1;
     int m_new = -1;
     int m_tails = -1;
@@ -85,7 +96,7 @@ struct Journal {
 
 // Both files as they are. A file that cannot be read, or a pair that is not of two absolute
 // paths, makes the journal damaged: Undo then moves nothing and keeps it.
-Journal readJournal(const WorkFiles &files);
+Journal readJournal(const WorkFiles &files, JournalNames names = kRenameJournal);
 bool isJournalPath(const QString &path);
 
 // Takes one tail change back on the file at its path: an appended tail (or the part of it that

@@ -1,6 +1,7 @@
 #include "ui/cleanuppage.h"
 
 #include "cleanup/cleanuprun.h"
+#include "ui/savedscriptsmenu.h"
 #include "ui/widgethelpers.h"
 #include "ui/widgetinteraction.h"
 
@@ -174,6 +175,7 @@ CleanupPage::CleanupPage(QWidget *parent)
 
     // The saved scripts come with their own change; until then their button stays disabled.
     m_savedScripts->setEnabled(false);
+    attachSavedScriptsMenu(m_savedScripts, this, m_script);
     setUndoEnabled(false);
     m_capitalize->setChecked(true);
     connectControls();

@@ -21,6 +21,7 @@
 #include "ui/mainmenus.h"
 #include "ui/previewdialog.h"
 #include "ui/renamepage.h"
+#include "ui/savedscriptsmenu.h"
 #include "ui/scrollingstatus.h"
 #include "ui/statusarea.h"
 #include "ui/structurecommandsui.h"
@@ -126,6 +127,7 @@ QWidget *MainWindow::buildCentralWidget()
 {
     m_tabs->addTab(m_renamePage, QString());
     m_tabs->addTab(m_cleanupPage, QString());
+    setSavedScriptsHome(m_cleanupPage, m_session.locations().workDir, m_interaction);
     m_tabs->addTab(m_fromNamePage, QString());
     m_cycleLabel->setAlignment(Qt::AlignCenter);
     QFont large = m_cycleLabel->font();

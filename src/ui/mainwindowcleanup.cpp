@@ -59,10 +59,9 @@ void MainWindow::runCleanup()
     }
     CleanupRunResult result;
     runBatch([&] { result = m_cleanup.run(in, m_interaction, *m_batch, *m_batch); });
-    m_cleanupPage->setScript(result.script); // without the rules a refusal removed
-    if (!result.cancelled) {
-        m_batch->refreshLists();
-    }
+    // The run has read the lists again; the field keeps the script without the rules a refusal
+    // removed.
+    m_cleanupPage->setScript(result.script);
     updateCommands();
 }
 
@@ -72,8 +71,8 @@ void MainWindow::runCleanupUndo()
         return;
     }
     const QString workDir = m_session.locations().workDir;
+    // The undo names the files it could not move back, and reads the lists again.
     runBatch([&] { (void)m_cleanup.undo(workDir, m_interaction, *m_batch, *m_batch); });
-    m_batch->refreshLists();
     updateCommands();
 }
 

@@ -160,14 +160,26 @@ TEST_F(CleanupPageTest, ThePreviewIsComputedOnEachChangeAndNeverWithoutASample)
     EXPECT_TRUE(calls[6].options.capitalize);
 }
 
-// The page's own computation: a script without rules leaves the sample as it is.
-TEST(CleanupPageEngineTest, WithoutRulesThePreviewIsTheSample)
+// The page's own computation: the engine's names in the preview, and its refusal of a name
+// that would be empty, which empties the script of its only rule.
+TEST(CleanupPageEngineTest, ThePreviewShowsTheEnginesNameAndItsRefusals)
 {
+    test::ScriptedAnswerer answers;
     CleanupPage page;
+    page.setInteraction(answers);
+    auto *preview = page.findChild<QLineEdit *>("cleanupPreview");
     page.setSamples({"01 - Song.mp3"});
-    EXPECT_EQ(page.findChild<QLineEdit *>("cleanupPreview")->text(), "01 - Song");
+    EXPECT_EQ(preview->text(), "01 - Song");
+    page.setScript("01 - :");
+    EXPECT_EQ(preview->text(), "Song");
+    page.setSamples({"abc.mp3"});
+    answers.expect(BoxKind::Error,
+                   "Sorry, you\u00b4re not allowed to eliminate the whole filename!");
+    page.setScript("abc");
+    EXPECT_EQ(page.script(), "");
+    EXPECT_EQ(preview->text(), "Abc");
     page.setSamples({});
-    EXPECT_TRUE(page.findChild<QLineEdit *>("cleanupPreview")->text().isEmpty());
+    EXPECT_TRUE(preview->text().isEmpty());
 }
 
 TEST_F(CleanupPageTest, ARefusalIsShownOncePerRemovedRuleAndTheScriptLosesThem)
@@ -449,7 +461,7 @@ TEST_F(MainWindowTest, CleanupGoAndUndoRunOverTheSelectedFiles)
     list->selectionModel()->select(model->index(2, 0), QItemSelectionModel::Select);
     list->selectionModel()->select(model->index(0, 0), QItemSelectionModel::Select);
     ASSERT_TRUE(go->isEnabled());
-    find<QLineEdit>(window, "cleanupScript")->setText("a:b:");
+    find<QLineEdit>(window, "cleanupScript")->setText("x:y:"); // the samples keep their names
     find<QCheckBox>(window, "capitalizeFirst")->setChecked(false);
     go->click();
 
@@ -457,7 +469,7 @@ TEST_F(MainWindowTest, CleanupGoAndUndoRunOverTheSelectedFiles)
     EXPECT_EQ(runs[0].paths,
               (QStringList{model->index(0, 0).data(FileListModel::PathRole).toString(),
                            model->index(2, 0).data(FileListModel::PathRole).toString()}));
-    EXPECT_EQ(runs[0].script, "a:b:");
+    EXPECT_EQ(runs[0].script, "x:y:");
     EXPECT_FALSE(runs[0].options.capitalize);
     EXPECT_EQ(runs[0].workDir, locations().workDir);
     EXPECT_FALSE(runs[0].allFiles.has_value()); // the run asks about the other files itself
@@ -478,6 +490,42 @@ TEST_F(MainWindowTest, CleanupGoAndUndoRunOverTheSelectedFiles)
     EXPECT_TRUE(undo->isEnabled());
     list->clearSelection();
     EXPECT_FALSE(go->isEnabled());
+}
+
+// The whole path on real files: the preview of the real engine, "&Go!" renames, the undo
+// list outlives the window, and "&Undo" of the next session gives the names back.
+TEST_F(MainWindowTest, CleanupRenamesTheSelectedFilesAndUndoesAfterARestart)
+{
+    for (const char *name : {"a_b.mp3", "c_d.mp3"}) {
+        test::writeFile(music() + "/" + name, song(name));
+    }
+    {
+        Zov windowZov(locations(), music());
+        MainWindow &window = windowZov.window;
+        auto *list = find<QListView>(window, "fileList");
+        auto *go = find<QPushButton>(window, "cleanupGo");
+        EXPECT_FALSE(find<QPushButton>(window, "cleanupUndo")->isEnabled());
+        list->selectAll();
+        find<QLineEdit>(window, "cleanupScript")->setText("_\" \":");
+        EXPECT_EQ(find<QLineEdit>(window, "cleanupPreview")->text(), "A b");
+        go->click();
+        EXPECT_EQ(files(), (QStringList{"A b.mp3", "C d.mp3"}));
+        EXPECT_TRUE(find<QPushButton>(window, "cleanupUndo")->isEnabled());
+        EXPECT_TRUE(find<QPushButton>(window, "cleanupUndoRight")->isEnabled());
+        // The list was read again and nothing is selected: nothing to clean.
+        EXPECT_TRUE(list->selectionModel()->selectedRows().isEmpty());
+        EXPECT_FALSE(go->isEnabled());
+        EXPECT_TRUE(find<QLineEdit>(window, "cleanupSample")->text().isEmpty());
+        window.close();
+    }
+    Zov windowZov(locations(), music());
+    MainWindow &window = windowZov.window;
+    auto *undo = find<QPushButton>(window, "cleanupUndo");
+    ASSERT_TRUE(undo->isEnabled());
+    undo->click();
+    EXPECT_EQ(files(), (QStringList{"a_b.mp3", "c_d.mp3"}));
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_FALSE(find<QPushButton>(window, "cleanupUndoRight")->isEnabled());
 }
 
 } // namespace
