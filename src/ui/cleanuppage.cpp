@@ -28,6 +28,7 @@ namespace {
 
 constexpr char kRuleMimeType[] = "application/x-zov-cleanup-rule";
 constexpr int kMarkerHeight = 5;
+constexpr int kRulerPositions = 999; // as far as the from-position count goes
 
 // The ruler's mark at a position (from 1): the tens digit at 10, 20 ..., "5" between them,
 // dots elsewhere: "....5....1....5....2".
@@ -102,7 +103,7 @@ void CleanupRuler::paintEvent(QPaintEvent *)
     painter.setPen(palette().color(QPalette::WindowText));
     const QFontMetrics metrics(font());
     const int offset = mapFromGlobal(m_sample->mapToGlobal(QPoint(0, 0))).x();
-    for (int p = 1;; ++p) {
+    for (int p = 1; p <= kRulerPositions; ++p) {
         const int x = offset + m_sample->characterX(p - 1);
         if (x >= width()) {
             break;
