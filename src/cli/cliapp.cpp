@@ -1,5 +1,7 @@
 #include "cli/cliapp.h"
 
+#include <QFileInfo>
+
 #include "platform/language.h"
 
 #include <QCoreApplication>
@@ -193,6 +195,36 @@ int failure(const QString &message)
 {
     std::fprintf(stderr, "zov-cli: %s\n", message.toLocal8Bit().constData());
     return kExitFailed;
+}
+
+QString collectCommandPaths(const Invocation &inv, EntryKind kind, QStringList *paths,
+                            QList<FailedFile> *missing)
+{
+    if (inv.arguments.size() == 1 && QFileInfo(inv.arguments.first()).isDir()) {
+        const QString dir = QFileInfo(inv.arguments.first()).absoluteFilePath();
+        QStringList names;
+        if (!listSortedEntries(dir, kind, &names)) {
+            failure(QStringLiteral("cannot read the directory %1").arg(inv.arguments.first()));
+            missing->append({dir, QStringLiteral("cannot read the directory")});
+        }
+        for (const QString &n : std::as_const(names)) {
+            *paths << joinPath(dir, n);
+        }
+        return {};
+    }
+    for (const QString &a : inv.arguments) {
+        const QFileInfo fi(a);
+        if (fi.isDir()) {
+            return QStringLiteral("give one directory, or files");
+        }
+        if (!fi.isFile()) {
+            failure(QStringLiteral("no such file: %1").arg(a));
+            missing->append({fi.absoluteFilePath(), QStringLiteral("no such file")});
+            continue;
+        }
+        *paths << fi.absoluteFilePath();
+    }
+    return {};
 }
 
 QString takeTextOption(const Invocation &inv, const char *option, qsizetype limit,

@@ -3,7 +3,9 @@
 #include "app/session.h"
 #include "app/zovini.h"
 #include "cli/cliinteraction.h"
+#include "platform/fileops.h"
 #include "platform/locations.h"
+#include "tag/tailjournal.h"
 
 #include <QHash>
 #include <QJsonValue>
@@ -77,6 +79,13 @@ int failure(const QString &message); // names the problem on standard error, ret
 // Returns an error text for a usage error.
 QString takeTextOption(const Invocation &inv, const char *option, qsizetype limit,
                        std::optional<QString> *into);
+
+// The files a command works on: one directory (its MP3 files, or with EntryKind::Files every
+// file, by name as the window's file list shows them) or the files as given. A directory that
+// cannot be read and a file that is not there are named on standard error and in `missing`,
+// and left out. Returns the text of a usage error (a directory among files).
+QString collectCommandPaths(const Invocation &inv, EntryKind kind, QStringList *paths,
+                            QList<FailedFile> *missing);
 
 // The files named on the command line, in order; a directory stands for its MP3 files, by
 // name. A name that is neither is reported on standard error (the result is then false).

@@ -51,47 +51,6 @@ QString parseOptions(const Invocation &inv, CleanupOptions &o)
     return {};
 }
 
-// One directory (all its files, by name, as the window's file list shows them) or files as
-// given. A file that is not there is named and left out.
-QString collectPaths(const Invocation &inv, QStringList &paths, QList<CleanupFailure> &failed)
-{
-    if (inv.arguments.isEmpty()) {
-        return QStringLiteral("give a directory or files");
-    }
-    if (inv.arguments.size() == 1 && QFileInfo(inv.arguments.first()).isDir()) {
-        const QString dir = QFileInfo(inv.arguments.first()).absoluteFilePath();
-        QList<DirEntry> entries;
-        if (!listDirectory(dir, &entries)) {
-            failure(QStringLiteral("cannot read the directory %1").arg(inv.arguments.first()));
-            failed.append({dir, QStringLiteral("cannot read the directory")});
-        }
-        QStringList names;
-        for (const DirEntry &e : std::as_const(entries)) {
-            if (!e.isDirectory) {
-                names << e.name;
-            }
-        }
-        names.sort();
-        for (const QString &n : std::as_const(names)) {
-            paths << joinPath(dir, n);
-        }
-        return {};
-    }
-    for (const QString &a : inv.arguments) {
-        const QFileInfo fi(a);
-        if (fi.isDir()) {
-            return QStringLiteral("give one directory, or files");
-        }
-        if (!fi.isFile()) {
-            failure(QStringLiteral("no such file: %1").arg(a));
-            failed.append({fi.absoluteFilePath(), QStringLiteral("no such file")});
-            continue;
-        }
-        paths << fi.absoluteFilePath();
-    }
-    return {};
-}
-
 QJsonArray movesJson(const QList<RenamedFile> &moves)
 {
     QJsonArray a;
@@ -180,9 +139,17 @@ int runCleanup(Invocation &inv)
     if (const QString e = parseOptions(inv, in.options); !e.isEmpty()) {
         return usageError(e);
     }
-    QList<CleanupFailure> failed;
-    if (const QString e = collectPaths(inv, in.paths, failed); !e.isEmpty()) {
+    if (inv.arguments.isEmpty()) {
+        return usageError(QStringLiteral("give a directory or files"));
+    }
+    QList<FailedFile> missing;
+    if (const QString e = collectCommandPaths(inv, EntryKind::Files, &in.paths, &missing);
+        !e.isEmpty()) {
         return usageError(e);
+    }
+    QList<CleanupFailure> failed;
+    for (const FailedFile &f : std::as_const(missing)) {
+        failed.append({f.path, f.error});
     }
     in.script = inv.value("--script");
     in.workDir = inv.locations.workDir;

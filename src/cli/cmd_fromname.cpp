@@ -89,37 +89,6 @@ QString parseSettings(const Invocation &inv, ExtractionSettings &s)
     return {};
 }
 
-// One directory, or files: their paths in the order of the window's file list or as given.
-// A file that is not there is named and left out.
-QString collectPaths(const Invocation &inv, QStringList &paths, QList<FailedFile> &failed)
-{
-    if (inv.arguments.size() == 1 && QFileInfo(inv.arguments.first()).isDir()) {
-        const QString dir = QFileInfo(inv.arguments.first()).absoluteFilePath();
-        QStringList names;
-        if (!listSortedEntries(dir, EntryKind::Mp3Files, &names)) {
-            failure(QStringLiteral("cannot read the directory %1").arg(inv.arguments.first()));
-            failed.append({dir, QStringLiteral("cannot read the directory")});
-        }
-        for (const QString &n : names) {
-            paths << joinPath(dir, n);
-        }
-        return {};
-    }
-    for (const QString &a : inv.arguments) {
-        const QFileInfo fi(a);
-        if (fi.isDir()) {
-            return QStringLiteral("give one directory, or files");
-        }
-        if (!fi.isFile()) {
-            failure(QStringLiteral("no such file: %1").arg(a));
-            failed.append({fi.absoluteFilePath(), QStringLiteral("no such file")});
-            continue;
-        }
-        paths << fi.absoluteFilePath();
-    }
-    return {};
-}
-
 // The files as the extraction takes them: name, date and tag. A file that cannot be read is
 // named and left out; `paths` keeps the ones that are in.
 QList<ExtractionFile> readFiles(Invocation &inv, QStringList &paths, QList<FailedFile> &failed)
@@ -278,7 +247,8 @@ int runFromName(Invocation &inv)
     }
     FromNameRun run;
     QStringList paths;
-    if (const QString e = collectPaths(inv, paths, run.failed); !e.isEmpty()) {
+    if (const QString e = collectCommandPaths(inv, EntryKind::Mp3Files, &paths, &run.failed);
+        !e.isEmpty()) {
         return usageError(e);
     }
     const QList<ExtractionFile> files = readFiles(inv, paths, run.failed);

@@ -361,7 +361,8 @@ bool listSortedEntries(const QString &dir, EntryKind kind, QStringList *names)
     }
     const bool directories = kind == EntryKind::Subdirectories;
     for (DirEntry &e : entries) {
-        if (e.isDirectory == directories && (directories || hasMp3Extension(e.name))) {
+        if (e.isDirectory == directories &&
+            (kind != EntryKind::Mp3Files || hasMp3Extension(e.name))) {
             names->append(std::move(e.name));
         }
     }

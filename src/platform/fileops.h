@@ -84,9 +84,10 @@ inline QString withSlash(const QString &dir)
     return dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
 }
 
-// The names (not paths) of the MP3 files of a directory, or of its subdirectories, sorted as
-// strings. Returns false when the directory cannot be read; `names` is then empty.
-enum class EntryKind { Mp3Files, Subdirectories };
+// The names (not paths) of the MP3 files of a directory, of all its files, or of its
+// subdirectories, sorted as strings. Returns false when the directory cannot be read; `names` is
+// then empty.
+enum class EntryKind { Mp3Files, Files, Subdirectories };
 [[nodiscard]] bool listSortedEntries(const QString &dir, EntryKind kind, QStringList *names);
 
 // A file opened for reading, for random-access reads near its end.
