@@ -468,6 +468,12 @@ QString cleanupSample(const QString &fileName)
     return fileName.chopped(std::min<qsizetype>(4, fileName.size()));
 }
 
+QString cleanupExtension(const QString &fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : fileName.mid(dot);
+}
+
 QString usableScript(const QString &script)
 {
     QString s = script;

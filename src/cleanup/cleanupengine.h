@@ -8,6 +8,8 @@ namespace zov {
 
 // The sample of a file name: the name without its last four characters ("song.mp3": "song").
 QString cleanupSample(const QString &fileName);
+// The extension a cleaned name keeps: the file name from its last ".", empty without one.
+QString cleanupExtension(const QString &fileName);
 
 // The script as its rules are read: every "*", "/", "\", "<", ">" and "|" removed, and a ":"
 // at its end.

@@ -20,13 +20,6 @@ constexpr int kMaxCollisionSuffix = 9999;
 constexpr JournalNames kCleanupJournal{workfile::kCleanupUndoOld, workfile::kCleanupUndoNew,
                                        nullptr};
 
-// The extension a new name gets: the file name from its last ".", empty without one.
-QString extensionOf(const QString &name)
-{
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? QString() : name.mid(dot);
-}
-
 // A line of the undo list holds one path.
 bool fitsOneLine(const QString &text)
 {
@@ -35,7 +28,7 @@ bool fitsOneLine(const QString &text)
 
 bool isMp3Name(const QString &name)
 {
-    return extensionOf(name).toUpper() == QLatin1String(".MP3");
+    return cleanupExtension(name).toUpper() == QLatin1String(".MP3");
 }
 
 QString listMessage(const QString &intro, const QList<CleanupFailure> &failed)
@@ -159,7 +152,7 @@ CleanupRunResult CleanupRun::run()
         m_progress.processPendingEvents();
         const QString &path = files[i];
         const QString name = fileNameOf(path);
-        const QString extension = extensionOf(name);
+        const QString extension = cleanupExtension(name);
         const QString sample = cleanupSample(name);
         const CleanNameResult c = cleanNameRefusing(sample, extension, r.script, m_in.options);
         for (int k = 0; k < c.refusals; ++k) {

@@ -40,13 +40,6 @@ QChar rulerMark(int position)
     return position % 5 == 0 ? QLatin1Char('5') : QLatin1Char('.');
 }
 
-// The extension a cleaned name keeps: from the file name's last ".".
-QString extensionOf(const QString &fileName)
-{
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? QString() : fileName.mid(dot);
-}
-
 // A label's text without its mnemonic marks.
 QString withoutMnemonic(QString text)
 {
@@ -378,7 +371,7 @@ void CleanupPage::recompute()
         return;
     }
     const CleanNameResult result =
-        m_compute(sample, extensionOf(m_samplePath), m_script->text(), options());
+        m_compute(sample, cleanupExtension(m_samplePath), m_script->text(), options());
     for (int i = 0; i < result.refusals; ++i) {
         m_interaction->inform(BoxKind::Error, CleanupRun::refusalMessage());
     }
