@@ -1,5 +1,7 @@
 #include "benchsupport.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QProcess>
 
@@ -158,6 +160,27 @@ void writeSparseFile(const QString &path, qint64 size, const QByteArray &head,
         std::fprintf(stderr, "cannot write %s: %s\n", name.constData(), std::strerror(errno));
         std::exit(1);
     }
+}
+
+ChildRun mustSucceed(const ChildRun &run, const char *what)
+{
+    if (run.exitCode != 0) {
+        std::fprintf(stderr, "%s ended with exit status %d\n", what, run.exitCode);
+        std::exit(1);
+    }
+    return run;
+}
+
+void keepBest(ChildRun &best, const ChildRun &run)
+{
+    best.seconds = std::min(best.seconds, run.seconds);
+    best.peakKb = std::max(best.peakKb, run.peakKb);
+}
+
+void printRun(const char *label, const ChildRun &run, int width)
+{
+    std::printf("%-*s %8.3f s  peak %7.1f MB\n", width, label, run.seconds,
+                double(run.peakKb) / 1024.0);
 }
 
 } // namespace zov::bench

@@ -34,6 +34,12 @@ struct ChildRun {
 };
 // Runs a program with its output sent to /dev/null and measures it.
 ChildRun runMeasured(const QString &program, const QStringList &arguments);
+// The run, or the end of the benchmark when it failed (`what` names it).
+ChildRun mustSucceed(const ChildRun &run, const char *what);
+// The shortest time and the highest peak of the runs so far.
+void keepBest(ChildRun &best, const ChildRun &run);
+// "label   1.234 s  peak   12.3 MB", the label in `width` columns.
+void printRun(const char *label, const ChildRun &run, int width);
 
 // A file of `size` bytes that holds `head` at its start and `tail` at its end, with a hole in
 // between (a sparse file), so that a large collection takes little of the disk.

@@ -84,26 +84,6 @@ void writeCollection(const QString &dir, int n, QRandomGenerator &random, Mix &m
     }
 }
 
-ChildRun mustSucceed(const ChildRun &run, const char *what)
-{
-    if (run.exitCode != 0) {
-        std::fprintf(stderr, "%s ended with exit status %d\n", what, run.exitCode);
-        std::exit(1);
-    }
-    return run;
-}
-
-void keepBest(ChildRun &best, const ChildRun &run)
-{
-    best.seconds = std::min(best.seconds, run.seconds);
-    best.peakKb = std::max(best.peakKb, run.peakKb);
-}
-
-void printRun(const char *label, const ChildRun &run)
-{
-    std::printf("%-26s %8.3f s  peak %7.1f MB\n", label, run.seconds, double(run.peakKb) / 1024.0);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -145,8 +125,8 @@ int main(int argc, char **argv)
                 "initials %d, Mr. %d, three pieces %d, no delimiter %d)\n",
                 n, mix.tagged, mix.kinds[0], mix.kinds[1], mix.kinds[2], mix.kinds[3], mix.kinds[4],
                 mix.kinds[5]);
-    printRun("zov-cli tag show:", scan);
-    printRun("zov-cli fromname:", extract);
+    printRun("zov-cli tag show:", scan, 26);
+    printRun("zov-cli fromname:", extract, 26);
     std::printf("fromname / tag scan:       %8.2fx the time  (target <= %.1fx)\n",
                 extract.seconds / scan.seconds, kTargetRatio);
     std::printf("peak memory, fromname / tag scan: %.1f / %.1f MB\n",

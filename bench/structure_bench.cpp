@@ -134,26 +134,6 @@ void writeConfigWithPacking(const QString &configDir)
     }
 }
 
-ChildRun mustSucceed(const ChildRun &run, const char *what)
-{
-    if (run.exitCode != 0) {
-        std::fprintf(stderr, "%s ended with exit status %d\n", what, run.exitCode);
-        std::exit(1);
-    }
-    return run;
-}
-
-void keepBest(ChildRun &best, const ChildRun &run)
-{
-    best.seconds = std::min(best.seconds, run.seconds);
-    best.peakKb = std::max(best.peakKb, run.peakKb);
-}
-
-void printRun(const char *label, const ChildRun &run)
-{
-    std::printf("%-34s %8.3f s  peak %7.1f MB\n", label, run.seconds, double(run.peakKb) / 1024.0);
-}
-
 // For information: one whole run that moves every song, and its Undo.
 void applyAndUndo(const QString &cli, const QStringList &common, const QString &music, int n)
 {
@@ -165,10 +145,10 @@ void applyAndUndo(const QString &cli, const QStringList &common, const QString &
         runMeasured(cli, common + QStringList{QStringLiteral("--yes"), QStringLiteral("undo")});
     const qsizetype files = QDir(music).entryList(QDir::Files).size();
     const qsizetype dirs = QDir(music).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
-    printRun("structure create --apply:", apply);
+    printRun("structure create --apply:", apply, 34);
     std::printf("  it made %lld CD-R directories, such as \"%s\"\n",
                 static_cast<long long>(cdrs.size()), qPrintable(cdrs.value(0)));
-    printRun("undo --yes:", undo);
+    printRun("undo --yes:", undo, 34);
     std::printf("apply exit %d, undo exit %d; after the undo %lld of %d songs are back in the "
                 "directory, %lld directories are left in it\n",
                 apply.exitCode, undo.exitCode, static_cast<long long>(files), n,
@@ -219,8 +199,8 @@ int main(int argc, char **argv)
                 "split, %d samplers, %d stray groups)\n",
                 n, double(bytes) / (1024.0 * kMegabyte), mix.albums, mix.splitAlbums, mix.samplers,
                 mix.strayGroups);
-    printRun("zov-cli tag show:", scan);
-    printRun("zov-cli structure create (plan):", plan);
+    printRun("zov-cli tag show:", scan, 34);
+    printRun("zov-cli structure create (plan):", plan, 34);
     std::printf("plan / tag scan:                   %8.2fx the time  (target <= %.1fx)\n",
                 plan.seconds / scan.seconds, kTargetRatio);
     std::printf("peak memory, plan / tag scan:      %8.1f / %.1f MB  (target <= %ld MB)\n",

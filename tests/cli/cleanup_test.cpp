@@ -3,8 +3,7 @@
 // Names such as "10c.mp" change with any rules that keep the sample as it is: the sample drops
 // four characters, the extension comes from the last ".".
 #include "cleanup/cleanupengine.h"
-#include "support/fixtures.h"
-#include "support/oracles.h"
+#include "cli/clitest.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,28 +17,14 @@
 namespace zov {
 namespace {
 
-class CliCleanup : public ::testing::Test {
+class CliCleanup : public test::CliTest {
 protected:
     void SetUp() override { ASSERT_TRUE(QDir().mkpath(music())); }
-    QString music() const { return dir.filePath("music"); }
-    QStringList common() const
-    {
-        return {"--config-dir", dir.filePath("config"), "--work-dir", dir.filePath("work")};
-    }
-    test::ToolResult zov(const QStringList &arguments) const
-    {
-        return test::runTool(ZOV_CLI_PATH, common() + arguments);
-    }
     QJsonObject json(const QStringList &arguments, int exitCode = 0) const
     {
-        const auto r = zov(QStringList{"--json", "cleanup"} + arguments);
-        EXPECT_EQ(r.exitCode, exitCode) << r.err.toStdString() << r.out.toStdString();
-        return QJsonDocument::fromJson(r.out).object();
+        return CliTest::json(QStringList{"cleanup"} + arguments, exitCode);
     }
-    QString put(const QString &name) const
-    {
-        return test::writeFile(music() + "/" + name, name.toUtf8());
-    }
+    QString put(const QString &name) const { return CliTest::put(name, name.toUtf8()); }
     static QStringList values(const QJsonArray &a, const char *key)
     {
         QStringList out;
@@ -48,8 +33,6 @@ protected:
         }
         return out;
     }
-
-    QTemporaryDir dir;
 };
 
 TEST_F(CliCleanup, APreviewListsTheFilesInNameOrderAndChangesNothing)

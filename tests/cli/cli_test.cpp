@@ -1,5 +1,6 @@
 // zov-cli as scripts use it: the program itself, run on real files.
 #include "app/zovini.h"
+#include "cli/clitest.h"
 #include "support/fixtures.h"
 #include "support/oracles.h"
 
@@ -434,13 +435,7 @@ TEST_F(CliRename, ADirectoryThatCannotBeReadFails)
     // owner the process is not, and their permission bits hold.
     QStringList wrapper;
     if (::geteuid() == 0) {
-        ZOV_REQUIRE_TOOL("unshare");
-        if (test::runTool("unshare", {"--user", "true"}).exitCode != 0) {
-            if (!qEnvironmentVariableIsEmpty("CI")) {
-                FAIL() << "no user namespace";
-            }
-            GTEST_SKIP() << "no user namespace";
-        }
+        ZOV_REQUIRE_USER_NAMESPACE();
         wrapper = {"--user", ZOV_CLI_PATH};
         ASSERT_TRUE(
             QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |

@@ -1,7 +1,6 @@
 // zov-cli fromname as scripts use it: its options, the document of the grid's rows, and the
 // store of every row with --apply, on real files.
-#include "support/fixtures.h"
-#include "support/oracles.h"
+#include "cli/clitest.h"
 #include "support/scriptedanswerer.h"
 #include "tag/genres.h"
 #include "tag/tagreader.h"
@@ -41,27 +40,12 @@ RawTag sommer()
     return t;
 }
 
-class CliFromName : public ::testing::Test {
+class CliFromName : public test::CliTest {
 protected:
     void SetUp() override { ASSERT_TRUE(QDir().mkpath(music())); }
-    QString music() const { return dir.filePath("music"); }
-    QStringList common() const
-    {
-        return {"--config-dir", dir.filePath("config"), "--work-dir", dir.filePath("work")};
-    }
-    test::ToolResult zov(const QStringList &arguments) const
-    {
-        return test::runTool(ZOV_CLI_PATH, common() + arguments);
-    }
     QJsonObject json(const QStringList &arguments, int exitCode = 0) const
     {
-        const auto r = zov(QStringList{"--json", "fromname"} + arguments);
-        EXPECT_EQ(r.exitCode, exitCode) << r.err.toStdString() << r.out.toStdString();
-        return QJsonDocument::fromJson(r.out).object();
-    }
-    QString put(const QString &name, const QByteArray &bytes) const
-    {
-        return test::writeFile(music() + "/" + name, bytes);
+        return CliTest::json(QStringList{"fromname"} + arguments, exitCode);
     }
     // A mix of names, one of them tagged, and a file that is no MP3 file.
     QStringList mix() const
@@ -87,7 +71,6 @@ protected:
         ADD_FAILURE() << "no row for " << path.toStdString();
         return {};
     }
-    QTemporaryDir dir;
 };
 
 // A tag's text as the reader gives it: without the spaces that pad its field.
@@ -293,13 +276,7 @@ TEST_F(CliFromName, ARowThatCannotBeStoredIsNamedAndTheOthersAreStored)
     if (::geteuid() != 0) {
         GTEST_SKIP() << "needs root to give the file another owner";
     }
-    ZOV_REQUIRE_TOOL("unshare");
-    if (test::runTool("unshare", {"--user", "true"}).exitCode != 0) {
-        if (!qEnvironmentVariableIsEmpty("CI")) {
-            FAIL() << "no user namespace";
-        }
-        GTEST_SKIP() << "no user namespace";
-    }
+    ZOV_REQUIRE_USER_NAMESPACE();
     const QString locked = put("Locked - Song.mp3", kAudio + rawTag(sommer()));
     const QString open = put("Open - Song.mp3", kAudio);
     ASSERT_EQ(::chown(QFile::encodeName(locked).constData(), 12345, 12345), 0);

@@ -1,6 +1,5 @@
 // zov-cli tag write and tag strip as scripts use them, on real files.
-#include "support/fixtures.h"
-#include "support/oracles.h"
+#include "cli/clitest.h"
 #include "support/scriptedanswerer.h"
 #include "tag/tagreader.h"
 #include "tag/tailjournal.h"
@@ -24,22 +23,8 @@ using test::rawTag;
 using test::readFile;
 using test::writeFile;
 
-class CliTagWrite : public ::testing::Test {
+class CliTagWrite : public test::CliTest {
 protected:
-    QStringList common() const
-    {
-        return {"--config-dir", dir.filePath("config"), "--work-dir", dir.filePath("work")};
-    }
-    test::ToolResult zov(const QStringList &arguments)
-    {
-        return test::runTool(ZOV_CLI_PATH, common() + arguments);
-    }
-    QJsonObject json(const QStringList &arguments, int exitCode = 0)
-    {
-        const auto r = zov(QStringList{"--json"} + arguments);
-        EXPECT_EQ(r.exitCode, exitCode) << r.err.toStdString() << r.out.toStdString();
-        return QJsonDocument::fromJson(r.out).object();
-    }
     QString file(const QString &name, const QByteArray &bytes)
     {
         return writeFile(dir.filePath(name), bytes);
@@ -49,7 +34,6 @@ protected:
         test::ScriptedAnswerer quiet;
         return get_id3tag(path, quiet);
     }
-    QTemporaryDir dir;
 };
 
 RawTag sommer()
@@ -150,13 +134,7 @@ TEST_F(CliTagWrite, AFileThatCannotBeOpenedForWritingIsNamedAndKeepsItsBytes)
     if (::geteuid() != 0) {
         GTEST_SKIP() << "needs root to give the file another owner";
     }
-    ZOV_REQUIRE_TOOL("unshare");
-    if (test::runTool("unshare", {"--user", "true"}).exitCode != 0) {
-        if (!qEnvironmentVariableIsEmpty("CI")) {
-            FAIL() << "no user namespace";
-        }
-        GTEST_SKIP() << "no user namespace";
-    }
+    ZOV_REQUIRE_USER_NAMESPACE();
     const QString locked = file("a.mp3", audioFrames() + rawTag(sommer()));
     const QString open = file("b.mp3", audioFrames() + rawTag(sommer()));
     ASSERT_EQ(::chown(QFile::encodeName(locked).constData(), 12345, 12345), 0);
