@@ -183,4 +183,18 @@ void printRun(const char *label, const ChildRun &run, int width)
                 double(run.peakKb) / 1024.0);
 }
 
+std::pair<ChildRun, ChildRun> bestOfInterleaved(const QString &program, const MeasuredCommand &a,
+                                                const MeasuredCommand &b, int rounds)
+{
+    mustSucceed(runMeasured(program, a.arguments), a.what);
+    mustSucceed(runMeasured(program, b.arguments), b.what);
+    ChildRun bestA{1e300, 0, 0};
+    ChildRun bestB{1e300, 0, 0};
+    for (int round = 0; round < rounds; ++round) {
+        keepBest(bestA, mustSucceed(runMeasured(program, a.arguments), a.what));
+        keepBest(bestB, mustSucceed(runMeasured(program, b.arguments), b.what));
+    }
+    return {bestA, bestB};
+}
+
 } // namespace zov::bench

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 #include <chrono>
 #include <functional>
 
@@ -38,6 +40,14 @@ ChildRun runMeasured(const QString &program, const QStringList &arguments);
 ChildRun mustSucceed(const ChildRun &run, const char *what);
 // The shortest time and the highest peak of the runs so far.
 void keepBest(ChildRun &best, const ChildRun &run);
+// Two commands, each run once to warm the cache, then `rounds` times in turn so that the
+// machine's noise hits both alike: the best of each (keepBest).
+struct MeasuredCommand {
+    QStringList arguments;
+    const char *what;
+};
+std::pair<ChildRun, ChildRun> bestOfInterleaved(const QString &program, const MeasuredCommand &a,
+                                                const MeasuredCommand &b, int rounds);
 // "label   1.234 s  peak   12.3 MB", the label in `width` columns.
 void printRun(const char *label, const ChildRun &run, int width);
 

@@ -111,15 +111,8 @@ int main(int argc, char **argv)
     const QStringList extractArgs = common + QStringList{QStringLiteral("fromname"), music};
     const QString cli = QStringLiteral(ZOV_CLI_PATH);
 
-    // Warm the cache, then interleave the runs: the machine's noise hits both alike.
-    mustSucceed(runMeasured(cli, scanArgs), "tag show");
-    mustSucceed(runMeasured(cli, extractArgs), "fromname");
-    ChildRun scan{1e300, 0, 0};
-    ChildRun extract{1e300, 0, 0};
-    for (int round = 0; round < kRounds; ++round) {
-        keepBest(scan, mustSucceed(runMeasured(cli, scanArgs), "tag show"));
-        keepBest(extract, mustSucceed(runMeasured(cli, extractArgs), "fromname"));
-    }
+    const auto [scan, extract] =
+        bestOfInterleaved(cli, {scanArgs, "tag show"}, {extractArgs, "fromname"}, kRounds);
 
     std::printf("files:                     %d (%d tagged; numbered %d, underscored %d, "
                 "initials %d, Mr. %d, three pieces %d, no delimiter %d)\n",

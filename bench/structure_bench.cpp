@@ -185,15 +185,8 @@ int main(int argc, char **argv)
         common + QStringList{QStringLiteral("structure"), QStringLiteral("create"), music};
     const QString cli = QStringLiteral(ZOV_CLI_PATH);
 
-    // Warm the cache, then interleave the runs: the machine's noise hits both alike.
-    mustSucceed(runMeasured(cli, scanArgs), "tag show");
-    mustSucceed(runMeasured(cli, planArgs), "structure create");
-    ChildRun scan{1e300, 0, 0};
-    ChildRun plan{1e300, 0, 0};
-    for (int round = 0; round < kRounds; ++round) {
-        keepBest(scan, mustSucceed(runMeasured(cli, scanArgs), "tag show"));
-        keepBest(plan, mustSucceed(runMeasured(cli, planArgs), "structure create"));
-    }
+    const auto [scan, plan] =
+        bestOfInterleaved(cli, {scanArgs, "tag show"}, {planArgs, "structure create"}, kRounds);
 
     std::printf("songs:                             %d (%.0f GB logical; %d albums, %d of them "
                 "split, %d samplers, %d stray groups)\n",
