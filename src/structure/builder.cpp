@@ -134,8 +134,13 @@ BuildItem buildItemFromTag(const QString &path, const QString &origin, const Tag
 StructureBuilder::StructureBuilder(QString directory, StructureSettings settings,
                                    QString replacements)
     : m_dir(withSlash(std::move(directory))), m_settings(std::move(settings)),
-      m_replacements(std::move(replacements))
+      m_replacements(std::move(replacements)),
+      m_various(directoryNameFromTag(m_settings.variousDir, m_replacements))
 {
+    // A name ZOV.INI holds that is no usable directory name is made one.
+    if (m_various.trimmed().isEmpty()) {
+        m_various = QStringLiteral("Various");
+    }
 }
 
 QString StructureBuilder::overflowQuestion()
@@ -154,10 +159,6 @@ QString StructureBuilder::targetDirectory(const StructureEntry &e, const QString
     };
     const QString artist = s.createDirs == CreateDirs::Album ? QString() : part(e.artist);
     const QString album = s.createDirs == CreateDirs::Artist ? QString() : part(e.album);
-    QString various = directoryNameFromTag(s.variousDir, m_replacements);
-    if (various.trimmed().isEmpty()) {
-        various = QStringLiteral("Various");
-    }
     const QString albumPrefix = s.albumAndSamplerDirs ? QStringLiteral("Album/") : QString();
     const QString samplerPrefix = s.albumAndSamplerDirs ? QStringLiteral("Sampler/") : QString();
     const QString base = m_dir + part(cdr);
@@ -165,11 +166,11 @@ QString StructureBuilder::targetDirectory(const StructureEntry &e, const QString
     case EntryState::ArtistAlbum:
         return base + albumPrefix + artist + album + part(cdSubdir);
     case EntryState::ArtistVarious:
-        return base + albumPrefix + artist + part(various);
+        return base + albumPrefix + artist + part(m_various);
     case EntryState::Sampler:
         return base + samplerPrefix + album + part(cdSubdir);
     case EntryState::Various:
-        return base + part(various);
+        return base + part(m_various);
     case EntryState::Stays:
         break;
     }

@@ -91,6 +91,7 @@ private:
     QString m_dir; // with a trailing "/"
     StructureSettings m_settings;
     QString m_replacements;
+    QString m_various; // the Various directory's name
 };
 
 } // namespace zov
