@@ -5,8 +5,10 @@ zov_add_test(ui_tests WIDGETS
 add_dependencies(ui_tests zov)
 target_compile_definitions(ui_tests PRIVATE ZOV_GUI_PATH="$<TARGET_FILE:zov>")
 
-# The browser panel: the directory tree and the file list.
-zov_add_test(browser_tests WIDGETS
+# The browser panel: the directory tree and the file list. The tree shows every level above
+# a test's directory, so a directory that a neighbouring test makes or removes there moves
+# the rows under the mouse: the tests run one at a time.
+zov_add_test(browser_tests WIDGETS LOCK browser_tree
     SOURCES ui/browser_test.cpp
     LIBS zov_ui Qt6::Test)
 # The directory structure commands in the main window: the pop-up, the boxes, the lock.

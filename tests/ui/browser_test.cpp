@@ -92,7 +92,8 @@ protected:
     QModelIndex treeIndex(const QString &path) const { return directories->index(path); }
 
     // Not in the shared temporary directory: directories that other tests make and remove
-    // there would move the tree's rows.
+    // there would move the tree's rows. The tests of this program run one at a time (ctest
+    // lock) for the same reason, since each makes its own directory beside the others.
     QTemporaryDir dir{QDir::currentPath() + QStringLiteral("/browser-XXXXXX")};
     BrowserPanel panel;
     QTreeView *tree = nullptr;
