@@ -187,6 +187,13 @@ ZOV bitte auf HD installieren.</translation>
     </message>
 </context>
 <context>
+    <name>MessageBoxes</name>
+    <message>
+        <source>All</source>
+        <translation>Alle</translation>
+    </message>
+</context>
+<context>
     <name>PlayerRelease</name>
     <message>
         <source>The player&apos;s playlist copy could not be updated; it keeps the old names, and the player is not started again.
@@ -321,6 +328,73 @@ Die Dateien wurden mit dem alten Namen und vorangestelltem &quot; ! &quot; gespe
     <message>
         <source>The saved scripts were changed meanwhile; nothing was deleted: %1</source>
         <translation>Die gespeicherten Scripte wurden inzwischen geändert; nichts wurde gelöscht: %1</translation>
+    </message>
+</context>
+<context>
+    <name>SendTo</name>
+    <message>
+        <source>The name holds a line break, which the send-to list cannot hold:
+
+</source>
+        <translation>Der Name enthält einen Zeilenumbruch, den die Liste der zu sendenden Dateien nicht fassen kann:
+
+</translation>
+    </message>
+    <message>
+        <source>Really delete files?</source>
+        <translation>Wollyen Sie wirklich alle Dateien löschen?</translation>
+    </message>
+    <message>
+        <source>Error in destination directory.
+
+Please re-enter directory.</source>
+        <translation>Fehler im eingegebenen Verzeichnisnamen.
+
+Geben Sie ihn bitte neu ein.</translation>
+    </message>
+    <message>
+        <source>Not enough diskspace on destination drive!</source>
+        <translation>Es ist nichts ausreichend Speicherplatz auf dem Ziellaufwerk vorhanden!</translation>
+    </message>
+    <message>
+        <source>File exists!
+
+Overwrite?</source>
+        <translation>Datei bereits vorhanden!
+
+Übershreiben?</translation>
+    </message>
+    <message>
+        <source>One or more files exist in destination directory!
+
+Some files won´t be moved!</source>
+        <translation>Ein oder mehrere Dateien sind bereits im Zielverzeichnis vorhanden!
+
+Einige Dateien wurden nicht verschoben.</translation>
+    </message>
+    <message>
+        <source>These files could not be copied:
+
+</source>
+        <translation>Diese Dateien konnten nicht kopiert werden:
+
+</translation>
+    </message>
+    <message>
+        <source>These files could not be moved:
+
+</source>
+        <translation>Diese Dateien konnten nicht verschoben werden:
+
+</translation>
+    </message>
+    <message>
+        <source>These files could not be deleted:
+
+</source>
+        <translation>Diese Dateien konnten nicht gelöscht werden:
+
+</translation>
     </message>
 </context>
 <context>
@@ -1351,6 +1425,65 @@ ZOV bitte neu konfigurieren.</translation>
     <message>
         <source>text scrolls while moving and pressing down left mousebutton, doubleclick resets text</source>
         <translation>Text läuft beim Bewegen mit gedrückter linker Maustaste, Doppelklick setzt ihn zurück</translation>
+    </message>
+</context>
+<context>
+    <name>zov::SendToDialog</name>
+    <message>
+        <source>  send to any folder...</source>
+        <translation>  sende an beliebiges Verzeichnis...</translation>
+    </message>
+    <message>
+        <source>files:</source>
+        <translation>Dateien:</translation>
+    </message>
+    <message>
+        <source>&amp;destination:</source>
+        <translation>&amp;Ziel:</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>Aktion</translation>
+    </message>
+    <message>
+        <source>c&amp;opy</source>
+        <translation>K&amp;opieren</translation>
+    </message>
+    <message>
+        <source>&amp;move</source>
+        <translation>&amp;Verschieben</translation>
+    </message>
+    <message>
+        <source>&amp;delete</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>&amp;Browse</source>
+        <translation>&amp;Durchsuchen</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbruch</translation>
+    </message>
+    <message>
+        <source>directories</source>
+        <translation>Verzeichnisse</translation>
+    </message>
+    <message>
+        <source>drives</source>
+        <translation>Laufwerke</translation>
+    </message>
+    <message>
+        <source>destination</source>
+        <translation>Ziel</translation>
+    </message>
+    <message>
+        <source>progress</source>
+        <translation>Fortschritt</translation>
     </message>
 </context>
 <context>

@@ -105,6 +105,26 @@ int copyNoReplace(const QString &from, const QString &to)
     return result;
 }
 
+// A new temporary file's name beside `to`: hidden, and telling what it is for.
+QString temporaryCopyName(const QString &to, int attempt)
+{
+    return directoryOf(to) + QLatin1Char('.') + fileNameOf(to) + QStringLiteral(".zov-copy") +
+           QString::number(::getpid()) + QLatin1Char('-') + QString::number(attempt);
+}
+
+// Copies `from` to a new temporary file beside `to`; its name goes to `temporary`.
+int copyToTemporary(const QString &from, const QString &to, QString *temporary)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *temporary = temporaryCopyName(to, attempt);
+        const int e = copyNoReplace(from, *temporary);
+        if (e != EEXIST) {
+            return e;
+        }
+    }
+    return EEXIST;
+}
+
 int moveAcrossFileSystems(const QString &from, const QString &to)
 {
     if (const int e = copyNoReplace(from, to); e != 0) {
@@ -180,6 +200,20 @@ QString RenameOutcome::message() const
 RenameOutcome renameNoReplace(const QString &from, const QString &to)
 {
     return outcomeFromErrno(renameWithoutReplace(from, to));
+}
+
+RenameOutcome copyFile(const QString &from, const QString &to, CopyMode mode)
+{
+    QString temporary;
+    if (const int e = copyToTemporary(from, to, &temporary); e != 0) {
+        return outcomeFromErrno(e);
+    }
+    const int e = mode == CopyMode::Replace ? replaceFile(temporary, to)
+                                            : renameWithoutReplace(temporary, to);
+    if (e != 0) {
+        ::unlink(QFile::encodeName(temporary).constData());
+    }
+    return outcomeFromErrno(e);
 }
 
 int replaceFile(const QString &from, const QString &to)

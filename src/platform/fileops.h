@@ -26,6 +26,14 @@ struct RenameOutcome {
 // system copies, syncs, then removes the source.
 [[nodiscard]] RenameOutcome renameNoReplace(const QString &from, const QString &to);
 
+// Copies `from` to `to` through a temporary file in `to`'s directory that is renamed to `to`
+// only once it is complete and synced: a copy that fails or breaks off never leaves part of a
+// file under `to`, nor destroys the file that was there. With Replace an existing `to` is
+// replaced; with NoReplace one that exists is left alone (NameExists). The copy keeps the
+// mode and times of `from`; the temporary file is removed again after a failure.
+enum class CopyMode { NoReplace, Replace };
+[[nodiscard]] RenameOutcome copyFile(const QString &from, const QString &to, CopyMode mode);
+
 // Renames a work file over `to`, replacing it in one step. Returns 0 or the errno.
 [[nodiscard]] int replaceFile(const QString &from, const QString &to);
 

@@ -6,12 +6,13 @@
 namespace zov {
 namespace {
 
-constexpr std::array<std::pair<Button, const char *>, 5> kButtonNames = {{
+constexpr std::array<std::pair<Button, const char *>, 6> kButtonNames = {{
     {Button::Ok, "ok"},
     {Button::Cancel, "cancel"},
     {Button::Yes, "yes"},
     {Button::No, "no"},
     {Button::Ignore, "ignore"},
+    {Button::All, "all"},
 }};
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ui/browserpanel.h"
 
 #include "app/filelistmodel.h"
+#include "platform/drives.h"
 #include "platform/progress.h"
 #include "ui/treereveal.h"
 
@@ -17,25 +18,11 @@
 #include <QPalette>
 #include <QScrollBar>
 #include <QSplitter>
-#include <QStorageInfo>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 namespace zov {
-namespace {
-
-// File systems that hold no files of a user's.
-bool isPseudoFileSystem(const QByteArray &type)
-{
-    static const QList<QByteArray> pseudo = {
-        "proc",    "sysfs",   "devtmpfs",    "devpts",     "cgroup", "cgroup2",   "securityfs",
-        "debugfs", "tracefs", "pstore",      "bpf",        "mqueue", "hugetlbfs", "configfs",
-        "fusectl", "autofs",  "binfmt_misc", "rpc_pipefs", "nsfs",   "efivarfs",  "ramfs"};
-    return pseudo.contains(type);
-}
-
-} // namespace
 
 // The panel's fills: the main window's bars, and events while the window is shown. A window
 // that is not shown (still being built, say) has nothing to keep responsive.
@@ -139,11 +126,8 @@ void BrowserPanel::setUpViews()
     // Set before the items go in: the combo box keeps the minimum width it computed first.
     m_drives->setMinimumContentsLength(8);
     m_drives->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
-        if (volume.isValid() && volume.isReady() && !isPseudoFileSystem(volume.fileSystemType())) {
-            m_drives->addItem(volume.rootPath() + QStringLiteral("  ") + volume.displayName(),
-                              volume.rootPath());
-        }
+    for (const Drive &drive : mountedDrives()) {
+        m_drives->addItem(drive.rootPath + QStringLiteral("  ") + drive.name, drive.rootPath);
     }
 
     m_directories->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
@@ -410,7 +394,7 @@ void BrowserPanel::showDirectory(const QString &directory, bool reveal)
     } else {
         m_reveal->end(); // chosen in the tree: it is where the user's hand is
     }
-    const QString root = QStorageInfo(dir).rootPath();
+    const QString root = driveOf(dir);
     const int drive = m_drives->findData(root);
     if (drive >= 0) {
         m_drives->setCurrentIndex(drive);

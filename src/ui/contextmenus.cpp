@@ -41,7 +41,8 @@ void execFileMenu(QWidget *parent, const QPoint &at, BrowserPanel &browser, Sess
     QMenu *mask = menu.addMenu(Texts::tr("Change mask"));
     mask->setObjectName(QStringLiteral("changeMaskMenu"));
     browser.addMaskItems(mask);
-    QAction *sendTo = menu.addAction(Texts::tr("Copy/move/delete files"));
+    QAction *sendTo = menu.addAction(Texts::tr("Copy/move/delete files"), commands.sendTo);
+    sendTo->setObjectName(QStringLiteral("sendToAction"));
     menu.addSeparator();
     Player &player = session.player();
     QAction *play = menu.addAction(Texts::tr("Play files with WinAmp"), [&session, &browser] {
@@ -63,7 +64,7 @@ void execFileMenu(QWidget *parent, const QPoint &at, BrowserPanel &browser, Sess
     rename->setEnabled(mp3 && any);
     cleanup->setEnabled(mp3 && selected);
     none->setEnabled(mp3 && selected);
-    sendTo->setEnabled(false); // the send-to dialog comes with its own change
+    sendTo->setEnabled(selected);                                          // in every mask state
     fromName->setEnabled(mp3 && any && !isDriveRoot(browser.directory())); // as "&Go!"
     edit->setEnabled(mp3 && selected);
     add->setEnabled(false);

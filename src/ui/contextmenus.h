@@ -17,6 +17,7 @@ struct FileMenuCommands {
     std::function<void()> showCleanup;    // "Cleanup filenames"
     std::function<void()> editTags;       // "Edit ID3Tag/filename"
     std::function<void()> tagsFromNames;  // "Filename -> ID3Tag"
+    std::function<void()> sendTo;         // "Copy/move/delete files"
 };
 
 // What the directory tree's context menu starts in the window.

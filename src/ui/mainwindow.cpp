@@ -226,7 +226,8 @@ void MainWindow::connectBrowser()
                                             runRename(false, false);
                                         },
                                         [this] { m_tabs->setCurrentIndex(1); },
-                                        [this] { editTags(); }, [this] { tagsFromNames(); }};
+                                        [this] { editTags(); }, [this] { tagsFromNames(); },
+                                        [this] { sendTo(); }};
         execFileMenu(this, at, *m_browser, m_session, commands);
     });
     connect(m_browser, &BrowserPanel::editTagsRequested, this, &MainWindow::editTags);

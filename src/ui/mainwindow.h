@@ -97,6 +97,7 @@ private:
     void chooseTrackPosition();
     void editTags();
     void tagsFromNames();
+    void sendTo(); // "Copy/move/delete files" (mainwindowsendto.cpp)
     void enlarge();
     void saveAtShutdown();
 

@@ -2,9 +2,16 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
+
+#include <utility>
 
 namespace zov {
 namespace {
+
+class Texts {
+    Q_DECLARE_TR_FUNCTIONS(MessageBoxes)
+};
 
 QMessageBox::StandardButton standardButton(Button b)
 {
@@ -19,6 +26,8 @@ QMessageBox::StandardButton standardButton(Button b)
         return QMessageBox::No;
     case Button::Ignore:
         return QMessageBox::Ignore;
+    case Button::All: // a button of its own: Qt's "Yes to All" says more than the box asks
+        return QMessageBox::NoButton;
     }
     return QMessageBox::Ok;
 }
@@ -38,19 +47,30 @@ QMessageBox::Icon icon(BoxKind kind)
     return QMessageBox::NoIcon;
 }
 
+QAbstractButton *addButton(QMessageBox &box, Button b)
+{
+    if (b == Button::All) {
+        QPushButton *all = box.addButton(Texts::tr("All"), QMessageBox::YesRole);
+        all->setObjectName(QStringLiteral("allButton"));
+        return all;
+    }
+    return box.addButton(standardButton(b));
+}
+
 } // namespace
 
 Button WidgetInteraction::ask(BoxKind kind, const QString &text, const QList<Button> &buttons)
 {
     QMessageBox box(icon(kind), QApplication::applicationDisplayName(), text, QMessageBox::NoButton,
                     m_parent);
+    QList<std::pair<QAbstractButton *, Button>> added;
     for (const Button b : buttons) {
-        box.addButton(standardButton(b));
+        added.append({addButton(box, b), b});
     }
     box.setObjectName(QStringLiteral("messageBox"));
-    const int pressed = box.exec();
-    for (const Button b : buttons) {
-        if (pressed == standardButton(b)) {
+    box.exec();
+    for (const auto &[widget, b] : added) {
+        if (box.clickedButton() == widget) {
             return b;
         }
     }
