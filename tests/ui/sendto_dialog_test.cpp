@@ -7,6 +7,7 @@
 #include "ui/tageditorfixture.h"
 #include "ui/windowfixture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileSystemModel>
 #include <QGroupBox>
@@ -198,6 +199,48 @@ TEST_F(MainWindowTest, AMoveFromTheFileListRefreshesIt)
     EXPECT_EQ(listed, (music() + "/a.mp3\n" + music() + "/c.mp3\n").toUtf8());
     EXPECT_EQ(QDir(destination).entryList(QDir::Files), (QStringList{"a.mp3", "c.mp3"}));
     EXPECT_EQ(find<BrowserPanel>(zov.window, "browserPanel")->listedNames(), QStringList{"b.mp3"});
+}
+
+// The overwrite question in the window's own message box: "All" is a button of its own and
+// answers every further question.
+TEST_F(MainWindowTest, AllInTheOverwriteBoxOverwritesEveryExistingTarget)
+{
+    const QString destination = dir.filePath("copies");
+    ASSERT_TRUE(QDir().mkpath(destination));
+    for (const char *name : {"a.mp3", "b.mp3"}) {
+        test::writeFile(music() + "/" + name, song(name));
+        test::writeFile(destination + "/" + name, "old");
+    }
+    Zov zov(locations(), music());
+    zov.window.show();
+    auto *list = find<QListView>(zov.window, "fileList");
+    zov.window.findChild<BrowserPanel *>()->selectAll();
+    QStringList questions;
+    std::function<void()> answerAll = [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            if (box && box->isVisible()) {
+                questions << box->text();
+                auto *all = box->findChild<QAbstractButton *>("allButton");
+                ASSERT_NE(all, nullptr);
+                EXPECT_EQ(all->text(), "All");
+                all->click();
+                return;
+            }
+        }
+        QTimer::singleShot(0, answerAll);
+    };
+    whenShown("sendToDialog", [&](QWidget *d) {
+        child<QLineEdit>(d, "sendToDestination")->setText(destination);
+        QTimer::singleShot(0, answerAll);
+        QTest::mouseClick(child<QPushButton>(d, "sendToOk"), Qt::LeftButton);
+    });
+    QStringList seen;
+    clickMenuItems({"sendToAction"}, &seen);
+    emit list->customContextMenuRequested(QPoint(5, 5));
+    EXPECT_EQ(questions, QStringList{"File exists!\n\nOverwrite?"});
+    EXPECT_EQ(test::readFile(destination + "/a.mp3"), song("a.mp3"));
+    EXPECT_EQ(test::readFile(destination + "/b.mp3"), song("b.mp3"));
 }
 
 } // namespace
