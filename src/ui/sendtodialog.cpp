@@ -240,9 +240,14 @@ void SendToDialog::driveChosen(int index)
 
 void SendToDialog::ok()
 {
+    if (m_running) {
+        return; // the events that run once per file may bring a second click
+    }
     Bar bar(m_progress);
     SendToRun run(m_list, operation(), m_destination->text(), m_interaction, bar, m_volumes);
+    m_running = true;
     const SendToResult result = run.run();
+    m_running = false;
     m_progress->setValue(0);
     if (result.outcome != SendToOutcome::Done) {
         return; // a wrong destination, too little room, or the delete not confirmed
@@ -254,6 +259,9 @@ void SendToDialog::ok()
 
 void SendToDialog::done(int result)
 {
+    if (m_running) {
+        return; // the files are being sent: the dialog closes when they are through
+    }
     // Leaving the dialog, by any way, shows the file list again with an empty bar.
     m_stack->setCurrentIndex(0);
     m_progress->setValue(0);

@@ -61,6 +61,7 @@ private:
     SendToVolumes m_volumes = SendToVolumes::system();
     SendToList m_list;
     std::optional<SendToOperation> m_ran;
+    bool m_running = false; // an "&OK" is sending the files
 
     QStackedWidget *m_stack;
     QLabel *m_filesLabel;
