@@ -1,6 +1,7 @@
 #include "app/sendto.h"
 #include "app/session.h"
 #include "platform/injectedfaults.h"
+#include "platform/language.h"
 #include "platform/progress.h"
 #include "platform/workfilenames.h"
 #include "support/fixtures.h"
@@ -57,6 +58,7 @@ protected:
             ASSERT_TRUE(QDir().mkpath(d));
         }
     }
+    void TearDown() override { setLanguage(Language::English); }
     QString music() const { return dir.filePath("music"); }
     QString copies() const { return dir.filePath("copies"); }
     QString work() const { return dir.filePath("work"); }
@@ -354,6 +356,40 @@ TEST_F(SendToTest, AFileGoneSinceTheListWasReadIsNamed)
     EXPECT_TRUE(answers.shown().last().endsWith(": " + song("a.mp3")));
     EXPECT_EQ(result.failed, QStringList{song("a.mp3")});
     EXPECT_EQ(copiesListed(), QStringList{"b.mp3"});
+}
+
+// The boxes speak the interface language, with the German texts as the program has always
+// shown them.
+TEST_F(SendToTest, TheBoxesFollowTheLanguage)
+{
+    struct Case {
+        SendToOperation operation;
+        QString destination;
+        QString text;
+        Button answer;
+    };
+    const Case cases[] = {
+        {SendToOperation::Copy, copies(), "Datei bereits vorhanden!\n\nÜbershreiben?", Button::No},
+        {SendToOperation::Delete, copies(), "Wollyen Sie wirklich alle Dateien löschen?",
+         Button::Cancel},
+        {SendToOperation::Move, "",
+         "Fehler im eingegebenen Verzeichnisnamen.\n\nGeben Sie ihn bitte neu ein.", Button::Ok},
+    };
+    setLanguage(Language::German);
+    test::writeFile(copy("a.mp3"), "old");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        test::ScriptedAnswerer answers;
+        answers.expect(c.operation == SendToOperation::Delete ? BoxKind::Warning : BoxKind::Error,
+                       c.text, c.answer);
+        (void)send(list({{"a.mp3", "a"}}), c.operation, answers, volumes(kRoomy), c.destination);
+    }
+    {
+        test::ScriptedAnswerer answers;
+        answers.expect(BoxKind::Error,
+                       "Es ist nichts ausreichend Speicherplatz auf dem Ziellaufwerk vorhanden!");
+        (void)send(list({{"a.mp3", "a"}}), SendToOperation::Copy, answers, volumes(0));
+    }
 }
 
 TEST_F(SendToTest, TheShutdownRemovesTheList)
