@@ -2,6 +2,7 @@
 
 #include "app/filelistmodel.h"
 #include "platform/progress.h"
+#include "ui/drivelist.h"
 #include "ui/treereveal.h"
 
 #include <QComboBox>
@@ -23,19 +24,6 @@
 #include <QVBoxLayout>
 
 namespace zov {
-namespace {
-
-// File systems that hold no files of a user's.
-bool isPseudoFileSystem(const QByteArray &type)
-{
-    static const QList<QByteArray> pseudo = {
-        "proc",    "sysfs",   "devtmpfs",    "devpts",     "cgroup", "cgroup2",   "securityfs",
-        "debugfs", "tracefs", "pstore",      "bpf",        "mqueue", "hugetlbfs", "configfs",
-        "fusectl", "autofs",  "binfmt_misc", "rpc_pipefs", "nsfs",   "efivarfs",  "ramfs"};
-    return pseudo.contains(type);
-}
-
-} // namespace
 
 // The panel's fills: the main window's bars, and events while the window is shown. A window
 // that is not shown (still being built, say) has nothing to keep responsive.
@@ -139,12 +127,7 @@ void BrowserPanel::setUpViews()
     // Set before the items go in: the combo box keeps the minimum width it computed first.
     m_drives->setMinimumContentsLength(8);
     m_drives->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
-        if (volume.isValid() && volume.isReady() && !isPseudoFileSystem(volume.fileSystemType())) {
-            m_drives->addItem(volume.rootPath() + QStringLiteral("  ") + volume.displayName(),
-                              volume.rootPath());
-        }
-    }
+    fillDriveList(m_drives);
 
     m_directories->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     m_directories->setRootPath(QStringLiteral("/"));
