@@ -281,6 +281,19 @@ TEST_F(FavouritesTest, AProgramChosenWithoutANameGetsItsFileNameAndStartsInItsDi
     EXPECT_FALSE(find<QMenu>(window, "programsMenu")->menuAction()->isVisible());
 }
 
+TEST_F(FavouritesTest, AProgramThatCannotBeStartedIsTold)
+{
+    const QString notExecutable = test::writeFile(dir.filePath("notes.txt"), "text\n");
+    writeLists({}, {"Notes=" + notExecutable});
+    Zov zov(locations(), music());
+    const Boxes boxes;
+    find<QAction>(zov.window, "programItem1")->trigger();
+    ASSERT_EQ(boxes.texts().size(), 1);
+    EXPECT_TRUE(boxes.texts()[0].startsWith("The program could not be started.\n\n"))
+        << boxes.texts()[0].toStdString();
+    EXPECT_TRUE(iniLines().contains("Notes=" + notExecutable)) << "it exists: it stays";
+}
+
 TEST_F(FavouritesTest, TheCaptionsAndWarningsInBothLanguages)
 {
     struct Case {
