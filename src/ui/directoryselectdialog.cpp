@@ -56,7 +56,7 @@ DirectorySelectDialog::DirectorySelectDialog(const QString &directory, QWidget *
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    setDirectory(QDir(directory).exists() ? directory : QDir::homePath());
+    setDirectory(!directory.isEmpty() && QDir(directory).exists() ? directory : QDir::homePath());
     retranslate();
 }
 

@@ -92,8 +92,9 @@ void UserDefinedDialog::select(int row)
 {
     QString &slot = currentSlots()[std::size_t(row)];
     if (m_kind == UserDefinedKind::Directories) {
-        DirectorySelectDialog dialog(
-            QDir(slot).exists() || m_startDirectory.isEmpty() ? slot : m_startDirectory, this);
+        // An empty path would name the current directory.
+        const bool shown = !slot.isEmpty() && QDir(slot).exists();
+        DirectorySelectDialog dialog(shown ? slot : m_startDirectory, this);
         slot = dialog.exec() == QDialog::Accepted ? dialog.directory() : QString();
     } else {
         slot = m_chooseProgram(slot.isEmpty() ? QStringLiteral("=/") : slot, this);

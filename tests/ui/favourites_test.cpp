@@ -133,7 +133,9 @@ TEST_F(FavouritesTest, CancellingTheSelectionOfRowTwoOfThreeWritesF1AndF3)
     whenShown("userDefinedDialog", [&](QWidget *dialog) {
         seen << dialog->windowTitle() << row(dialog, 1) << row(dialog, 2) << row(dialog, 3);
         whenShown("directorySelectDialog", [&](QWidget *select) {
-            seen << select->windowTitle();
+            // It starts at the row's directory.
+            seen << select->windowTitle()
+                 << static_cast<DirectorySelectDialog *>(select)->directory();
             click(select, "directorySelectCancel");
         });
         click(dialog, "userDefinedSelect2");
@@ -141,7 +143,7 @@ TEST_F(FavouritesTest, CancellingTheSelectionOfRowTwoOfThreeWritesF1AndF3)
         click(dialog, "userDefinedOk");
     });
     find<QAction>(window, "userDirectoriesAction")->trigger();
-    EXPECT_EQ(seen, (QStringList{"Userdefined directories", a, b, c, "select directory", ""}));
+    EXPECT_EQ(seen, (QStringList{"Userdefined directories", a, b, c, "select directory", b, ""}));
     EXPECT_EQ(iniLines().mid(30, 4),
               (QStringList{"F1=" + a, "F3=" + c, "", "[external programs]"}));
     EXPECT_EQ(shownItems(window, "userDirectoryItem"), (QStringList{"1:" + a, "2:" + c}));
@@ -320,12 +322,15 @@ TEST_F(FavouritesTest, TheCaptionsAndWarningsInBothLanguages)
         MainWindow &window = zov.window;
         window.setLanguage(c.language);
         QStringList titles, buttons;
+        QString started;
         whenShown("userDefinedDialog", [&](QWidget *dialog) {
             titles << dialog->windowTitle();
             buttons << dialog->findChild<QPushButton *>("userDefinedSelect1")->text()
                     << dialog->findChild<QPushButton *>("userDefinedOk")->text();
             whenShown("directorySelectDialog", [&](QWidget *select) {
                 titles << select->windowTitle();
+                // An empty row starts at the directory the window shows.
+                started = static_cast<DirectorySelectDialog *>(select)->directory();
                 buttons << select->findChild<QPushButton *>("directorySelectOk")->text()
                         << select->findChild<QPushButton *>("directorySelectCancel")->text();
                 click(select, "directorySelectCancel");
@@ -336,6 +341,7 @@ TEST_F(FavouritesTest, TheCaptionsAndWarningsInBothLanguages)
         find<QAction>(window, "userDirectoriesAction")->trigger();
         EXPECT_EQ(titles, (QStringList{c.titles[0], c.titles[2]}));
         EXPECT_EQ(buttons, c.buttons);
+        EXPECT_EQ(started, music());
 
         // A program that is gone: the warning, and "Yes" opens the dialog in program mode.
         EXPECT_EQ(shownItems(window, "programItem"), QStringList{"1:Gone"});
