@@ -937,6 +937,21 @@ ZOV bitte neu konfigurieren.</translation>
     </message>
 </context>
 <context>
+    <name>zov::DirectorySelectDialog</name>
+    <message>
+        <source>select directory</source>
+        <translation>Verzeichniswahl</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbruch</translation>
+    </message>
+</context>
+<context>
     <name>zov::FromNamePage</name>
     <message>
         <source>title</source>
@@ -2187,6 +2202,65 @@ Verarbeitung aller Dateien mit &quot;Alles&quot;.</translation>
     <message>
         <source>&amp;Cancel</source>
         <translation>&amp;Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>zov::UserDefinedDialog</name>
+    <message>
+        <source>Define directories</source>
+        <translation>Verzeichnisse festlegen</translation>
+    </message>
+    <message>
+        <source>Userdefined directories</source>
+        <translation>Benutzerdefinierte Verzeichnisse</translation>
+    </message>
+    <message>
+        <source>External programs</source>
+        <translation>Externe Programme</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Wähle</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>ZOV.INI could not be read.
+
+%1</source>
+        <translation>ZOV.INI konnte nicht gelesen werden.
+
+%1</translation>
+    </message>
+    <message>
+        <source>Diretory doesn´t exist anymore!
+Directory will be removed from userdefined directories!
+
+Would you select a new directory?</source>
+        <translation>Verzeichnis existiert nicht mehr!
+Verzeichnis wird aus der benutzerdefinierten Auswahl entfernt.
+
+Möchten Sie ein neues Verzeichnis wählen?</translation>
+    </message>
+    <message>
+        <source>File doesn´t exist anymore!
+Program will be removed from external programs!
+
+Would you select a new program?</source>
+        <translation>Datei existiert nicht mehr!
+Das Programm wird aus der Liste der externen Programme entfernt.
+
+Möchten Sie ein neues Programm wählen?</translation>
+    </message>
+    <message>
+        <source>The program could not be started.
+
+%1</source>
+        <translation>Das Programm konnte nicht gestartet werden.
+
+%1</translation>
     </message>
 </context>
 </TS>

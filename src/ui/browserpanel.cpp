@@ -3,6 +3,7 @@
 #include "app/filelistmodel.h"
 #include "platform/drives.h"
 #include "platform/progress.h"
+#include "ui/drivelist.h"
 #include "ui/treereveal.h"
 
 #include <QComboBox>
@@ -126,9 +127,7 @@ void BrowserPanel::setUpViews()
     // Set before the items go in: the combo box keeps the minimum width it computed first.
     m_drives->setMinimumContentsLength(8);
     m_drives->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    for (const Drive &drive : mountedDrives()) {
-        m_drives->addItem(drive.rootPath + QStringLiteral("  ") + drive.name, drive.rootPath);
-    }
+    fillDriveList(m_drives);
 
     m_directories->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     m_directories->setRootPath(QStringLiteral("/"));

@@ -28,10 +28,7 @@ MainMenus::MainMenus(QMainWindow *window) : QObject(window)
 {
     createProperties(window);
     QMenuBar *bar = window->menuBar();
-    m_userDirectoriesMenu = bar->addMenu(QString());
-    m_userDirectoriesMenu->menuAction()->setVisible(false);
-    m_programsMenu = bar->addMenu(QString());
-    m_programsMenu->menuAction()->setVisible(false);
+    createUserDefined(window);
     createLanguageAndPriority();
 
     m_helpMenu = bar->addMenu(QString());
@@ -76,6 +73,65 @@ void MainMenus::createProperties(QMainWindow *window)
     exit = namedAction(m_properties, "exitAction");
 }
 
+void MainMenus::createUserDefined(QMainWindow *window)
+{
+    QMenuBar *bar = window->menuBar();
+    m_userDirectoriesMenu = bar->addMenu(QString());
+    m_userDirectoriesMenu->setObjectName(QStringLiteral("userDirectoriesMenu"));
+    m_userDirectoriesMenu->menuAction()->setVisible(false);
+    m_programsMenu = bar->addMenu(QString());
+    m_programsMenu->setObjectName(QStringLiteral("programsMenu"));
+    m_programsMenu->menuAction()->setVisible(false);
+    for (int i = 0; i < 6; ++i) {
+        const std::size_t k = std::size_t(i);
+        userDirectory[k] = m_userDirectoriesMenu->addAction(QString());
+        userDirectory[k]->setObjectName(QStringLiteral("userDirectoryItem%1").arg(i + 1));
+        userDirectory[k]->setShortcut(QKeySequence(Qt::ALT | Qt::Key(Qt::Key_1 + i)));
+        userDirectory[k]->setVisible(false);
+        program[k] = m_programsMenu->addAction(QString());
+        program[k]->setObjectName(QStringLiteral("programItem%1").arg(i + 1));
+        program[k]->setVisible(false);
+        connect(program[k], &QAction::triggered, this, [this, i] { emit programChosen(i); });
+    }
+    // Not shown, but its shortcut works: it belongs to the window.
+    startFolder = new QAction(window);
+    startFolder->setObjectName(QStringLiteral("startFolderItem"));
+    startFolder->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_1));
+    window->addAction(startFolder);
+    for (QAction *a : userDirectory) {
+        connect(a, &QAction::triggered, this,
+                [this, a] { emit userDirectoryChosen(a->data().toString()); });
+    }
+    connect(startFolder, &QAction::triggered, this,
+            [this] { emit userDirectoryChosen(startFolder->data().toString()); });
+}
+
+void MainMenus::showUserDefined(const IniValues &settings)
+{
+    // The caption is the text itself: an "&" in a path is no mnemonic.
+    const auto caption = [](QAction *a, const QString &text) {
+        a->setData(text);
+        a->setText(QString(text).replace(QLatin1Char('&'), QLatin1String("&&")));
+    };
+    bool anyDirectory = false;
+    bool anyProgram = false;
+    for (std::size_t k = 0; k < 6; ++k) {
+        const QString &directory = settings.userDirectories[k];
+        caption(userDirectory[k], directory);
+        userDirectory[k]->setVisible(!directory.isEmpty());
+        anyDirectory = anyDirectory || !directory.isEmpty();
+        // A program slot is filled by its line, even one that gives no name.
+        const bool filled =
+            !settings.programCaptions[k].isEmpty() || !settings.programPaths[k].isEmpty();
+        caption(program[k], settings.programCaptions[k]);
+        program[k]->setVisible(filled);
+        anyProgram = anyProgram || filled;
+    }
+    m_userDirectoriesMenu->menuAction()->setVisible(anyDirectory);
+    m_programsMenu->menuAction()->setVisible(anyProgram);
+    caption(startFolder, settings.lastDirectory);
+}
+
 void MainMenus::createLanguageAndPriority()
 {
     QMenuBar *bar = qobject_cast<QMainWindow *>(parent())->menuBar();
@@ -115,7 +171,8 @@ QList<QWidget *> MainMenus::lockableMenus() const
 
 void MainMenus::setMenusEnabled(bool enabled)
 {
-    for (QMenu *menu : {m_properties, m_languageMenu, m_priorityMenu, m_helpMenu}) {
+    for (QMenu *menu : {m_properties, m_languageMenu, m_priorityMenu, m_helpMenu,
+                        m_userDirectoriesMenu, m_programsMenu}) {
         menu->setEnabled(enabled);
     }
 }

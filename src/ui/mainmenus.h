@@ -1,8 +1,12 @@
 #pragma once
 
+#include "app/zovini.h"
 #include "platform/priority.h"
 
 #include <QObject>
+#include <QString>
+
+#include <array>
 
 class QAction;
 class QMainWindow;
@@ -25,6 +29,10 @@ public:
     // The menus the batch lock disables: "Pr&operties", "Language", "Userdefined directories"
     // and "&External programs". "Priority" stays open: a batch takes a new choice at once.
     QList<QWidget *> lockableMenus() const;
+    // The user's directories and programs as the settings hold them: an item for every filled
+    // slot, captioned with the directory or the program's name, and a menu when any slot is
+    // filled. The hidden Ctrl+1 item takes the start-up folder.
+    void showUserDefined(const IniValues &settings);
 
     QAction *sizeIncrease;
     QAction *sizeStandard;
@@ -47,14 +55,22 @@ public:
     QAction *refresh;
     QAction *selectAll;
     QAction *invertSelection;
+    std::array<QAction *, 6> userDirectory{}; // Alt+1 to Alt+6
+    QAction *startFolder;                     // Ctrl+1, not shown
+    std::array<QAction *, 6> program{};
 
 signals:
     // A priority item was chosen.
     void priorityChosen(Priority priority);
+    // A user-directory item or Ctrl+1 was chosen; `caption` is the item's caption (its path).
+    void userDirectoryChosen(const QString &caption);
+    // The external program of slot `slot` (0 to 5) was chosen.
+    void programChosen(int slot);
 
 private:
     void createProperties(QMainWindow *window);
     void createLanguageAndPriority();
+    void createUserDefined(QMainWindow *window);
     QMenu *m_properties;
     QMenu *m_sizeMenu;
     QMenu *m_userDirectoriesMenu;

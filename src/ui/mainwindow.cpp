@@ -184,6 +184,7 @@ void MainWindow::connectMenus()
         }
     });
     connect(m.structure, &QAction::triggered, this, [this] { m_structure->showProperties(); });
+    connectFavourites(); // the user's directories and programs
     // The shell entry is rewritten for the language and the program.
     connect(m.shellRegistration, &QAction::triggered, this,
             [this](bool checked) { m_session.registerShell(checked); });
@@ -309,6 +310,7 @@ void MainWindow::applySettings(bool atStart)
     }
     m_menus->hints->setChecked(settings.hints == QLatin1String("On"));
     m_browser->setFontSize(settings.fontSize);
+    showFavourites();
 }
 
 void MainWindow::showPlayerState()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/userdefined.h"
 #include "cleanup/cleanuprun.h"
 #include "platform/language.h"
 #include "rename/renamesettings.h"
@@ -65,6 +66,10 @@ public:
     static CleanupActions cleanupActions();
     void setCleanupActions(CleanupActions actions);
 
+    // What "Select" of a program row in "External programs" gives the row, from its entry:
+    // the path dialog in program mode, unless a test puts its own in.
+    void setProgramChooser(std::function<QString(const QString &entry, QWidget *parent)> chooser);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -100,6 +105,14 @@ private:
     void sendTo(); // "Copy/move/delete files" (mainwindowsendto.cpp)
     void enlarge();
     void saveAtShutdown();
+    // The user's directories and external programs (mainwindowfavourites.cpp).
+    void connectFavourites();
+    void showFavourites();
+    void editUserDefined(UserDefinedKind kind);
+    void goToUserDirectory(const QString &caption);
+    void startExternalProgram(int slot);
+    // Reloads the settings, warns, and offers the dialog to choose a new entry.
+    void userDefinedVanished(UserDefinedKind kind);
 
     Session &m_session;
     WidgetInteraction &m_interaction;
@@ -130,6 +143,7 @@ private:
     QList<int> m_rememberedSelection;
     QSize m_lastNormalSize{601, 471}; // the last size smaller than the screen
     CleanupActions m_cleanup = cleanupActions();
+    std::function<QString(const QString &, QWidget *)> m_chooseProgram; // empty: the path dialog
 };
 
 } // namespace zov

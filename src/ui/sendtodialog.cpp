@@ -4,6 +4,7 @@
 #include "platform/fileops.h"
 #include "platform/interaction.h"
 #include "platform/progress.h"
+#include "ui/drivelist.h"
 #include "ui/widgethelpers.h"
 
 #include <QComboBox>
@@ -65,9 +66,7 @@ SendToDialog::SendToDialog(QString workDir, Interaction &interaction, QWidget *p
 {
     setObjectName(QStringLiteral("sendToDialog"));
     setModal(true);
-    for (const Drive &drive : mountedDrives()) {
-        m_drives->addItem(drive.rootPath + QStringLiteral("  ") + drive.name, drive.rootPath);
-    }
+    fillDriveList(m_drives);
     m_directoryModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     m_directoryModel->setRootPath(QStringLiteral("/"));
     m_directories->setModel(m_directoryModel);
