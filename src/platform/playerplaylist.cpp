@@ -68,6 +68,25 @@ bool PlayerPlaylist::play(const QStringList &files, QString *error)
     return written;
 }
 
+bool PlayerPlaylist::add(const QStringList &files, QString *error)
+{
+    QStringList lines;
+    if (exists()) {
+        const std::optional<QStringList> read = readTextLines(path(), error);
+        if (!read) {
+            return false; // a copy that cannot be read is not written over
+        }
+        lines = *read;
+        lines.removeAll(QString());
+    }
+    setAttributesNormal(path());
+    for (const QString &f : files) {
+        lines << entry(f);
+        m_player.addFile(f);
+    }
+    return writeTextLines(path(), lines, error);
+}
+
 bool PlayerPlaylist::update(const QString &oldPath, const QString &newPath, QString *error)
 {
     if (!exists() || !m_player.isRunning()) {

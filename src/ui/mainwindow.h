@@ -20,7 +20,9 @@ class BrowserPanel;
 class CleanupPage;
 class FocusCycle;
 class FromNamePage;
+struct FileMenuCommands;
 class MainMenus;
+class PlayerCommands;
 class RenamePage;
 class Session;
 class StatusArea;
@@ -65,6 +67,9 @@ public:
     static CleanupActions cleanupActions();
     void setCleanupActions(CleanupActions actions);
 
+    // The player commands; the tag editor's player controls share their marks.
+    PlayerCommands &playerCommands() { return *m_player; }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -79,7 +84,20 @@ private:
     void showStartDirectory(const QString &startPath);
     void applySettings(bool atStart);
     void reloadSettings(bool atStart);
+    // The player (mainwindowplayer.cpp): its buttons, the file menu's items, Alt with a click
+    // in the file list, "WinAmp path".
+    void connectPlayer();
+    void addPlayerMenuCommands(FileMenuCommands &commands);
+    // The check of the player program at start and at every activation; a missing one
+    // clears the path-valid flag.
+    void checkPlayer();
     void showPlayerState();
+    // The enables that follow the selection.
+    void updatePlayerButtons();
+    void playSelection();
+    void addSelection();
+    void stopPlayer();
+    void choosePlayerPath();
     void setCollectionShown(bool shown);
     void updateCommands();
     void updateStatus();
@@ -129,6 +147,8 @@ private:
     QList<int> m_rememberedSelection;
     QSize m_lastNormalSize{601, 471}; // the last size smaller than the screen
     CleanupActions m_cleanup = cleanupActions();
+    std::unique_ptr<PlayerCommands> m_player;
+    bool m_playerPathValid = true; // cleared when the player program was found missing
 };
 
 } // namespace zov
