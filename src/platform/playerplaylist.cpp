@@ -112,10 +112,16 @@ void PlayerPlaylist::reload(const QString &file, qint64 positionMs)
         m_player.addFile(lines[i].mid(1));
         if (lines[i] == entry(file)) {
             m_player.stop();
-            for (qsizetype k = 0; k < i; ++k) {
-                m_player.next();
+            if (i == 0) {
+                m_player.play();
+            } else {
+                // An MPRIS player has no position in a playlist it has just been given, so
+                // "next" from there goes nowhere: playing starts at the first entry and steps on.
+                m_player.playFromStart();
+                for (qsizetype k = 0; k < i; ++k) {
+                    m_player.next();
+                }
             }
-            m_player.play();
             m_player.jumpTo(positionMs + 1000);
         }
     }
