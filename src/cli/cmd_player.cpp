@@ -92,7 +92,10 @@ int runPlayer(Invocation &inv, PlayerVerb verb)
         const int before = player.playState();
         PlayerCommands commands(session);
         ran = runVerb(verb, commands, player, files);
-        state = settledState(player, [verb, before](int s) {
+        state = settledState(player, [ran, verb, before](int s) {
+            if (!ran) {
+                return true;
+            }
             switch (verb) {
             case PlayerVerb::Play:
                 return s == 1;
