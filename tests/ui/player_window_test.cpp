@@ -224,7 +224,7 @@ TEST_F(PlayerWindowTest, RenamingThePlayingFileResumesItOneSecondAfterItsPositio
     click("playButton");
     choose("nextSongAction"); // the second file: eins.mp3
     ASSERT_EQ(player.currentFile(), songs[1]);
-    player.call(FakePlayerProgram::kPlayer, "Seek", {qlonglong(7'000'000)});
+    player.call(test::PlayerProbe::kPlayer, "Seek", {qlonglong(7'000'000)});
     ASSERT_EQ(player.positionMs(), 7000);
 
     browser->deselectAll();

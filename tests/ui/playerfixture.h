@@ -38,11 +38,58 @@ inline bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 20
     return true;
 }
 
-class FakePlayerProgram {
+// What a player on the test program's bus shows, read over D-Bus directly.
+class PlayerProbe {
+public:
+    explicit PlayerProbe(QString service) : m_service(std::move(service)) {}
+
+    bool answers() const { return bus().interface()->isServiceRegistered(m_service).value(); }
+    QVariant property(const QString &interface, const QString &name) const
+    {
+        const QDBusMessage reply = call(QStringLiteral("org.freedesktop.DBus.Properties"),
+                                        QStringLiteral("Get"), {interface, name});
+        return reply.arguments().value(0).value<QDBusVariant>().variant();
+    }
+    QString status() const
+    {
+        return property(kPlayer, QStringLiteral("PlaybackStatus")).toString();
+    }
+    qint64 positionMs() const
+    {
+        return property(kPlayer, QStringLiteral("Position")).toLongLong() / 1000;
+    }
+    QString currentFile() const
+    {
+        const auto metadata = qdbus_cast<QVariantMap>(
+            property(kPlayer, QStringLiteral("Metadata")).value<QDBusArgument>());
+        return QUrl(metadata.value(QStringLiteral("xesam:url")).toString()).toLocalFile();
+    }
+    // Calls the player as another program would.
+    QDBusMessage call(const QString &interface, const QString &method,
+                      const QVariantList &arguments = {}) const
+    {
+        QDBusMessage message = QDBusMessage::createMethodCall(
+            m_service, QStringLiteral("/org/mpris/MediaPlayer2"), interface, method);
+        message.setArguments(arguments);
+        return bus().call(message);
+    }
+
+    static inline const QString kPlayer = QStringLiteral("org.mpris.MediaPlayer2.Player");
+    static inline const QString kTrackList = QStringLiteral("org.mpris.MediaPlayer2.TrackList");
+
+protected:
+    static QDBusConnection bus() { return QDBusConnection::sessionBus(); }
+
+private:
+    QString m_service;
+};
+
+class FakePlayerProgram : public PlayerProbe {
 public:
     // `body`: what the script runs; by default the fake service under the name "fakeplayer".
     explicit FakePlayerProgram(const QString &directory, const QString &body = {})
-        : m_program(directory + QStringLiteral("/fakeplayer")),
+        : PlayerProbe(QStringLiteral("org.mpris.MediaPlayer2.fakeplayer")),
+          m_program(directory + QStringLiteral("/fakeplayer")),
           m_pidFile(directory + QStringLiteral("/fakeplayer.pid"))
     {
         QDir().mkpath(directory);
@@ -87,27 +134,6 @@ public:
         }
     }
 
-    bool answers() const { return bus().interface()->isServiceRegistered(kService).value(); }
-    QVariant property(const QString &interface, const QString &name) const
-    {
-        const QDBusMessage reply = call(QStringLiteral("org.freedesktop.DBus.Properties"),
-                                        QStringLiteral("Get"), {interface, name});
-        return reply.arguments().value(0).value<QDBusVariant>().variant();
-    }
-    QString status() const
-    {
-        return property(kPlayer, QStringLiteral("PlaybackStatus")).toString();
-    }
-    qint64 positionMs() const
-    {
-        return property(kPlayer, QStringLiteral("Position")).toLongLong() / 1000;
-    }
-    QString currentFile() const
-    {
-        const auto metadata = qdbus_cast<QVariantMap>(
-            property(kPlayer, QStringLiteral("Metadata")).value<QDBusArgument>());
-        return QUrl(metadata.value(QStringLiteral("xesam:url")).toString()).toLocalFile();
-    }
     // The files of the playlist, in order.
     QStringList playlist() const
     {
@@ -122,15 +148,6 @@ public:
         }
         return files;
     }
-    // Calls the fake as another program would.
-    QDBusMessage call(const QString &interface, const QString &method,
-                      const QVariantList &arguments = {}) const
-    {
-        QDBusMessage message = QDBusMessage::createMethodCall(
-            kService, QStringLiteral("/org/mpris/MediaPlayer2"), interface, method);
-        message.setArguments(arguments);
-        return bus().call(message);
-    }
     void addDirectly(const QString &file) const
     {
         call(kTrackList, QStringLiteral("AddTrack"),
@@ -140,13 +157,7 @@ public:
               false});
     }
 
-    static inline const QString kService = QStringLiteral("org.mpris.MediaPlayer2.fakeplayer");
-    static inline const QString kPlayer = QStringLiteral("org.mpris.MediaPlayer2.Player");
-    static inline const QString kTrackList = QStringLiteral("org.mpris.MediaPlayer2.TrackList");
-
 private:
-    static QDBusConnection bus() { return QDBusConnection::sessionBus(); }
-
     QString m_program;
     QString m_pidFile;
 };
