@@ -8,7 +8,9 @@
 
 #include <QAction>
 #include <QListView>
+#include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -274,6 +276,45 @@ TEST_F(PlayerWindowTest, AProgramWhoseServiceNeverAnswersIsToldOnce)
     EXPECT_FALSE(QFile::exists(playlistCopy()));
     EXPECT_FALSE(zov->window.playerCommands().playingMark());
     EXPECT_FALSE(button("pauseButton")->isEnabled());
+}
+
+TEST_F(PlayerWindowTest, WinAmpPathSavesTheChosenProgramAndShowsTheButtons)
+{
+    ZovIni ini(locations().configDir);
+    ASSERT_TRUE(ini.create(Language::English, QSize(1024, 768)));
+    zov = std::make_unique<Zov>(locations(), music());
+    zov->window.show();
+    auto *pathAction = find<QAction>(zov->window, "playerPathAction");
+    EXPECT_FALSE(pathAction->isChecked());
+    EXPECT_TRUE(button("playButton")->isHidden());
+    bool saved = false;
+    whenShown("pathDialog", [this, &saved](QWidget *dialog) {
+        auto *directories = dialog->findChild<QListWidget *>("pathDirectories");
+        // From the root (no player yet) down to the player's directory.
+        for (const QString &level : dir.filePath("bin").split('/', Qt::SkipEmptyParts)) {
+            const QList<QListWidgetItem *> found = directories->findItems(level, Qt::MatchExactly);
+            ASSERT_FALSE(found.isEmpty()) << level.toStdString();
+            emit directories->itemActivated(found.first());
+        }
+        auto *save = dialog->findChild<QPushButton *>("pathSave");
+        saved = save->isEnabled();
+        QTest::mouseClick(save, Qt::LeftButton);
+        if (dialog->isVisible()) {
+            dialog->close();
+        }
+    });
+    pathAction->trigger();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(ini.readLines().value(11), "WinAmp=" + player.program());
+    EXPECT_TRUE(pathAction->isChecked());
+    EXPECT_TRUE(zov->session.playerConfigured());
+    EXPECT_FALSE(button("playButton")->isHidden());
+    EXPECT_FALSE(button("stopButton")->isHidden());
+    // The player it names is the one the commands reach.
+    browser = find<BrowserPanel>(zov->window, "browserPanel");
+    browser->selectAll();
+    click("playButton");
+    EXPECT_EQ(player.currentFile(), songs[0]);
 }
 
 } // namespace
