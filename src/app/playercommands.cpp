@@ -33,7 +33,6 @@ QString PlayerCommands::notAnsweringMessage(const QString &program, int seconds)
 
 bool PlayerCommands::waitForPlayer()
 {
-    Player &player = m_session.player();
     const QDeadlineTimer deadline(m_startTimeoutMs);
     QEventLoop loop;
     QTimer poll;
@@ -41,7 +40,9 @@ bool PlayerCommands::waitForPlayer()
     connect(&poll, &QTimer::timeout, &loop, [&] {
         // A player that has just come onto the bus may not take commands yet (Audacious'
         // "No such plugin"): it is waited for too.
-        answered = player.takesCommands();
+        // Asked anew each time: a return to the window meanwhile makes the session's player
+        // anew.
+        answered = m_session.player().takesCommands();
         if (answered || deadline.hasExpired()) {
             loop.quit();
         }
