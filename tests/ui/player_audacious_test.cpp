@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 
 #include <csignal>
 
@@ -55,13 +56,25 @@ private:
     QString m_display;
 };
 
+QDBusMessage callAudacious(const QString &method, const QVariantList &arguments = {})
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        "org.atheme.audacious", "/org/atheme/audacious", "org.atheme.audacious", method);
+    message.setArguments(arguments);
+    return QDBusConnection::sessionBus().call(message);
+}
+
+int playlistLength()
+{
+    return callAudacious("Length").arguments().value(0).toInt();
+}
+
 // Ends the Audacious that the window started (it is no child of the test).
 void quitAudacious()
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     const uint pid = bus.interface()->servicePid(kAudaciousMpris).value();
-    bus.call(QDBusMessage::createMethodCall("org.atheme.audacious", "/org/atheme/audacious",
-                                            "org.atheme.audacious", "Quit"));
+    callAudacious("Quit");
     if (pid > 0 && !waitUntil([pid] { return ::kill(pid_t(pid), 0) != 0; }, 10000)) {
         ::kill(pid_t(pid), SIGKILL);
     }
@@ -85,6 +98,10 @@ TEST_F(MainWindowTest, PlayStartsAudaciousWhichPlaysNextAndStops)
                              QProcessEnvironment::systemEnvironment(), home);
         QString error;
         ASSERT_TRUE(once.start(&error)) << error.toStdString();
+        // And a playlist, which it brings back when it starts again.
+        const QString old = test::writeFile(dir.filePath("old.mp3"), test::taggedSong("Alt", 1200));
+        callAudacious("AddUrl", {QUrl::fromLocalFile(old).toString()});
+        ASSERT_TRUE(waitUntil([] { return playlistLength() == 1; }));
     }
     PlayerProbe audacious(kAudaciousMpris);
     ASSERT_TRUE(waitUntil([&] { return !audacious.answers(); }));
@@ -109,6 +126,7 @@ TEST_F(MainWindowTest, PlayStartsAudaciousWhichPlaysNextAndStops)
             [&] { return audacious.status() == status && audacious.currentFile() == file; });
     };
     // Its last playlist, which it brought back, is gone: the first file plays.
+    EXPECT_EQ(playlistLength(), 2);
     EXPECT_TRUE(shows("Playing", a))
         << (audacious.status() + " " + audacious.currentFile()).toStdString();
 
