@@ -129,25 +129,25 @@ template <PlayerVerb verb> int run(Invocation &inv)
 CommandSpec playerCommand(const char *which)
 {
     const QString w = QLatin1String(which);
-    const auto spec = [](const char *name, const char *arguments, const char *summary,
+    const auto make = [](const char *name, const char *arguments, const char *summary,
                          CommandRun runIt) {
         return CommandSpec{name, arguments, summary, {}, runIt, true, ""};
     };
     if (w == QLatin1String("play")) {
-        return spec("player play", "FILE...", "play the files in the configured player",
+        return make("player play", "FILE...", "play the files in the configured player",
                     run<PlayerVerb::Play>);
     }
     if (w == QLatin1String("add")) {
-        return spec("player add", "FILE...", "add the files to the player's playlist",
+        return make("player add", "FILE...", "add the files to the player's playlist",
                     run<PlayerVerb::Add>);
     }
     if (w == QLatin1String("stop")) {
-        return spec("player stop", "", "stop the player", run<PlayerVerb::Stop>);
+        return make("player stop", "", "stop the player", run<PlayerVerb::Stop>);
     }
     if (w == QLatin1String("next")) {
-        return spec("player next", "", "skip to the next song", run<PlayerVerb::Next>);
+        return make("player next", "", "skip to the next song", run<PlayerVerb::Next>);
     }
-    return spec("player pause", "", "pause or resume the player", run<PlayerVerb::Pause>);
+    return make("player pause", "", "pause or resume the player", run<PlayerVerb::Pause>);
 }
 
 } // namespace zov
