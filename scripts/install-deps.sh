@@ -12,6 +12,8 @@ packages=(
   libgtest-dev libgmock-dev libtag1-dev python3 python3-mutagen id3v2 libimage-exiftool-perl
   # the external player: D-Bus for the tests' private session bus, Audacious as a real peer
   dbus-daemon audacious audacious-plugins
+  # a display for Audacious when a test has the window start it the way a user's ZOV does
+  xvfb
 )
 
 missing=()

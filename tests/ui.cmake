@@ -14,3 +14,13 @@ zov_add_test(browser_tests WIDGETS LOCK browser_tree
 # The directory structure commands in the main window: the pop-up, the boxes, the lock.
 zov_add_test(structure_window_tests WIDGETS SOURCES ui/structure_window_test.cpp
     LIBS zov_ui Qt6::Test)
+
+# The player commands of the main window and the path dialog, against the fake MPRIS player
+# (and Audacious) on the test program's own bus.
+zov_add_test(player_window_tests WIDGETS
+    SOURCES ui/player_window_test.cpp ui/pathdialog_test.cpp ui/player_audacious_test.cpp
+            support/audacious.cpp
+    LIBS zov_ui Qt6::Test Qt6::DBus)
+add_dependencies(player_window_tests fake_mpris_service)
+target_compile_definitions(player_window_tests PRIVATE
+    FAKE_MPRIS_PATH="$<TARGET_FILE:fake_mpris_service>")

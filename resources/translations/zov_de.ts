@@ -1204,6 +1204,78 @@ ZOV bitte neu konfigurieren.</translation>
     </message>
 </context>
 <context>
+    <name>zov::PathDialog</name>
+    <message>
+        <source>Define name!</source>
+        <translation>Name eingeben!</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Speichern</translation>
+    </message>
+    <message>
+        <source>&amp;Reset</source>
+        <translation>&amp;Zurücksetzen</translation>
+    </message>
+    <message>
+        <source>select drive</source>
+        <translation>Laufwerk wählen</translation>
+    </message>
+    <message>
+        <source>double-click opens a directory</source>
+        <translation>Doppelklick öffnet ein Verzeichnis</translation>
+    </message>
+    <message>
+        <source>executable files</source>
+        <translation>ausführbare Dateien</translation>
+    </message>
+    <message>
+        <source>SAVE</source>
+        <translation>SPEICHERN</translation>
+    </message>
+    <message>
+        <source>The player path could not be saved in ZOV.INI.
+
+%1</source>
+        <translation>Der Pfad des Players konnte nicht in ZOV.INI gespeichert werden.
+
+%1</translation>
+    </message>
+    <message>
+        <source>Define name for external program!</source>
+        <translation>Geben Sie dem externen Programm einen Namen!</translation>
+    </message>
+</context>
+<context>
+    <name>zov::PlayerCommands</name>
+    <message>
+        <source>The player does not answer.
+
+%1 was started, but no player answered within %2 seconds. Is it a player that can be controlled over MPRIS?</source>
+        <translation>Der Player antwortet nicht.
+
+%1 wurde gestartet, aber innerhalb von %2 Sekunden hat sich kein Player gemeldet. Ist es ein Player, der sich über MPRIS steuern lässt?</translation>
+    </message>
+    <message>
+        <source>The player program could not be started.
+
+%1
+%2</source>
+        <translation>Das Programm des Players konnte nicht gestartet werden.
+
+%1
+%2</translation>
+    </message>
+    <message>
+        <source>The player's playlist copy wpl.zov could not be written.
+
+%1</source>
+        <translation>Die Kopie der Wiedergabeliste des Players (wpl.zov) konnte nicht geschrieben werden.
+
+%1</translation>
+    </message>
+</context>
+<context>
     <name>zov::PreviewDialog</name>
     <message>
         <source>Status</source>

@@ -35,7 +35,9 @@ QList<CommandSpec> commands()
     return {tagShowCommand(),         tagWriteCommand(),       tagStripCommand(),
             genresCommand(),          renameCommand(),         undoCommand(),
             structureCreateCommand(), structureBreakCommand(), structureReorganizeCommand(),
-            fromNameCommand(),        cleanupCommand()};
+            fromNameCommand(),        cleanupCommand(),        playerCommand("play"),
+            playerCommand("add"),     playerCommand("stop"),   playerCommand("next"),
+            playerCommand("pause")};
 }
 
 const OptionSpec *findOption(const QList<OptionSpec> &specs, const QString &name)

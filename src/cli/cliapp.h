@@ -67,6 +67,8 @@ CommandSpec structureBreakCommand();
 CommandSpec structureReorganizeCommand();
 CommandSpec fromNameCommand();
 CommandSpec cleanupCommand();
+// "player play", "player add", "player stop", "player next", "player pause".
+CommandSpec playerCommand(const char *which);
 
 // Output helpers: text is written as UTF-8; JSON as one document.
 void writeOut(const QByteArray &bytes);

@@ -173,6 +173,14 @@ bool MprisPlayer::isRunning()
     return answered(reply);
 }
 
+bool MprisPlayer::takesCommands()
+{
+    if (!isRunning()) {
+        return false;
+    }
+    return !m_isAudacious || answered(callAudacious(QStringLiteral("Length")));
+}
+
 void MprisPlayer::addFile(const QString &path)
 {
     // Players may add in the background (Audacious does): the file is there once the playlist

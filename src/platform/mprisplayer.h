@@ -37,6 +37,9 @@ public:
     QString serviceName() const { return m_service; }
 
     bool isRunning() override;
+    // Audacious' own interface answers too (right after the start it answers "No such
+    // plugin" for a moment).
+    bool takesCommands() override;
     void addFile(const QString &path) override;
     void clearPlaylist() override;
     void playFromStart() override;

@@ -21,6 +21,9 @@ public:
 
     // A player answers (the version query).
     virtual bool isRunning() = 0;
+    // The player takes commands. A player just started may answer on the bus a moment before
+    // its playlist does; the default is isRunning().
+    virtual bool takesCommands() { return isRunning(); }
     // Appends one file to the playlist.
     virtual void addFile(const QString &path) = 0;
     // Empties the playlist; afterwards the player holds no file open.

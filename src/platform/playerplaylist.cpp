@@ -68,6 +68,25 @@ bool PlayerPlaylist::play(const QStringList &files, QString *error)
     return written;
 }
 
+bool PlayerPlaylist::add(const QStringList &files, QString *error)
+{
+    QStringList lines;
+    if (exists()) {
+        const std::optional<QStringList> read = readTextLines(path(), error);
+        if (!read) {
+            return false; // a copy that cannot be read is not written over
+        }
+        lines = *read;
+        lines.removeAll(QString());
+    }
+    setAttributesNormal(path());
+    for (const QString &f : files) {
+        lines << entry(f);
+        m_player.addFile(f);
+    }
+    return writeTextLines(path(), lines, error);
+}
+
 bool PlayerPlaylist::update(const QString &oldPath, const QString &newPath, QString *error)
 {
     if (!exists() || !m_player.isRunning()) {
@@ -93,10 +112,16 @@ void PlayerPlaylist::reload(const QString &file, qint64 positionMs)
         m_player.addFile(lines[i].mid(1));
         if (lines[i] == entry(file)) {
             m_player.stop();
-            for (qsizetype k = 0; k < i; ++k) {
-                m_player.next();
+            if (i == 0) {
+                m_player.play();
+            } else {
+                // An MPRIS player has no position in a playlist it has just been given, so
+                // "next" from there goes nowhere: playing starts at the first entry and steps on.
+                m_player.playFromStart();
+                for (qsizetype k = 0; k < i; ++k) {
+                    m_player.next();
+                }
             }
-            m_player.play();
             m_player.jumpTo(positionMs + 1000);
         }
     }

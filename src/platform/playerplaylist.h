@@ -23,6 +23,9 @@ public:
     // The calls that write the copy give the platform's message in `error` when they fail.
     // "Play": the player's playlist becomes exactly these files, and playing starts.
     [[nodiscard]] bool play(const QStringList &files, QString *error = nullptr);
+    // "Add": the files are appended to the player's playlist and to the copy, which is made
+    // when there is none yet.
+    [[nodiscard]] bool add(const QStringList &files, QString *error = nullptr);
     // After a rename of a file the playlist holds.
     [[nodiscard]] bool update(const QString &oldPath, const QString &newPath,
                               QString *error = nullptr);

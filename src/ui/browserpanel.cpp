@@ -211,6 +211,10 @@ void BrowserPanel::connectFileList()
         }
     });
     connect(m_editTag, &QToolButton::clicked, this, &BrowserPanel::editTagsRequested);
+    connect(m_play, &QToolButton::clicked, this, &BrowserPanel::playRequested);
+    connect(m_pause, &QToolButton::clicked, this, &BrowserPanel::pauseResumeRequested);
+    connect(m_resume, &QToolButton::clicked, this, &BrowserPanel::pauseResumeRequested);
+    connect(m_stop, &QToolButton::clicked, this, &BrowserPanel::stopRequested);
     connect(this, &BrowserPanel::selectionChanged, this, &BrowserPanel::updateEditTag);
     connect(this, &BrowserPanel::filesChanged, this, &BrowserPanel::updateEditTag);
     m_files->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -254,6 +258,9 @@ bool BrowserPanel::eventFilter(QObject *watched, QEvent *event)
     if (touch && (watched == m_files || watched == m_files->viewport())) {
         m_filesTouched = true; // a refill no longer moves the list's current row
     }
+    if (watched == m_files->viewport() && altClick(event)) {
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -268,13 +275,6 @@ void BrowserPanel::addMaskItems(QMenu *menu)
     for (int i = 0; i < 3; ++i) {
         QAction *a = menu->addAction(filters[i], this, [this, i] { setFilterState(i); });
         a->setEnabled(m_maskState == 0); // the filter works on MP3 files only
-    }
-}
-
-void BrowserPanel::setPlayerConfigured(bool configured)
-{
-    for (QToolButton *b : {m_play, m_pause, m_stop}) {
-        b->setVisible(configured);
     }
 }
 

@@ -55,8 +55,13 @@ public:
     void retranslate();
     // The mask and filter items of the mask button's menu, into another menu.
     void addMaskItems(QMenu *menu);
-    // The player's buttons are shown when a player is configured.
+    // The player's buttons are shown when a player is configured: play, stop, and pause or
+    // resume (one place, one of them shown).
     void setPlayerConfigured(bool configured);
+    void setPauseShown(bool pauseShown);
+    void setPlayEnabled(bool enabled);
+    // Pause, resume and stop.
+    void setPlayerControlsEnabled(bool enabled);
 
     int maskState() const { return m_maskState; }
     void setMaskState(int state);
@@ -80,6 +85,12 @@ signals:
     void directoryMenuRequested(const QPoint &at);
     // "&ID3Tag", or a double-click on the list while it shows MP3 files.
     void editTagsRequested();
+    // The play button, or Alt with a left click in the file list.
+    void playRequested();
+    // The pause or the resume button.
+    void pauseResumeRequested();
+    // The stop button, or Alt with a right click in the file list.
+    void stopRequested();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -101,6 +112,8 @@ private:
     void nextFilter();
     void applyCaptions();
     void updateEditTag();
+    // Alt with a click in the file list plays or stops; true when the event is taken.
+    bool altClick(QEvent *event);
     // A refill of the same directory keeps the current file current and in view.
     void rememberCurrentFile();
     void restoreCurrentFile();
@@ -132,6 +145,8 @@ private:
     int m_fontSize = 8;
     bool m_locked = false;
     bool m_greyed = false;
+    bool m_playerConfigured = true;
+    bool m_pauseShown = true;
 };
 
 } // namespace zov

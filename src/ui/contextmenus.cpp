@@ -3,7 +3,6 @@
 #include "app/session.h"
 #include "editor/directorynames.h"
 #include "platform/player.h"
-#include "platform/playerplaylist.h"
 #include "ui/browserpanel.h"
 
 #include <QCoreApplication>
@@ -44,20 +43,17 @@ void execFileMenu(QWidget *parent, const QPoint &at, BrowserPanel &browser, Sess
     QAction *sendTo = menu.addAction(Texts::tr("Copy/move/delete files"), commands.sendTo);
     sendTo->setObjectName(QStringLiteral("sendToAction"));
     menu.addSeparator();
-    Player &player = session.player();
-    QAction *play = menu.addAction(Texts::tr("Play files with WinAmp"), [&session, &browser] {
-        if (QString e; !session.playlist().play(browser.selectedFiles(), &e)) {
-            session.interaction().inform(BoxKind::Error, e);
-        }
-    });
-    QAction *add = menu.addAction(Texts::tr("Add files to WinAmp´s playlist"));
-    QAction *next = menu.addAction(Texts::tr("Next song"), [&player] { player.next(); });
-    QAction *stop = menu.addAction(Texts::tr("Stop playing"), [&player, &session] {
-        player.stop();
-        if (QString e; !session.playlist().remove(&e)) {
-            session.interaction().inform(BoxKind::Error, e);
-        }
-    });
+    const auto playerItem = [&menu](const QString &text, const std::function<void()> &run,
+                                    const char *name) {
+        QAction *a = menu.addAction(text, run);
+        a->setObjectName(QLatin1String(name));
+        return a;
+    };
+    QAction *play = playerItem(Texts::tr("Play files with WinAmp"), commands.play, "playAction");
+    QAction *add = playerItem(Texts::tr("Add files to WinAmp´s playlist"), commands.add,
+                              "addToPlaylistAction");
+    QAction *next = playerItem(Texts::tr("Next song"), commands.next, "nextSongAction");
+    QAction *stop = playerItem(Texts::tr("Stop playing"), commands.stop, "stopPlayingAction");
     const bool playerConfigured = session.playerConfigured();
     invert->setEnabled(any || !mp3);
     all->setEnabled(any || !mp3);
@@ -67,10 +63,10 @@ void execFileMenu(QWidget *parent, const QPoint &at, BrowserPanel &browser, Sess
     sendTo->setEnabled(selected);                                          // in every mask state
     fromName->setEnabled(mp3 && any && !isDriveRoot(browser.directory())); // as "&Go!"
     edit->setEnabled(mp3 && selected);
-    add->setEnabled(false);
     play->setEnabled(mp3 && selected && playerConfigured);
+    add->setEnabled(mp3 && selected && playerConfigured);
     // Only a glance: a player that hangs must not hold the menu up.
-    const bool playerAnswers = mp3 && playerConfigured && player.glance().running;
+    const bool playerAnswers = mp3 && playerConfigured && session.player().glance().running;
     next->setEnabled(playerAnswers);
     stop->setEnabled(playerAnswers);
     menu.exec(at);

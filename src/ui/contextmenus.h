@@ -17,7 +17,11 @@ struct FileMenuCommands {
     std::function<void()> showCleanup;    // "Cleanup filenames"
     std::function<void()> editTags;       // "Edit ID3Tag/filename"
     std::function<void()> tagsFromNames;  // "Filename -> ID3Tag"
-    std::function<void()> sendTo;         // "Copy/move/delete files"
+    std::function<void()> sendTo = {};    // "Copy/move/delete files"
+    std::function<void()> play = {};      // "Play files with WinAmp"
+    std::function<void()> add = {};       // "Add files to WinAmp´s playlist"
+    std::function<void()> next = {};      // "Next song"
+    std::function<void()> stop = {};      // "Stop playing"
 };
 
 // What the directory tree's context menu starts in the window.

@@ -2,6 +2,7 @@
 
 #include "app/filelistmodel.h"
 #include "app/focuscycle.h"
+#include "app/playercommands.h"
 #include "app/session.h"
 #include "editor/directorynames.h"
 #include "editor/editorsave.h"
@@ -95,6 +96,7 @@ MainWindow::MainWindow(Session &session, WidgetInteraction &interaction, const Q
     connectMenus();
     connectBrowser();
     connectPages();
+    connectPlayer();
 
     // Start-up: the settings file, the player, the journal, the directory to show.
     reloadSettings(true);
@@ -222,13 +224,14 @@ void MainWindow::connectBrowser()
         }
     });
     connect(m_browser, &BrowserPanel::fileMenuRequested, this, [this](const QPoint &at) {
-        const FileMenuCommands commands{[this] {
-                                            m_tabs->setCurrentIndex(0);
-                                            runRename(false, false);
-                                        },
-                                        [this] { m_tabs->setCurrentIndex(1); },
-                                        [this] { editTags(); }, [this] { tagsFromNames(); },
-                                        [this] { sendTo(); }};
+        FileMenuCommands commands{[this] {
+                                      m_tabs->setCurrentIndex(0);
+                                      runRename(false, false);
+                                  },
+                                  [this] { m_tabs->setCurrentIndex(1); }, [this] { editTags(); },
+                                  [this] { tagsFromNames(); },
+                                  [this] { sendTo(); }};
+        addPlayerMenuCommands(commands);
         execFileMenu(this, at, *m_browser, m_session, commands);
     });
     connect(m_browser, &BrowserPanel::editTagsRequested, this, &MainWindow::editTags);
@@ -285,8 +288,7 @@ void MainWindow::reloadSettings(bool atStart)
     if (m_session.loadSettings(screenSize())) {
         applySettings(atStart);
     }
-    m_session.checkPlayerPath();
-    showPlayerState();
+    checkPlayer();
 }
 
 void MainWindow::applySettings(bool atStart)
@@ -311,12 +313,6 @@ void MainWindow::applySettings(bool atStart)
     m_menus->hints->setChecked(settings.hints == QLatin1String("On"));
     m_browser->setFontSize(settings.fontSize);
     showFavourites();
-}
-
-void MainWindow::showPlayerState()
-{
-    m_menus->playerPath->setChecked(m_session.playerConfigured());
-    m_browser->setPlayerConfigured(m_session.playerConfigured());
 }
 
 void MainWindow::setLanguage(Language language)

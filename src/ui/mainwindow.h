@@ -21,7 +21,9 @@ class BrowserPanel;
 class CleanupPage;
 class FocusCycle;
 class FromNamePage;
+struct FileMenuCommands;
 class MainMenus;
+class PlayerCommands;
 class RenamePage;
 class Session;
 class StatusArea;
@@ -69,6 +71,8 @@ public:
     // What "Select" of a program row in "External programs" gives the row, from its entry:
     // the path dialog in program mode, unless a test puts its own in.
     void setProgramChooser(std::function<QString(const QString &entry, QWidget *parent)> chooser);
+    // The player commands; the tag editor's player controls share their marks.
+    PlayerCommands &playerCommands() { return *m_player; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -84,7 +88,20 @@ private:
     void showStartDirectory(const QString &startPath);
     void applySettings(bool atStart);
     void reloadSettings(bool atStart);
+    // The player (mainwindowplayer.cpp): its buttons, the file menu's items, Alt with a click
+    // in the file list, "WinAmp path".
+    void connectPlayer();
+    void addPlayerMenuCommands(FileMenuCommands &commands);
+    // The check of the player program at start and at every activation; a missing one
+    // clears the path-valid flag.
+    void checkPlayer();
     void showPlayerState();
+    // The enables that follow the selection.
+    void updatePlayerButtons();
+    void playSelection();
+    void addSelection();
+    void stopPlayer();
+    void choosePlayerPath();
     void setCollectionShown(bool shown);
     void updateCommands();
     void updateStatus();
@@ -144,6 +161,8 @@ private:
     QSize m_lastNormalSize{601, 471}; // the last size smaller than the screen
     CleanupActions m_cleanup = cleanupActions();
     std::function<QString(const QString &, QWidget *)> m_chooseProgram; // empty: the path dialog
+    std::unique_ptr<PlayerCommands> m_player;
+    bool m_playerPathValid = true; // cleared when the player program was found missing
 };
 
 } // namespace zov

@@ -3,6 +3,13 @@
 #include <QDialog>
 #include <QString>
 
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+
 namespace zov {
 
 class Interaction;
@@ -11,6 +18,12 @@ class Interaction;
 // shown. In player mode it chooses the player program and "SAVE" writes it into line 12 of
 // ZOV.INI; in program mode it makes an external program's entry ("name=path") with a name
 // field of at most 30 characters, and writes nothing.
+//
+// The directory list holds ".." and the subdirectories of the directory shown; a double click
+// (or Enter) on one shows it. In player mode the first executable file of a directory is
+// chosen when it is shown; a click on another chooses that one. Object names: pathDialog,
+// pathDrives, pathDirectory (the directory shown), pathDirectories, pathFiles, pathName,
+// pathSave, pathReset.
 class PathDialog : public QDialog {
     Q_OBJECT
 public:
@@ -35,7 +48,34 @@ public:
     // written into ZOV.INI.
     QString entry() const { return m_entry; }
 
+    // The name field's text while no name is given: "Define name!" / "Name eingeben!".
+    static QString namePlaceholder();
+
 private:
+    void setUpControls();
+    void layOut();
+    void retranslate();
+    void fillDrives();
+    void showEntry(const QString &entry, bool pathValid);
+    // Shows the directory (the nearest existing level) and its executable files.
+    void showDirectory(const QString &directory);
+    void selectFile(const QString &name);
+    void directoryActivated(QListWidgetItem *item);
+    void fileChosen();
+    void save();
+    void reset();
+    bool savePlayer(const QString &program);
+    bool nameIsPlaceholder() const;
+    QString chosenFile() const; // full path, empty when none
+
+    QComboBox *m_drives;
+    QLabel *m_directoryLabel;
+    QListWidget *m_directories;
+    QListWidget *m_files;
+    QLineEdit *m_name;
+    QPushButton *m_save;
+    QPushButton *m_reset;
+    QString m_directory;
     Mode m_mode;
     QString m_configDir;
     Interaction &m_interaction;

@@ -218,6 +218,37 @@ TEST_F(MprisPlayerTest, FindsThePlayerByTheProgramsFileName)
     }
 }
 
+// Audacious answers on the MPRIS name a moment before its own playlist interface does ("No
+// such plugin"): it takes commands only when both answer. Other players when they answer.
+TEST_F(MprisPlayerTest, TakesCommandsOnceItsPlaylistInterfaceAnswers)
+{
+    struct Case {
+        const char *what;
+        QStringList arguments;
+        QString name;
+        QString program;
+        bool takesCommands;
+    };
+    const Case cases[] = {
+        {"Audacious, both interfaces", {"--audacious"}, "audacious", "/usr/bin/audacious", true},
+        {"Audacious, its own interface not yet",
+         {"--no-tracklist", "--name", "audacious"},
+         "audacious",
+         "/usr/bin/audacious",
+         false},
+        {"a track list player", {}, "fakeplayer", "/usr/bin/fakeplayer", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto fake = std::make_unique<FakeService>(bus, c.arguments, c.name);
+        ASSERT_TRUE(fake->isReady());
+        MprisPlayer p = player(c.program);
+        EXPECT_TRUE(p.isRunning());
+        EXPECT_EQ(p.takesCommands(), c.takesCommands);
+    }
+    EXPECT_FALSE(player("/usr/bin/audacious").takesCommands()) << "none running";
+}
+
 // Every operation as the D-Bus calls it makes; the reads only read properties.
 TEST_F(MprisPlayerTest, SendsTheMprisCallsOfEachOperation)
 {

@@ -29,10 +29,16 @@ bool waitForService(QDBusConnection bus, const QString &name)
 }
 
 Audacious::Audacious(const PrivateBus &bus, const QString &home)
-    : m_bus(bus.connection()), m_home(home)
+    : Audacious(bus.connection(), bus.environment(), home)
+{
+}
+
+Audacious::Audacious(const QDBusConnection &bus, const QProcessEnvironment &environment,
+                     const QString &home)
+    : m_bus(bus), m_home(home)
 {
     QDir().mkpath(home);
-    QProcessEnvironment env = bus.environment();
+    QProcessEnvironment env = environment;
     env.insert("HOME", home);
     env.insert("XDG_CONFIG_HOME", home + "/.config");
     env.insert("XDG_DATA_HOME", home + "/.local/share");

@@ -23,6 +23,9 @@ bool waitForService(QDBusConnection bus, const QString &name);
 class Audacious {
 public:
     Audacious(const PrivateBus &bus, const QString &home);
+    // On another bus: `bus` to reach it, `environment` (pointing to that bus) to start it in.
+    Audacious(const QDBusConnection &bus, const QProcessEnvironment &environment,
+              const QString &home);
     ~Audacious();
     Audacious(const Audacious &) = delete;
     Audacious &operator=(const Audacious &) = delete;

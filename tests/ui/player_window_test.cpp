@@ -1,0 +1,321 @@
+// The main window's player commands against the fake MPRIS player on the test's own bus: the
+// buttons, the file menu's items, Alt with a click in the file list, and a player that ZOV
+// has to start.
+#include "app/playercommands.h"
+#include "ui/browserpanel.h"
+#include "ui/playerfixture.h"
+#include "ui/windowfixture.h"
+
+#include <QAction>
+#include <QListView>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+// Readable QStrings in the failure messages.
+static void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace zov {
+namespace {
+
+using test::FakePlayerProgram;
+using test::waitUntil;
+
+// Runs `act` on the file menu once it is open; `act` closes it or chooses an item.
+void whenFileMenuOpens(const std::function<void(QMenu *)> &act)
+{
+    QTimer::singleShot(10, [act] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu) {
+            whenFileMenuOpens(act);
+            return;
+        }
+        act(menu);
+    });
+}
+
+QAction *item(QMenu *menu, const QString &name)
+{
+    for (QAction *a : menu->actions()) {
+        if (a->objectName() == name || a->text() == name) {
+            return a;
+        }
+    }
+    ADD_FAILURE() << "no item " << name.toStdString();
+    return nullptr;
+}
+
+class PlayerWindowTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        QDir().mkpath(dir.filePath("bin"));
+        for (const char *title : {"Eins", "Zwei", "Drei"}) {
+            const QString name = QString::fromLatin1(title).toLower() + ".mp3";
+            songs << test::writeFile(music() + "/" + name, song(title));
+        }
+        std::sort(songs.begin(), songs.end()); // the list's order: drei, eins, zwei
+    }
+    // The window on music(), with a configured player (started when `running`).
+    void open(bool running = true)
+    {
+        ASSERT_TRUE(player.configure(locations().configDir));
+        if (running) {
+            ASSERT_TRUE(player.start());
+        }
+        zov = std::make_unique<Zov>(locations(), music());
+        zov->window.show();
+        browser = find<BrowserPanel>(zov->window, "browserPanel");
+        list = find<QListView>(zov->window, "fileList");
+    }
+    QToolButton *button(const char *name) { return find<QToolButton>(zov->window, name); }
+    void click(const char *name)
+    {
+        QToolButton *b = button(name);
+        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << name;
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    // Chooses an item of the file list's menu.
+    void choose(const QString &name)
+    {
+        whenFileMenuOpens([name](QMenu *menu) {
+            QAction *a = item(menu, name);
+            ASSERT_TRUE(a && a->isEnabled()) << name.toStdString();
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+        });
+        emit list->customContextMenuRequested(QPoint(5, 5));
+    }
+    QPoint row(int r) const { return list->visualRect(list->model()->index(r, 0)).center(); }
+    QString playlistCopy() const { return dir.filePath("work/wpl.zov"); }
+    QStringList copyLines() const
+    {
+        return QString::fromUtf8(test::readFile(playlistCopy())).split('\n', Qt::SkipEmptyParts);
+    }
+
+    FakePlayerProgram player{dir.filePath("bin")};
+    std::unique_ptr<Zov> zov;
+    BrowserPanel *browser = nullptr;
+    QListView *list = nullptr;
+    QStringList songs;
+};
+
+TEST_F(PlayerWindowTest, PlayClearsThePlaylistAddsTheSelectionInOrderAndStartsTheFirst)
+{
+    open();
+    player.addDirectly(dir.filePath("old.mp3")); // what the player had before
+    EXPECT_FALSE(button("pauseButton")->isEnabled());
+    browser->selectAll();
+    click("playButton");
+    EXPECT_EQ(player.playlist(), songs);
+    EXPECT_EQ(player.status(), "Playing");
+    EXPECT_EQ(player.currentFile(), songs[0]);
+    EXPECT_EQ(copyLines(), (QStringList{" " + songs[0], " " + songs[1], " " + songs[2]}));
+    EXPECT_TRUE(zov->window.playerCommands().playingMark());
+    for (const char *name : {"pauseButton", "stopButton"}) {
+        EXPECT_TRUE(button(name)->isEnabled()) << name;
+    }
+    // While the mark is set, a selection that goes leaves pause and stop alone.
+    browser->deselectAll();
+    EXPECT_FALSE(button("playButton")->isEnabled());
+    EXPECT_TRUE(button("pauseButton")->isEnabled());
+    EXPECT_TRUE(button("stopButton")->isEnabled());
+}
+
+TEST_F(PlayerWindowTest, AddAppendsWithoutPlayingAndMakesThePlaylistCopy)
+{
+    open();
+    ASSERT_FALSE(QFile::exists(playlistCopy()));
+    browser->selectRows({1});
+    choose("addToPlaylistAction");
+    EXPECT_EQ(player.playlist(), QStringList{songs[1]});
+    EXPECT_EQ(copyLines(), QStringList{" " + songs[1]});
+    browser->deselectAll();
+    browser->selectRows({0, 2});
+    choose("addToPlaylistAction");
+    EXPECT_EQ(player.playlist(), (QStringList{songs[1], songs[0], songs[2]}));
+    EXPECT_EQ(copyLines(), (QStringList{" " + songs[1], " " + songs[0], " " + songs[2]}));
+    EXPECT_EQ(player.status(), "Stopped");
+}
+
+TEST_F(PlayerWindowTest, PauseResumeNextAndStopReachThePlayer)
+{
+    open();
+    // Alt with a left click plays what it selects.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::AltModifier, row(0));
+    ASSERT_EQ(player.currentFile(), songs[0]);
+    browser->selectAll();
+    click("playButton");
+    ASSERT_EQ(player.status(), "Playing");
+
+    click("pauseButton");
+    EXPECT_EQ(player.status(), "Paused");
+    EXPECT_TRUE(button("pauseButton")->isHidden());
+    click("resumeButton");
+    EXPECT_EQ(player.status(), "Playing");
+    EXPECT_TRUE(button("resumeButton")->isHidden());
+
+    choose("nextSongAction");
+    EXPECT_EQ(player.currentFile(), songs[1]);
+
+    // Alt with a right click stops, and no menu opens.
+    QTest::mouseClick(list->viewport(), Qt::RightButton, Qt::AltModifier, row(1));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(player.status(), "Stopped");
+    EXPECT_FALSE(QFile::exists(playlistCopy()));
+    EXPECT_FALSE(zov->window.playerCommands().playingMark());
+    for (const char *name : {"pauseButton", "stopButton"}) {
+        EXPECT_FALSE(button(name)->isEnabled()) << name;
+    }
+}
+
+TEST_F(PlayerWindowTest, TheFourItemsFollowTheConfiguredPlayer)
+{
+    struct Case {
+        const char *what;
+        bool configured;
+        bool running;
+        QList<bool> enabled; // play, add, next, stop
+    };
+    const QList<Case> cases = {
+        {"no player configured", false, false, {false, false, false, false}},
+        {"configured, not running", true, false, {true, true, false, false}},
+        {"configured and running", true, true, {true, true, true, true}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ZovIni ini(locations().configDir);
+        if (c.configured) {
+            ASSERT_TRUE(player.configure(locations().configDir));
+            if (c.running) {
+                ASSERT_TRUE(player.start());
+            }
+        } else {
+            ASSERT_TRUE(ini.exists() || ini.create(Language::English, QSize(1024, 768)));
+            ASSERT_TRUE(ini.replaceLines({{12, "WinAmp=."}}));
+        }
+        Zov z(locations(), music());
+        z.window.show();
+        for (const char *name : {"playButton", "stopButton"}) {
+            EXPECT_EQ(find<QToolButton>(z.window, name)->isVisible(), c.configured) << name;
+        }
+        find<BrowserPanel>(z.window, "browserPanel")->selectAll();
+        QList<bool> enabled;
+        whenFileMenuOpens([&enabled](QMenu *menu) {
+            for (const char *name :
+                 {"playAction", "addToPlaylistAction", "nextSongAction", "stopPlayingAction"}) {
+                QAction *a = item(menu, QLatin1String(name));
+                enabled << (a && a->isEnabled());
+            }
+            menu->close();
+        });
+        emit find<QListView>(z.window, "fileList")->customContextMenuRequested(QPoint(5, 5));
+        EXPECT_EQ(enabled, c.enabled);
+    }
+}
+
+TEST_F(PlayerWindowTest, RenamingThePlayingFileResumesItOneSecondAfterItsPosition)
+{
+    open();
+    browser->selectAll();
+    click("playButton");
+    choose("nextSongAction"); // the second file: eins.mp3
+    ASSERT_EQ(player.currentFile(), songs[1]);
+    player.call(test::PlayerProbe::kPlayer, "Seek", {qlonglong(7'000'000)});
+    ASSERT_EQ(player.positionMs(), 7000);
+
+    browser->deselectAll();
+    browser->selectRows({1});
+    choose("ID3Tag -> filename");
+    const QString renamed = music() + "/Nordlicht - Gold - Eins.mp3";
+    ASSERT_TRUE(QFile::exists(renamed)) << files().join(", ").toStdString();
+    EXPECT_EQ(player.playlist(), (QStringList{songs[0], renamed, songs[2]}));
+    EXPECT_EQ(player.currentFile(), renamed);
+    EXPECT_EQ(player.status(), "Playing");
+    EXPECT_EQ(player.positionMs(), 8000);
+    EXPECT_EQ(copyLines(), (QStringList{" " + songs[0], " " + renamed, " " + songs[2]}));
+}
+
+TEST_F(PlayerWindowTest, PlayWithNoPlayerRunningStartsTheProgramAndPlays)
+{
+    open(false);
+    ASSERT_FALSE(player.answers());
+    browser->selectAll();
+    click("playButton");
+    ASSERT_TRUE(player.answers());
+    EXPECT_EQ(player.playlist(), songs);
+    EXPECT_EQ(player.status(), "Playing");
+    EXPECT_EQ(player.currentFile(), songs[0]);
+}
+
+TEST_F(PlayerWindowTest, AProgramWhoseServiceNeverAnswersIsToldOnce)
+{
+    FakePlayerProgram silent(dir.filePath("bin"), "exec sleep 60");
+    open(false);
+    zov->window.playerCommands().setStartTimeout(300);
+    browser->selectAll();
+    QStringList shown;
+    QTimer boxes;
+    QObject::connect(&boxes, &QTimer::timeout, [&shown] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
+                shown << box->text();
+                box->accept();
+            }
+        }
+    });
+    boxes.start(5);
+    click("playButton");
+    ASSERT_EQ(shown.size(), 1) << shown.join(" | ").toStdString();
+    EXPECT_TRUE(shown[0].startsWith("The player does not answer.")) << shown[0].toStdString();
+    EXPECT_FALSE(QFile::exists(playlistCopy()));
+    EXPECT_FALSE(zov->window.playerCommands().playingMark());
+    EXPECT_FALSE(button("pauseButton")->isEnabled());
+}
+
+TEST_F(PlayerWindowTest, WinAmpPathSavesTheChosenProgramAndShowsTheButtons)
+{
+    ZovIni ini(locations().configDir);
+    ASSERT_TRUE(ini.create(Language::English, QSize(1024, 768)));
+    zov = std::make_unique<Zov>(locations(), music());
+    zov->window.show();
+    auto *pathAction = find<QAction>(zov->window, "playerPathAction");
+    EXPECT_FALSE(pathAction->isChecked());
+    EXPECT_TRUE(button("playButton")->isHidden());
+    bool saved = false;
+    whenShown("pathDialog", [this, &saved](QWidget *dialog) {
+        auto *directories = dialog->findChild<QListWidget *>("pathDirectories");
+        // From the root (no player yet) down to the player's directory.
+        for (const QString &level : dir.filePath("bin").split('/', Qt::SkipEmptyParts)) {
+            const QList<QListWidgetItem *> found = directories->findItems(level, Qt::MatchExactly);
+            ASSERT_FALSE(found.isEmpty()) << level.toStdString();
+            emit directories->itemActivated(found.first());
+        }
+        auto *save = dialog->findChild<QPushButton *>("pathSave");
+        saved = save->isEnabled();
+        QTest::mouseClick(save, Qt::LeftButton);
+        if (dialog->isVisible()) {
+            dialog->close();
+        }
+    });
+    pathAction->trigger();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(ini.readLines().value(11), "WinAmp=" + player.program());
+    EXPECT_TRUE(pathAction->isChecked());
+    EXPECT_TRUE(zov->session.playerConfigured());
+    EXPECT_FALSE(button("playButton")->isHidden());
+    EXPECT_FALSE(button("stopButton")->isHidden());
+    // The player it names is the one the commands reach.
+    browser = find<BrowserPanel>(zov->window, "browserPanel");
+    browser->selectAll();
+    click("playButton");
+    EXPECT_EQ(player.currentFile(), songs[0]);
+}
+
+} // namespace
+} // namespace zov
