@@ -1558,6 +1558,22 @@ Geben Sie ihn bitte neu ein.</translation>
         <translation>Speichern des Dateinamens</translation>
     </message>
     <message>
+        <source>Play</source>
+        <translation>Abspielen</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Fortsetzen</translation>
+    </message>
+    <message>
         <source>Track #</source>
         <translation>Track #</translation>
     </message>
