@@ -102,7 +102,12 @@ void EditorPlayer::play()
     m_view.timeGrey = false;
     Player *p = player();
     if (!p->isRunning()) {
+        if (m_starting) {
+            return; // pressed again while the player starts: the first press plays
+        }
+        m_starting = true;
         const bool started = m_hooks.ensureRunning && m_hooks.ensureRunning();
+        m_starting = false;
         p = player(); // the hook may have made the player anew
         if (!started || !p) {
             // Nothing plays: the controls show it, the user has been told by the hook.
@@ -111,6 +116,8 @@ void EditorPlayer::play()
             m_view.timeGrey = true;
             return;
         }
+        // The timer may have ticked while the hook waited, and found no player.
+        m_view.timerOn = true;
     }
     // A player restores its last playlist when it starts: it is cleared even then.
     p->clearPlaylist();

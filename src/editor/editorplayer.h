@@ -16,7 +16,8 @@ struct EditorPlayerHooks {
     // player object whenever the configured program changes.
     std::function<Player *()> player;
     // Starts the configured player program when no player answers and waits until it does;
-    // false when it could not be started or never answered (the hook has told the user).
+    // false when it could not be started or never answered (the hook has told the user). It
+    // may run an event loop while it waits: the editor's timer and buttons stay alive.
     std::function<bool()> ensureRunning;
     // The main window's pause and resume buttons: true shows "pause", false "resume".
     std::function<void(bool pauseShown)> pauseShownChanged;
@@ -96,6 +97,7 @@ private:
     qint64 m_pendingSeekMs = 0; // 0: none
     int m_pendingStep = 0;      // the bar step the pending seek was made from
     bool m_userDriven = false;
+    bool m_starting = false; // ensureRunning is waiting for the player
 };
 
 } // namespace zov

@@ -132,6 +132,9 @@ void TagEditorDialog::connectPlayer()
             m_player.setUserDriven(true);
             (m_player.*run)();
             showPlayer();
+            if (isVisible() && !isActiveWindow()) {
+                activateWindow(); // a player that has just started keeps no focus from here
+            }
         };
     };
     connect(m_play, &QToolButton::clicked, this, command(&EditorPlayer::play));

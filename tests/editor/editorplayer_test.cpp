@@ -235,6 +235,29 @@ TEST_F(EditorPlayerTest, PlayStartsAPlayerThatIsNotRunningAndPlaysFromAClearedPl
     EXPECT_EQ(fake.commands(), (QStringList{"clear", "add " + kFile, "playFromStart"}));
 }
 
+TEST_F(EditorPlayerTest, TheDialogLivesOnWhileThePlayerStarts)
+{
+    fake.setRunning(false);
+    int starting = 0;
+    EditorPlayer e(EditorPlayerHooks{[this] { return &fake; },
+                                     [&] {
+                                         ++starting;
+                                         // The timer ticks and play is pressed again meanwhile.
+                                         e.tick();
+                                         e.play();
+                                         fake.setRunning(true);
+                                         return true;
+                                     },
+                                     {},
+                                     {}});
+    e.setFile(kFile);
+    e.opened();
+    e.play();
+    EXPECT_EQ(starting, 1);
+    EXPECT_EQ(fake.commands(), (QStringList{"clear", "add " + kFile, "playFromStart"}));
+    EXPECT_TRUE(e.view().timerOn);
+}
+
 TEST_F(EditorPlayerTest, PlayWithAPlayerThatNeverAnswersSendsNothing)
 {
     fake.setRunning(false);
