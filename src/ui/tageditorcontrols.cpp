@@ -120,8 +120,7 @@ void TagEditorDialog::buildPlayerControls()
     m_positionBar->setFocusPolicy(Qt::NoFocus); // no tab stop
     m_timeLabel = named(new QLabel, "timeLabel");
     m_timeLabel->setAlignment(Qt::AlignCenter);
-    m_timeLabel->setMinimumWidth(
-        m_timeLabel->fontMetrics().horizontalAdvance(QStringLiteral("00:00/00:00")));
+    m_timeLabel->setMinimumHeight(m_timeLabel->fontMetrics().height()); // also while empty
     m_playerTimer = named(new QTimer(this), "playerTimer");
 }
 
@@ -151,8 +150,9 @@ void TagEditorDialog::connectPlayer()
             showPlayer();
         }
     });
-    // Dragging the bar is the user's doing as much as a key press.
-    connect(m_positionBar, &QSlider::sliderPressed, this, [this] { m_player.setUserDriven(true); });
+    // Dragging the bar or clicking beside its handle is the user's doing as much as a key press.
+    connect(m_positionBar, &QSlider::actionTriggered, this,
+            [this] { m_player.setUserDriven(true); });
     // The commands that hand the dialog back to the program or the help end the user's turn.
     for (QPushButton *b : {m_help, m_skip, m_saveButton, m_saveCopy, m_exit}) {
         connect(b, &QPushButton::pressed, this, [this] { m_player.setUserDriven(false); });
@@ -269,8 +269,10 @@ QLayout *TagEditorDialog::buildCommandRows()
     for (QToolButton *b : {m_play, m_pause, m_resume, m_stop}) {
         player->addWidget(b);
     }
-    player->addWidget(m_positionBar, 1);
-    player->addWidget(m_timeLabel);
+    auto *position = new QVBoxLayout; // the time centred over the bar
+    position->addWidget(m_timeLabel);
+    position->addWidget(m_positionBar);
+    player->addLayout(position, 1);
     rows->addLayout(player);
     auto *commands = new QHBoxLayout;
     for (QPushButton *b : {m_saveButton, m_saveCopy, m_skip, m_exit, m_help}) {

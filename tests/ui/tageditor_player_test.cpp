@@ -113,6 +113,28 @@ TEST_F(TagEditorPlayerTest, TheBarSeeksHalfASecondLaterAndShowsTheTarget)
     EXPECT_FALSE(widget<QTimer>("playerTimer")->isActive()); // the dialog is closed
 }
 
+TEST_F(TagEditorPlayerTest, HelpEndsTheUsersTurnUntilTheNextKeyPress)
+{
+    playing();
+    steps.push_back([this](TagEditorDialog &) {
+        active();
+        auto *timer = widget<QTimer>("playerTimer");
+        // Pressed, then released beside the button: the turn ends, no help window opens.
+        QAbstractButton *help = widget<QAbstractButton>("helpButton");
+        QTest::mousePress(help, Qt::LeftButton);
+        QTest::mouseRelease(help, Qt::LeftButton, {}, QPoint(-20, -20));
+        bar()->setValue(25);
+        EXPECT_FALSE(timer->isActive() && timer->interval() == 500) << "a seek was planned";
+        QTest::keyClick(field("titleField"), Qt::Key_End);
+        bar()->setValue(30);
+        EXPECT_EQ(timer->interval(), 500);
+        EXPECT_TRUE(waitForCall("jump 120000"));
+        EXPECT_EQ(fake.commands().filter("jump").size(), 1);
+        click("exitButton");
+    });
+    dialog.walk({song});
+}
+
 TEST_F(TagEditorPlayerTest, AltWithTheCursorKeysWorksOnEveryControl)
 {
     playing();
