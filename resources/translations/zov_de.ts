@@ -1574,6 +1574,14 @@ Geben Sie ihn bitte neu ein.</translation>
         <translation>Fortsetzen</translation>
     </message>
     <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>Playing time</source>
+        <translation>Spielzeit</translation>
+    </message>
+    <message>
         <source>Track #</source>
         <translation>Track #</translation>
     </message>

@@ -17,7 +17,8 @@ struct EditorPlayerHooks {
     std::function<Player *()> player;
     // Starts the configured player program when no player answers and waits until it does;
     // false when it could not be started or never answered (the hook has told the user). It
-    // may run an event loop while it waits: the editor's timer and buttons stay alive.
+    // may run an event loop while it waits: the editor's timer and buttons stay alive. Left
+    // empty, a player that does not answer is not started and play sends it nothing.
     std::function<bool()> ensureRunning;
     // The main window's pause and resume buttons: true shows "pause", false "resume".
     std::function<void(bool pauseShown)> pauseShownChanged;

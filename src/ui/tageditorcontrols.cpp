@@ -363,10 +363,17 @@ void TagEditorDialog::retranslate()
     m_nameLabel->setText(tr("Filename"));
     m_undoName->setText(tr("&Undo"));
     m_saveName->setToolTip(tr("save filename"));
-    m_play->setToolTip(tr("Play"));
-    m_stop->setToolTip(tr("Stop"));
-    m_pause->setToolTip(tr("Pause"));
-    m_resume->setToolTip(tr("Resume"));
+    // The player's buttons show symbols: their names are their tool tips.
+    const std::pair<QToolButton *, QString> playerButtons[] = {{m_play, tr("Play")},
+                                                               {m_stop, tr("Stop")},
+                                                               {m_pause, tr("Pause")},
+                                                               {m_resume, tr("Resume")}};
+    for (const auto &[button, name] : playerButtons) {
+        button->setToolTip(name);
+        button->setAccessibleName(name);
+    }
+    m_positionBar->setAccessibleName(tr("Position"));
+    m_timeLabel->setAccessibleName(tr("Playing time"));
     m_trackLabel->setText(tr("Track #"));
     m_yearLabel->setText(fieldName(4));
     m_genreLabel->setText(fieldName(5));

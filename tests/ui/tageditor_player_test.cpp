@@ -303,7 +303,7 @@ TEST_F(TagEditorPlayerTest, LeavingTheDialogShowsThePlayersStateAndReturningRefr
     dialog.walk({song});
 }
 
-TEST_F(TagEditorPlayerTest, ToolTipsInGerman)
+TEST_F(TagEditorPlayerTest, ToolTipsAndAccessibleNamesInGerman)
 {
     setLanguage(Language::German);
     steps.push_back([this](TagEditorDialog &) {
@@ -313,7 +313,10 @@ TEST_F(TagEditorPlayerTest, ToolTipsInGerman)
                                                               {"editorResumeButton", "Fortsetzen"}};
         for (const auto &[name, tip] : tips) {
             EXPECT_EQ(button(name)->toolTip(), tip) << name;
+            EXPECT_EQ(button(name)->accessibleName(), tip) << name;
         }
+        EXPECT_EQ(bar()->accessibleName(), "Position");
+        EXPECT_EQ(timeLabel()->accessibleName(), "Spielzeit");
         click("exitButton");
     });
     dialog.walk({song});
