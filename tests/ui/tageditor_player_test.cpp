@@ -1,6 +1,12 @@
 // The tag editor's player controls on the offscreen platform, driving an in-memory player.
+#include "platform/mprisplayer.h"
+#include "support/audacious.h"
 #include "support/fakeplayer.h"
+#include "support/oracles.h"
+#include "support/privatebus.h"
 #include "ui/tageditorfixture.h"
+
+#include <QStandardPaths>
 
 #include <QSlider>
 #include <QToolButton>
@@ -301,6 +307,38 @@ TEST_F(TagEditorPlayerTest, LeavingTheDialogShowsThePlayersStateAndReturningRefr
         click("exitButton");
     });
     dialog.walk({song});
+}
+
+TEST_F(TagEditorPlayerTest, PlaysAndSeeksInAudacious)
+{
+    ZOV_REQUIRE_TOOL("audacious");
+    test::PrivateBus bus;
+    ZOV_REQUIRE_PRIVATE_BUS(bus);
+    // 1200 frames of 1152 samples at 44.1 kHz: 31 seconds.
+    const QString longSong = file("long.mp3", test::audioFrames(1200) + test::rawTag(tag("Long")));
+    test::Audacious audacious(bus, dir.filePath("home"));
+    MprisPlayer player(QStandardPaths::findExecutable("audacious"), bus.connection());
+    QString error;
+    dialog.setPlayerHooks(
+        {[&player] { return &player; }, [&] { return audacious.start(&error); }, {}, {}});
+    constexpr int kWaitMs = 20000;
+    steps.push_back([&](TagEditorDialog &) {
+        active();
+        click("editorPlayButton"); // no player runs yet: it is started
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return player.playState() == 1 && player.currentFile() == longSong; }, kWaitMs))
+            << audacious.log().toStdString();
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return timeLabel()->text().endsWith("/0:31"); }, kWaitMs));
+        bar()->setValue(40); // 24.8 seconds
+        EXPECT_TRUE(QTest::qWaitFor([&] { return player.positionMs() >= 24800; }, kWaitMs))
+            << "at " << player.positionMs() << " ms";
+        click("editorStopButton");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return player.playState() == 0; }, kWaitMs));
+        click("exitButton");
+    });
+    dialog.walk({longSong});
 }
 
 TEST_F(TagEditorPlayerTest, ToolTipsAndAccessibleNamesInGerman)
