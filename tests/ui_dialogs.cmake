@@ -8,6 +8,11 @@ zov_add_test(preview_dialog_tests WIDGETS SOURCES ui/preview_dialog_test.cpp
 # The tag editor dialog: a walk, the single-file entries, its renames and menus.
 zov_add_test(tageditor_tests WIDGETS SOURCES ui/tageditor_test.cpp ui/tageditor_window_test.cpp
     LIBS zov_ui Qt6::Test)
+# The tag editor's player controls: buttons, bar, time label, keys and timer with a fake player,
+# and the bar seeking in a real Audacious on a private bus.
+zov_add_test(tageditor_player_tests WIDGETS SOURCES ui/tageditor_player_test.cpp
+                                                   support/audacious.cpp
+    LIBS zov_ui zov_player zov_fakeplayer Qt6::Test Qt6::DBus)
 # The directory structure properties: filled from ZOV.INI, its list and CD-R fields, the save.
 zov_add_test(structure_dialog_tests WIDGETS SOURCES ui/structureproperties_test.cpp
     LIBS zov_ui Qt6::Test)

@@ -12,12 +12,15 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPalette>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -104,7 +107,6 @@ void TagEditorDialog::buildControls()
 
 void TagEditorDialog::buildPlayerControls()
 {
-    // Shown and disabled until the editor drives the player.
     m_play = named(new QToolButton, "editorPlayButton");
     m_stop = named(new QToolButton, "editorStopButton");
     m_pause = named(new QToolButton, "editorPauseButton");
@@ -113,15 +115,111 @@ void TagEditorDialog::buildPlayerControls()
     m_pause->setText(QStringLiteral("\u2759\u2759"));
     m_resume->setText(QStringLiteral("\u25B6\u2759"));
     m_stop->setText(QStringLiteral("\u25A0"));
-    m_resume->hide();
     m_positionBar = named(new QSlider(Qt::Horizontal), "positionBar");
-    m_positionBar->setRange(0, 50);
-    m_positionBar->setFocusPolicy(Qt::NoFocus);
+    m_positionBar->setRange(0, EditorPlayerView::kBarSteps);
+    m_positionBar->setFocusPolicy(Qt::NoFocus); // no tab stop
     m_timeLabel = named(new QLabel, "timeLabel");
-    for (QWidget *w : std::initializer_list<QWidget *>{m_play, m_stop, m_pause, m_resume,
-                                                       m_positionBar, m_timeLabel}) {
-        w->setEnabled(false);
+    m_timeLabel->setAlignment(Qt::AlignCenter);
+    m_timeLabel->setMinimumHeight(m_timeLabel->fontMetrics().height()); // also while empty
+    m_playerTimer = named(new QTimer(this), "playerTimer");
+}
+
+void TagEditorDialog::connectPlayer()
+{
+    const auto command = [this](void (EditorPlayer::*run)()) {
+        return [this, run] {
+            m_player.setUserDriven(true);
+            (m_player.*run)();
+            showPlayer();
+            if (isVisible() && !isActiveWindow()) {
+                activateWindow(); // a player that has just started keeps no focus from here
+            }
+        };
+    };
+    connect(m_play, &QToolButton::clicked, this, command(&EditorPlayer::play));
+    connect(m_stop, &QToolButton::clicked, this, command(&EditorPlayer::stop));
+    connect(m_pause, &QToolButton::clicked, this, command(&EditorPlayer::pauseResume));
+    connect(m_resume, &QToolButton::clicked, this, command(&EditorPlayer::pauseResume));
+    connect(m_playerTimer, &QTimer::timeout, this, [this] {
+        m_player.tick();
+        showPlayer();
+    });
+    connect(m_positionBar, &QSlider::valueChanged, this, [this](int step) {
+        if (!m_showingPlayer) {
+            m_player.barMoved(step);
+            showPlayer();
+        }
+    });
+    // Dragging the bar or clicking beside its handle is the user's doing as much as a key press.
+    connect(m_positionBar, &QSlider::actionTriggered, this,
+            [this] { m_player.setUserDriven(true); });
+    // The commands that hand the dialog back to the program or the help end the user's turn.
+    for (QPushButton *b : {m_help, m_skip, m_saveButton, m_saveCopy, m_exit}) {
+        connect(b, &QPushButton::pressed, this, [this] { m_player.setUserDriven(false); });
     }
+    // Every control of the dialog passes Alt with the cursor keys to the player.
+    installEventFilter(this);
+    for (QWidget *w : findChildren<QWidget *>()) {
+        w->installEventFilter(this);
+    }
+}
+
+void TagEditorDialog::setPlayerHooks(EditorPlayerHooks hooks)
+{
+    m_player.setHooks(std::move(hooks));
+    showPlayer();
+}
+
+void TagEditorDialog::showPlayer()
+{
+    const EditorPlayerView &v = m_player.view();
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{m_play, m_stop, m_pause, m_resume, m_positionBar}) {
+        w->setEnabled(v.controlsEnabled);
+    }
+    m_pause->setVisible(v.pauseShown);
+    m_resume->setVisible(!v.pauseShown);
+    m_showingPlayer = true;
+    m_positionBar->setValue(v.bar);
+    m_showingPlayer = false;
+    m_timeLabel->setText(v.time);
+    m_timeLabel->setEnabled(v.controlsEnabled && v.timeEnabled);
+    QPalette palette; // inherits every colour it does not set
+    if (v.timeGrey) {
+        palette.setColor(QPalette::WindowText, QColor(Qt::gray));
+    }
+    m_timeLabel->setPalette(palette);
+    if (!v.timerOn) {
+        m_playerTimer->stop();
+    } else if (!m_playerTimer->isActive() || m_playerTimer->interval() != v.timerIntervalMs) {
+        m_playerTimer->start(v.timerIntervalMs);
+    }
+}
+
+bool TagEditorDialog::playerKey(const QKeyEvent &event)
+{
+    m_player.setUserDriven(true); // every key press in the dialog
+    if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) {
+        return false;
+    }
+    switch (event.key()) {
+    case Qt::Key_Down:
+        m_player.key(EditorPlayer::Key::Down);
+        break;
+    case Qt::Key_Up:
+        m_player.key(EditorPlayer::Key::Up);
+        break;
+    case Qt::Key_Left:
+        m_player.key(EditorPlayer::Key::Left);
+        break;
+    case Qt::Key_Right:
+        m_player.key(EditorPlayer::Key::Right);
+        break;
+    default:
+        return false;
+    }
+    showPlayer();
+    return true;
 }
 
 QLayout *TagEditorDialog::buildFieldGrid()
@@ -171,8 +269,10 @@ QLayout *TagEditorDialog::buildCommandRows()
     for (QToolButton *b : {m_play, m_pause, m_resume, m_stop}) {
         player->addWidget(b);
     }
-    player->addWidget(m_positionBar, 1);
-    player->addWidget(m_timeLabel);
+    auto *position = new QVBoxLayout; // the time centred over the bar
+    position->addWidget(m_timeLabel);
+    position->addWidget(m_positionBar);
+    player->addLayout(position, 1);
     rows->addLayout(player);
     auto *commands = new QHBoxLayout;
     for (QPushButton *b : {m_saveButton, m_saveCopy, m_skip, m_exit, m_help}) {
@@ -201,7 +301,11 @@ void TagEditorDialog::connectControls()
         m_name->setText(m_savedName);
         (void)renameFromNameField(true); // a failure is reported; the name stays as typed
     });
-    connect(m_saveName, &QToolButton::clicked, this, [this] { (void)renameFromNameField(true); });
+    connect(m_saveName, &QToolButton::clicked, this, [this] {
+        m_player.stop(); // the player lets go of the file before it is renamed
+        showPlayer();
+        (void)renameFromNameField(true);
+    });
     connect(m_saveButton, &QPushButton::clicked, this, [this] { save(false); });
     connect(m_saveCopy, &QPushButton::clicked, this, [this] { save(true); });
     connect(m_skip, &QPushButton::clicked, this, [this] {
@@ -259,6 +363,17 @@ void TagEditorDialog::retranslate()
     m_nameLabel->setText(tr("Filename"));
     m_undoName->setText(tr("&Undo"));
     m_saveName->setToolTip(tr("save filename"));
+    // The player's buttons show symbols: their names are their tool tips.
+    const std::pair<QToolButton *, QString> playerButtons[] = {{m_play, tr("Play")},
+                                                               {m_stop, tr("Stop")},
+                                                               {m_pause, tr("Pause")},
+                                                               {m_resume, tr("Resume")}};
+    for (const auto &[button, name] : playerButtons) {
+        button->setToolTip(name);
+        button->setAccessibleName(name);
+    }
+    m_positionBar->setAccessibleName(tr("Position"));
+    m_timeLabel->setAccessibleName(tr("Playing time"));
     m_trackLabel->setText(tr("Track #"));
     m_yearLabel->setText(fieldName(4));
     m_genreLabel->setText(fieldName(5));

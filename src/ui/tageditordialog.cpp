@@ -46,6 +46,7 @@ TagEditorDialog::TagEditorDialog(Interaction &interaction, TagSaveHook save, QWi
     buildControls();
     connectControls();
     connectMenus();
+    connectPlayer();
     retranslate();
 }
 
@@ -130,8 +131,14 @@ TagEditorDialog::Outcome TagEditorDialog::openFile(const QString &path, int posi
     updateUndo();
     retranslate();
     restoreFocus();
+    m_player.setFile(m_path);
+    m_player.setUserDriven(true);
+    m_player.opened();
+    showPlayer();
     m_outcome = Outcome::Exited;
     exec();
+    m_player.closed();
+    showPlayer();
     return m_outcome;
 }
 
@@ -247,6 +254,7 @@ bool TagEditorDialog::renameTo(const QString &name)
         return false;
     }
     m_path = target;
+    m_player.setFile(m_path);
     m_name->setText(nameWithoutExtension(QFileInfo(target).fileName()));
     updateUndo();
     return true;
@@ -336,10 +344,28 @@ QString TagEditorDialog::fieldName(int field) const
     }
 }
 
+bool TagEditorDialog::isField(const QObject *watched) const
+{
+    for (const QWidget *w : std::initializer_list<const QWidget *>{
+             m_name, m_title, m_artist, m_album, m_comment, m_track, m_year, m_genre}) {
+        if (watched == w) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool TagEditorDialog::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (type == QEvent::FocusIn) {
+    if (watched == this && (type == QEvent::WindowActivate || type == QEvent::WindowDeactivate)) {
+        if (type == QEvent::WindowActivate) {
+            m_player.activated();
+        } else {
+            m_player.deactivated();
+        }
+        showPlayer();
+    } else if (type == QEvent::FocusIn && isField(watched)) {
         m_lastFocus = qobject_cast<QWidget *>(watched);
         if (watched == m_name) {
             m_savedName = m_name->text();
@@ -349,8 +375,11 @@ bool TagEditorDialog::eventFilter(QObject *watched, QEvent *event)
         m_name->setText(nameOnLeave(m_name->text(), m_savedName));
         updateUndo();
     } else if (type == QEvent::KeyPress) {
+        if (playerKey(*static_cast<QKeyEvent *>(event))) {
+            return true;
+        }
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (isField(watched) && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
             // Title, Artist, Album, Comment, Year, Genre, and round again.
             const QList<QWidget *> cycle{m_title, m_artist, m_album, m_comment, m_year, m_genre};
             const qsizetype at = cycle.indexOf(qobject_cast<QWidget *>(watched));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/directorynames.h"
+#include "editor/editorplayer.h"
 #include "editor/editorstate.h"
 #include "tag/taginfo.h"
 
@@ -13,12 +14,14 @@
 
 class QCheckBox;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
 class QSlider;
 class QSpinBox;
+class QTimer;
 class QToolButton;
 
 namespace zov {
@@ -68,6 +71,10 @@ public:
     // stripped; "Exit" leaves the rest false.
     QList<bool> editPreviewRange(const QStringList &paths);
 
+    // The player the controls drive and the main window's hooks; without them (the default)
+    // the player controls stay disabled. Takes effect at once and for every later file.
+    void setPlayerHooks(EditorPlayerHooks hooks);
+
     // The path of the file last shown, after its renames.
     QString currentPath() const { return m_path; }
 
@@ -89,6 +96,10 @@ private:
     QLayout *buildCommandRows();
     void connectControls();
     void connectMenus();
+    void connectPlayer();
+    void showPlayer();
+    bool playerKey(const QKeyEvent &event);
+    bool isField(const QObject *watched) const;
     Outcome openFile(const QString &path, int position, int count,
                      const std::optional<RowValues> &row = std::nullopt);
     void showFields(const EditorFields &fields);
@@ -121,6 +132,8 @@ private:
     ClipboardChoice m_choice;
     DirectoryNameOptions m_directoryOptions;
     int m_position = 0, m_count = 0;
+    EditorPlayer m_player;
+    bool m_showingPlayer = false; // the bar is set from the player, not moved by the user
 
     QLabel *m_headerLabel;
     QLabel *m_nameLabel;
@@ -138,6 +151,7 @@ private:
     QToolButton *m_play, *m_stop, *m_pause, *m_resume;
     QSlider *m_positionBar;
     QLabel *m_timeLabel;
+    QTimer *m_playerTimer;
     QLabel *m_positionStatus, *m_directoryStatus;
     QMenu *m_insertMenu;
     QMenu *m_directoryMenu;
