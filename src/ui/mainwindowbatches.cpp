@@ -82,6 +82,7 @@ void MainWindow::editTags()
     }
     m_editor->walk(selected);
     m_browser->refresh();
+    showPlayerState(); // the editor may have started, paused or stopped the player
 }
 
 // The tag grid on the selected files, or on all files of the list; the list is read again

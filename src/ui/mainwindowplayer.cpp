@@ -10,6 +10,7 @@
 #include "ui/mainmenus.h"
 #include "ui/mainwindow.h"
 #include "ui/pathdialog.h"
+#include "ui/tageditordialog.h"
 #include "ui/widgetinteraction.h"
 
 #include <QAction>
@@ -33,6 +34,12 @@ void MainWindow::connectPlayer()
     connect(m_browser, &BrowserPanel::selectionChanged, this, &MainWindow::updatePlayerButtons);
     connect(m_browser, &BrowserPanel::filesChanged, this, &MainWindow::updatePlayerButtons);
     connect(m_menus->playerPath, &QAction::triggered, this, &MainWindow::choosePlayerPath);
+    // The tag editor plays through the same player and shares the marks with the buttons.
+    m_editor->setPlayerHooks(
+        EditorPlayerHooks{[this]() -> Player * { return &m_session.player(); },
+                          [this] { return m_player->ensureRunning(); },
+                          [this](bool pauseShown) { m_player->setPauseShown(pauseShown); },
+                          [this](bool playing) { m_player->setPlayingMark(playing); }});
 }
 
 void MainWindow::addPlayerMenuCommands(FileMenuCommands &commands)

@@ -156,7 +156,12 @@ TEST_F(PlayerWindowTest, PauseResumeNextAndStopReachThePlayer)
     click("pauseButton");
     EXPECT_EQ(player.status(), "Paused");
     EXPECT_TRUE(button("pauseButton")->isHidden());
+    int requested = 0;
+    QObject::connect(browser, &BrowserPanel::pauseResumeRequested, [&] { ++requested; });
+    QObject::connect(button("resumeButton"), &QToolButton::pressed,
+                     [&] { fprintf(stderr, "DBG pressed\n"); });
     click("resumeButton");
+    fprintf(stderr, "DBG requested=%d\n", requested);
     EXPECT_EQ(player.status(), "Playing");
     EXPECT_TRUE(button("resumeButton")->isHidden());
 
@@ -315,6 +320,35 @@ TEST_F(PlayerWindowTest, WinAmpPathSavesTheChosenProgramAndShowsTheButtons)
     browser->selectAll();
     click("playButton");
     EXPECT_EQ(player.currentFile(), songs[0]);
+}
+
+// The tag editor plays through the window's player, with no player running yet, and shares
+// the marks: paused in the editor, the window shows resume; playing when the editor closes,
+// the window's pause and stop work on it.
+TEST_F(PlayerWindowTest, TheTagEditorPlaysThroughTheWindowsPlayerAndSharesItsMarks)
+{
+    open(false);
+    browser->selectRows({1});
+    bool resumeShownInWindow = false;
+    whenShown("tagEditorDialog", [&](QWidget *editor) {
+        QTest::mouseClick(find<QToolButton>(*editor, "editorPlayButton"), Qt::LeftButton);
+        QTest::mouseClick(find<QToolButton>(*editor, "editorPauseButton"), Qt::LeftButton);
+        resumeShownInWindow =
+            button("pauseButton")->isHidden() && !button("resumeButton")->isHidden();
+        QTest::mouseClick(find<QToolButton>(*editor, "editorResumeButton"), Qt::LeftButton);
+        QTest::mouseClick(find<QPushButton>(*editor, "exitButton"), Qt::LeftButton);
+    });
+    emit browser->editTagsRequested(); // not a click: the editor's clicks would run inside it
+    ASSERT_TRUE(player.answers());
+    EXPECT_TRUE(resumeShownInWindow);
+    EXPECT_EQ(player.playlist(), QStringList{songs[1]});
+    EXPECT_EQ(player.currentFile(), songs[1]);
+    EXPECT_EQ(player.status(), "Playing");
+    EXPECT_TRUE(zov->window.playerCommands().playingMark());
+    click("pauseButton");
+    EXPECT_EQ(player.status(), "Paused");
+    click("stopButton");
+    EXPECT_EQ(player.status(), "Stopped");
 }
 
 } // namespace
