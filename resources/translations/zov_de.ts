@@ -205,6 +205,13 @@ ZOV bitte auf HD installieren.</translation>
     </message>
 </context>
 <context>
+    <name>ProgramStart</name>
+    <message>
+        <source>No program is given.</source>
+        <translation>Es ist kein Programm angegeben.</translation>
+    </message>
+</context>
+<context>
     <name>RenamePreview</name>
     <message>
         <source>NoArtist</source>
@@ -1267,7 +1274,7 @@ ZOV bitte neu konfigurieren.</translation>
 %2</translation>
     </message>
     <message>
-        <source>The player's playlist copy wpl.zov could not be written.
+        <source>The player&apos;s playlist copy wpl.zov could not be written.
 
 %1</source>
         <translation>Die Kopie der Wiedergabeliste des Players (wpl.zov) konnte nicht geschrieben werden.
