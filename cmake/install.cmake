@@ -28,10 +28,9 @@ set(ZOV_MAINTAINER "The ZOV developers <zov@users.sourceforge.io>")
 configure_file(${ZOV_RESOURCES}/metainfo/io.sourceforge.zov.metainfo.xml.in
                ${ZOV_DATA_DIR}/io.sourceforge.zov.metainfo.xml @ONLY)
 configure_file(${ZOV_RESOURCES}/man/zov.1.in ${ZOV_DATA_DIR}/zov.1 @ONLY)
-file(WRITE ${ZOV_DATA_DIR}/changelog
-     "zov (${PROJECT_VERSION}) unstable; urgency=medium\n\n"
-     "  * Version ${PROJECT_VERSION}.\n\n"
-     " -- ${ZOV_MAINTAINER}  ${ZOV_RELEASE_DAY}\n")
+# Written only when it changes, so that the compressed copy is made again only then.
+file(CONFIGURE OUTPUT ${ZOV_DATA_DIR}/changelog
+     CONTENT "zov (${PROJECT_VERSION}) unstable; urgency=medium\n\n  * Version ${PROJECT_VERSION}.\n\n -- ${ZOV_MAINTAINER}  ${ZOV_RELEASE_DAY}\n")
 
 set(zov_data_files ${ZOV_DATA_DIR}/zov.1.gz ${ZOV_DATA_DIR}/zov-cli.1.gz
                    ${ZOV_DATA_DIR}/zov-cli.bash ${ZOV_DATA_DIR}/changelog.gz)
@@ -80,3 +79,5 @@ install(FILES ${ZOV_DATA_DIR}/zov-cli.bash RENAME zov-cli
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 install(FILES ${ZOV_RESOURCES}/debian/copyright ${ZOV_DATA_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${ZOV_RESOURCES}/debian/lintian-overrides RENAME zov
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides)

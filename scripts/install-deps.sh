@@ -12,6 +12,9 @@ packages=(
   libgtest-dev libgmock-dev libtag1-dev python3 python3-mutagen id3v2 libimage-exiftool-perl
   # the external player: D-Bus for the tests' private session bus, Audacious as a real peer
   dbus-daemon audacious audacious-plugins
+  # installing and packaging: the PNG icons, the manual pages' check, the Debian package and
+  # its checks
+  librsvg2-bin groff-base dpkg-dev fakeroot desktop-file-utils appstream lintian
 )
 
 missing=()
