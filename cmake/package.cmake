@@ -1,6 +1,6 @@
-# The Debian package zov, made by CPack from the install rules (scripts/package.sh). The
-# dependencies on libraries come from dpkg-shlibdeps; the list below adds what ZOV needs at run
-# time that no binary links: Qt's platform plugins, which show the window.
+# The Debian package zov, made by CPack from the install rules (scripts/package.sh). Its
+# dependencies come from dpkg-shlibdeps: Qt's xcb and offscreen platform plugins come with
+# libqt6gui6. What ZOV needs at run time that no binary links is recommended below.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zov)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -26,9 +26,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-# The file manager and the web browser are opened through xdg-open; the player is any MPRIS
-# player, Audacious the one tested.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+# xdg-open opens the file manager and the web browser; the window needs a font to show any
+# text, and the Wayland plugin to run on a Wayland session without XWayland. The player is any
+# MPRIS player, Audacious the one tested.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-dejavu-core | fonts-freefont-ttf, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "audacious")
 include(CPack)
