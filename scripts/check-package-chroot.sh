@@ -27,6 +27,7 @@ mirror=${ZOV_DEBIAN_MIRROR:-http://deb.debian.org/debian}
 out=$(realpath build/package)
 
 root=$(mktemp -d /var/tmp/zov-chroot.XXXXXX)
+chmod 755 "$root" # apt downloads as its own user
 unmount() {
   for m in dev/pts dev proc sys; do
     mountpoint -q "$root/$m" && umount -l "$root/$m"
