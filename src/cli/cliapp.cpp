@@ -380,14 +380,15 @@ int runCli(int argc, char **argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(ZOV_VERSION));
     const QStringList args = QCoreApplication::arguments().mid(1);
 
-    Invocation inv;
-    inv.locations = Locations::fromEnvironment();
+    // The manual page and the completion, for the build; they read no settings.
     if (args.size() == 1) {
         if (const std::optional<QString> document = cliDocument(args.first())) {
             writeOut(document->toUtf8());
             return kExitOk;
         }
     }
+    Invocation inv;
+    inv.locations = Locations::fromEnvironment();
     CommandLine line;
     if (const std::optional<int> end = parseCommandLine(args, inv, line)) {
         return *end;
