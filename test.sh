@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the normal build, then the tests
-# under the address and undefined-behaviour sanitizers, then a bounded fuzzing run.
+# Installs what is missing, builds, and runs every test: the normal build and the Debian
+# package made from it, then the tests under the address and undefined-behaviour sanitizers,
+# then a bounded fuzzing run.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -10,6 +11,8 @@ jobs=$(nproc)
 cmake --preset default
 cmake --build --preset default -j "$jobs"
 ctest --preset default -j "$jobs"
+# The Debian package from the same build, with its checks (lintian, the launcher, AppStream).
+scripts/package.sh
 
 cmake --preset sanitize
 cmake --build --preset sanitize -j "$jobs"

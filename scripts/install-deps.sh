@@ -14,6 +14,9 @@ packages=(
   dbus-daemon audacious audacious-plugins
   # a display for Audacious when a test has the window start it the way a user's ZOV does
   xvfb
+  # installing and packaging: the PNG icons, the manual pages' check, the Debian package and
+  # its checks
+  librsvg2-bin groff-base dpkg-dev fakeroot desktop-file-utils appstream lintian
 )
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "cli/clidocs.h"
 #include "platform/language.h"
 
 #include <QCoreApplication>
@@ -121,10 +122,9 @@ QString helpText()
     }
     // The descriptions line up throughout both tables.
     const qsizetype column = descriptionColumn(global + commandRows);
-    QString text = QStringLiteral(
-        "Usage: zov-cli [global options] COMMAND [SUBCOMMAND] [options] [PATH...]\n\n"
-        "ZOV's batch operations without a window, on the same settings and journal.\n\n"
-        "Global options:\n");
+    const CliTexts &texts = cliTexts();
+    QString text = QStringLiteral("Usage: %1\n\n%2\n\nGlobal options:\n")
+                       .arg(QLatin1String(texts.usage), QLatin1String(texts.description));
     text += formatRows(global, column);
     text += QStringLiteral("\nCommands:\n");
     text += formatRows(commandRows, column);
@@ -133,9 +133,10 @@ QString helpText()
             text += QStringLiteral("\n%1:\n").arg(QLatin1String(c.name)) + QLatin1String(c.notes);
         }
     }
-    text += QStringLiteral(
-        "\nExit status: 0 when the operation ran (files marked \"! \" included), 1 when it\n"
-        "could not run or a file could not be processed, 2 for a usage error.\n");
+    text += QLatin1Char('\n') +
+            wrapped(QStringLiteral("Exit status: ") + QLatin1String(texts.exitStatus), kHelpWidth)
+                .join(QLatin1Char('\n')) +
+            QLatin1Char('\n');
     return text;
 }
 
@@ -163,6 +164,26 @@ QString noCommandMessage(const QStringList &words)
 }
 
 } // namespace
+
+QList<CommandSpec> cliCommands()
+{
+    return commands();
+}
+
+const QList<OptionSpec> &cliGlobalOptions()
+{
+    return kGlobalOptions;
+}
+
+const CliTexts &cliTexts()
+{
+    static const CliTexts texts{
+        "zov-cli [global options] COMMAND [SUBCOMMAND] [options] [PATH...]",
+        "ZOV's batch operations without a window, on the same settings and journal.",
+        "0 when the operation ran (files marked \"! \" included), 1 when it could not run or a "
+        "file could not be processed, 2 for a usage error."};
+    return texts;
+}
 
 QString Invocation::value(const char *option) const
 {
@@ -361,6 +382,13 @@ int runCli(int argc, char **argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(ZOV_VERSION));
     const QStringList args = QCoreApplication::arguments().mid(1);
 
+    // The manual page and the completion, for the build; they read no settings.
+    if (args.size() == 1) {
+        if (const std::optional<QString> document = cliDocument(args.first())) {
+            writeOut(document->toUtf8());
+            return kExitOk;
+        }
+    }
     Invocation inv;
     inv.locations = Locations::fromEnvironment();
     CommandLine line;

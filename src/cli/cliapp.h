@@ -93,6 +93,17 @@ QString collectCommandPaths(const Invocation &inv, EntryKind kind, QStringList *
 // name. A name that is neither is reported on standard error (the result is then false).
 bool collectFiles(const QStringList &arguments, QStringList *files);
 
+// The table that the help, the manual page and the completion are made from.
+QList<CommandSpec> cliCommands();
+const QList<OptionSpec> &cliGlobalOptions();
+// The help's fixed texts around the tables.
+struct CliTexts {
+    const char *usage;       // "zov-cli [global options] COMMAND ..."
+    const char *description; // one sentence: what the program is
+    const char *exitStatus;  // one paragraph, unbroken
+};
+const CliTexts &cliTexts();
+
 int runCli(int argc, char **argv);
 
 } // namespace zov
