@@ -46,6 +46,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace zov {
@@ -55,6 +56,21 @@ QSize screenSize()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     return screen ? screen->size() : kNominalScreen;
+}
+
+// The position nearest to `at` where a window of `size` lies on the screen, as far as it fits:
+// a position saved on a larger screen (or by zov-cli, which assumes one) must not put the
+// window out of sight.
+QPoint onScreen(QPoint at, QSize size)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        return at;
+    }
+    const QRect free = screen->availableGeometry();
+    const int right = std::max(free.left(), free.right() + 1 - size.width());
+    const int bottom = std::max(free.top(), free.bottom() + 1 - size.height());
+    return {std::clamp(at.x(), free.left(), right), std::clamp(at.y(), free.top(), bottom)};
 }
 
 } // namespace
@@ -229,8 +245,7 @@ void MainWindow::connectBrowser()
                                       runRename(false, false);
                                   },
                                   [this] { m_tabs->setCurrentIndex(1); }, [this] { editTags(); },
-                                  [this] { tagsFromNames(); },
-                                  [this] { sendTo(); }};
+                                  [this] { tagsFromNames(); }, [this] { sendTo(); }};
         addPlayerMenuCommands(commands);
         execFileMenu(this, at, *m_browser, m_session, commands);
     });
@@ -302,9 +317,11 @@ void MainWindow::applySettings(bool atStart)
             resize(settings.width.toInt(), settings.height.toInt());
         }
         m_menus->lastPosition->setChecked(settings.positionFlag == QLatin1String("true"));
-        if (m_menus->lastPosition->isChecked()) {
-            move(settings.left.toInt(), settings.top.toInt());
-        }
+        const QSize screen = screenSize();
+        move(onScreen(m_menus->lastPosition->isChecked()
+                          ? QPoint(settings.left.toInt(), settings.top.toInt())
+                          : QPoint((screen.width() - 601) / 2, (screen.height() - 460) / 2),
+                      size()));
         const int page = settings.page().digitValue();
         m_tabs->setCurrentIndex(page >= 0 && page <= 2 ? page : 0);
     } else if (settings.jolietChecked) {

@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
@@ -57,6 +58,38 @@ TEST_F(WindowLifeTest, TitlesReadAsTheyAreGiven)
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QGuiApplication::applicationName());
     const Zov zov(locations(), music());
     EXPECT_EQ(zov.window.windowTitle(), "ZOV  (Quobble)  V3.3");
+}
+
+// The start position: the saved one with "LastPosition=true", else centred (460 high for the
+// rule); either way on the screen, also when the file was written for a larger one.
+TEST_F(WindowLifeTest, TheWindowStartsWhereSavedOrCentredAndAlwaysOnTheScreen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char *what;
+        QString flag;
+        QPoint saved;
+        QPoint expected;
+    };
+    const QList<Case> cases = {
+        {"saved", "true", {40, 30}, {40, 30}},
+        {"saved for a larger screen",
+         "true",
+         {1920, 1080},
+         {screen.right() + 1 - 601, screen.bottom() + 1 - 471}},
+        {"centred", "false", {40, 30}, {(screen.width() - 601) / 2, (screen.height() - 460) / 2}},
+    };
+    ASSERT_GE(screen.width(), 601);
+    ASSERT_GE(screen.height(), 471);
+    for (const Case &c : cases) {
+        ZovIni ini(locations().configDir);
+        ASSERT_TRUE(ini.create(Language::English, screen.size()));
+        ASSERT_TRUE(ini.replaceLines({{5, QString("LastPosition_x=%1").arg(c.saved.x())},
+                                      {6, QString("LastPosition_y=%1").arg(c.saved.y())},
+                                      {7, "LastPosition=" + c.flag}}));
+        Zov zov(locations(), music());
+        EXPECT_EQ(zov.window.pos(), c.expected) << c.what;
+    }
 }
 
 TEST_F(WindowLifeTest, TheExitKeysCloseTheWindowAsTheMenuSays)
