@@ -1,5 +1,6 @@
 #include "app/userdefined.h"
 
+#include "app/inisections.h"
 #include "app/zovini.h"
 #include "platform/interaction.h"
 #include "platform/language.h"
@@ -16,18 +17,13 @@
 namespace zov {
 namespace {
 
-constexpr qsizetype kPositionalLines = 28;
-const QString kUserDirectories = QStringLiteral("[userdefined directories]");
-const QString kPrograms = QStringLiteral("[external programs]");
-const QString kStructure = QStringLiteral("[directory structure]");
-const QString kExclusions = QStringLiteral("[exclude album-names]");
-const QString kEnd = QStringLiteral("[END]");
+using inisection::kEnd;
+using inisection::kExclusions;
+using inisection::kPrograms;
+using inisection::kStructure;
+using inisection::kUserDirectories;
 
-QString valueOf(const QString &line)
-{
-    const qsizetype eq = line.indexOf(QLatin1Char('='));
-    return eq < 0 ? line : line.mid(eq + 1);
-}
+constexpr qsizetype kPositionalLines = 28;
 
 // The headers of the sections that follow the two lists.
 bool isLaterHeader(const QString &line)
@@ -109,7 +105,7 @@ UserDefinedSlots userDefinedFromLines(const QStringList &lines)
     UserDefinedSlots lists;
     const ListLines directories = listLines(lines, l.headEnd, l.directoriesEnd);
     for (qsizetype k = 0; k < directories.filled.size(); ++k) {
-        lists.directories[std::size_t(k)] = valueOf(directories.filled[k]);
+        lists.directories[std::size_t(k)] = iniValueOf(directories.filled[k]);
     }
     const ListLines programs = listLines(lines, l.programsBegin, l.programsEnd);
     for (qsizetype k = 0; k < programs.filled.size(); ++k) {
@@ -199,7 +195,7 @@ bool test_userdefined(const ZovIni &ini, const QString &path, Interaction &inter
     bool dropped = false;
     for (qsizetype i = l.programsEnd - 1; i >= l.headEnd; --i) {
         const QString &line = (*lines)[i];
-        if (line != kPrograms && !line.isEmpty() && valueOf(line) == value) {
+        if (line != kPrograms && !line.isEmpty() && iniValueOf(line) == value) {
             lines->removeAt(i);
             dropped = true;
         }

@@ -1,5 +1,6 @@
 #include "app/zovini.h"
 
+#include "app/inisections.h"
 #include "platform/textlines.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,12 @@
 
 namespace zov {
 namespace {
+
+using inisection::kEnd;
+using inisection::kExclusions;
+using inisection::kPrograms;
+using inisection::kStructure;
+using inisection::kUserDirectories;
 
 class Texts {
     Q_DECLARE_TR_FUNCTIONS(ZovIni)
@@ -24,28 +31,16 @@ constexpr int kCharactersLine = 27;
 constexpr int kDelimiterLine = 28;
 constexpr int kDelimiterLength = 3;
 const QString kVersion = QStringLiteral("V3.5");
-const QString kUserDirectories = QStringLiteral("[userdefined directories]");
-const QString kPrograms = QStringLiteral("[external programs]");
-const QString kStructure = QStringLiteral("[directory structure]");
-const QString kExclusions = QStringLiteral("[exclude album-names]");
-const QString kEnd = QStringLiteral("[END]");
-
-// Everything after the first "="; a line without one is its own value.
-QString valueOf(const QString &line)
-{
-    const qsizetype eq = line.indexOf(QLatin1Char('='));
-    return eq < 0 ? line : line.mid(eq + 1);
-}
 
 bool isTrue(const QString &line)
 {
-    return valueOf(line) == QLatin1String("true");
+    return iniValueOf(line) == QLatin1String("true");
 }
 
 int intOf(const QString &line, int fallback)
 {
     bool ok = false;
-    const int v = valueOf(line).trimmed().toInt(&ok);
+    const int v = iniValueOf(line).trimmed().toInt(&ok);
     return ok ? v : fallback;
 }
 
@@ -177,13 +172,13 @@ ZovIni::Characters ZovIni::readCharacters(Characters defaults) const
     }
     const QStringList lines = readLines();
     if (lines.size() >= kCharactersLine) {
-        const QString stored = valueOf(lines[kCharactersLine - 1]);
+        const QString stored = iniValueOf(lines[kCharactersLine - 1]);
         for (qsizetype i = 0; i < stored.size() && i < defaults.characters.size(); ++i) {
             defaults.characters[i] = stored[i];
         }
     }
     if (lines.size() >= kDelimiterLine) {
-        defaults.delimiter = valueOf(lines[kDelimiterLine - 1]).left(kDelimiterLength);
+        defaults.delimiter = iniValueOf(lines[kDelimiterLine - 1]).left(kDelimiterLength);
     }
     return defaults;
 }
@@ -291,19 +286,19 @@ namespace {
 // Lines 1 to 28, read by position.
 void readPositionalLines(const QStringList &lines, IniValues &v)
 {
-    const QString size = valueOf(lines[3]);
+    const QString size = iniValueOf(lines[3]);
     const qsizetype star = size.indexOf(QLatin1Char('*'));
     v.width = star < 0 ? size : size.left(star);
     v.height = star < 0 ? QString() : size.mid(star + 1);
-    v.left = valueOf(lines[4]);
-    v.top = valueOf(lines[5]);
-    v.positionFlag = valueOf(lines[6]);
-    v.selectionDigits = valueOf(lines[7]);
+    v.left = iniValueOf(lines[4]);
+    v.top = iniValueOf(lines[5]);
+    v.positionFlag = iniValueOf(lines[6]);
+    v.selectionDigits = iniValueOf(lines[7]);
     v.jolietChecked = lines[8].size() == 11; // the length of "Joliet=true"
     v.pageLine = lines[9];
-    v.hints = valueOf(lines[10]);
-    v.playerPath = valueOf(lines[11]);
-    v.lastDirectory = valueOf(lines[12]);
+    v.hints = iniValueOf(lines[10]);
+    v.playerPath = iniValueOf(lines[11]);
+    v.lastDirectory = iniValueOf(lines[12]);
     v.fontSize = intOf(lines[13], 8);
     v.cleanup.capitalize = isTrue(lines[16]);
     v.cleanup.fromPosition = isTrue(lines[17]);
@@ -318,8 +313,8 @@ void readPositionalLines(const QStringList &lines, IniValues &v)
                                    .value_or(RelativePosition::None);
     v.numberBrackets =
         numberBracketsFromCode(intOf(lines[kBracketsLine - 1], 0)).value_or(NumberBrackets::None);
-    v.characters = valueOf(lines[26]);
-    v.delimiter = valueOf(lines[27]).left(3);
+    v.characters = iniValueOf(lines[26]);
+    v.delimiter = iniValueOf(lines[27]).left(3);
 }
 
 // The lists after the positional lines, read in order as the sections come.
@@ -338,7 +333,7 @@ void readLists(const QStringList &lines, Language language, IniValues &v)
             ++i;
             break;
         } else if (inUserDirectories && !l.isEmpty() && slot < v.userDirectories.size()) {
-            v.userDirectories[slot++] = valueOf(l);
+            v.userDirectories[slot++] = iniValueOf(l);
         }
     }
     slot = 0;
@@ -361,7 +356,7 @@ void readLists(const QStringList &lines, Language language, IniValues &v)
     bool cutShort = false;
     for (std::size_t k = 0; k < v.structure.size(); ++k) {
         cutShort = cutShort || i >= lines.size() || lines[i] == kExclusions || lines[i] == kEnd;
-        v.structure[k] = valueOf(cutShort ? structure[qsizetype(k)] : lines[i++]);
+        v.structure[k] = iniValueOf(cutShort ? structure[qsizetype(k)] : lines[i++]);
     }
     if (!cutShort || lines.value(i) == kExclusions) {
         ++i; // the "[exclude album-names]" line

@@ -129,13 +129,7 @@ void BrowserPanel::setUpViews()
     m_drives->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     fillDriveList(m_drives);
 
-    m_directories->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    m_directories->setRootPath(QStringLiteral("/"));
-    m_tree->setModel(m_directories);
-    for (int column = 1; column < m_directories->columnCount(); ++column) {
-        m_tree->hideColumn(column);
-    }
-    m_tree->setHeaderHidden(true);
+    showDirectoryTree(m_tree, m_directories);
 
     m_model->setProgress(m_fillProgress.get());
     m_files->setModel(m_model);

@@ -29,13 +29,7 @@ DirectorySelectDialog::DirectorySelectDialog(const QString &directory, QWidget *
     setObjectName(QStringLiteral("directorySelectDialog"));
     setModal(true);
     fillDriveList(m_drives);
-    m_model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    m_model->setRootPath(QStringLiteral("/"));
-    m_tree->setModel(m_model);
-    for (int column = 1; column < m_model->columnCount(); ++column) {
-        m_tree->hideColumn(column);
-    }
-    m_tree->setHeaderHidden(true);
+    showDirectoryTree(m_tree, m_model);
     m_shown->setTextFormat(Qt::PlainText);
     m_ok->setDefault(true);
 

@@ -67,13 +67,7 @@ SendToDialog::SendToDialog(QString workDir, Interaction &interaction, QWidget *p
     setObjectName(QStringLiteral("sendToDialog"));
     setModal(true);
     fillDriveList(m_drives);
-    m_directoryModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    m_directoryModel->setRootPath(QStringLiteral("/"));
-    m_directories->setModel(m_directoryModel);
-    for (int column = 1; column < m_directoryModel->columnCount(); ++column) {
-        m_directories->hideColumn(column);
-    }
-    m_directories->setHeaderHidden(true);
+    showDirectoryTree(m_directories, m_directoryModel);
     m_copy->setChecked(true);
     m_ok->setDefault(true);
     m_progress->setTextVisible(false);
