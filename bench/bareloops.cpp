@@ -1,8 +1,11 @@
 #include "bareloops.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -162,6 +165,19 @@ long bareLoopOnUring(const std::vector<QByteArray> &, unsigned)
     return -1;
 }
 #endif
+
+std::size_t bareListing(const QByteArray &dir)
+{
+    std::vector<std::string> names;
+    if (DIR *d = ::opendir(dir.constData())) {
+        while (const dirent *e = ::readdir(d)) {
+            names.emplace_back(e->d_name);
+        }
+        ::closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names.size();
+}
 
 namespace {
 const char *const kDropCaches = "/proc/sys/vm/drop_caches";

@@ -17,6 +17,10 @@ long bareLoopOnThreads(const std::vector<QByteArray> &paths, int threads);
 // close. Returns -1 when the benchmark was built without liburing or the kernel refuses it.
 long bareLoopOnUring(const std::vector<QByteArray> &paths, unsigned depth);
 
+// The listing that precedes the reads of a directory and that the loops above leave out:
+// readdir of every entry and a sort of the names. Returns the number of names.
+std::size_t bareListing(const QByteArray &dir);
+
 // Whether the page cache can be dropped (writing /proc/sys/vm/drop_caches), and dropping it:
 // sync, then the page cache, dentries and inodes. False when the machine does not allow it.
 bool canDropCaches();

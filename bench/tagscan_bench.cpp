@@ -65,23 +65,30 @@ double timed(const std::function<void()> &work)
     return bestOf(1, work);
 }
 
-std::vector<Contender> contenders(const Scan &scan, bool cold)
+// The whole program over `scan`, and the parts of its work that the bare loops leave out:
+// the start of zov-cli (one file shown) and the listing of the directory.
+std::vector<Contender> contenders(const Scan &scan, const Scan &oneFile, bool cold)
 {
     // Cold: zov-cli and its libraries back in the cache before the run, the files not.
-    const auto zov = [&scan, cold](bool json) {
-        return [&scan, cold, json] {
+    const auto zov = [cold](const Scan &s, bool json) {
+        return [&s, cold, json] {
             if (cold) {
                 runQuietly(QStringLiteral(ZOV_CLI_PATH), {QStringLiteral("--version")});
             }
-            return runZov(scan, json).seconds;
+            return runZov(s, json).seconds;
         };
     };
     const auto loop = [&scan](int threads) {
         return [&scan, threads] { return timed([&] { bareLoopOnThreads(scan.paths, threads); }); };
     };
+    const QByteArray dir = QFile::encodeName(scan.dir);
     std::vector<Contender> list{
-        {"zov-cli tag show", zov(false)},    {"zov-cli --json tag show", zov(true)},
-        {"bare loop, 1 thread", loop(1)},    {"bare loop, 4 threads", loop(4)},
+        {"zov-cli tag show", zov(scan, false)},
+        {"zov-cli --json tag show", zov(scan, true)},
+        {"zov-cli tag show of one file", zov(oneFile, false)},
+        {"listing alone (readdir, sort)", [dir] { return timed([&] { bareListing(dir); }); }},
+        {"bare loop, 1 thread", loop(1)},
+        {"bare loop, 4 threads", loop(4)},
         {"bare loop, 64 threads", loop(64)},
     };
     if (bareLoopOnUring({}, 1) >= 0) {
@@ -92,11 +99,21 @@ std::vector<Contender> contenders(const Scan &scan, bool cold)
     return list;
 }
 
+// The first file of the scan alone.
+Scan oneFileOf(const Scan &scan)
+{
+    return {QFile::decodeName(scan.paths.front()), scan.config, {scan.paths.front()}};
+}
+
 void report(const char *mode, int n, const std::vector<Contender> &list)
 {
     std::printf("\n%s cache, %d files (best of the rounds):\n", mode, n);
     for (const Contender &c : list) {
-        std::printf("  %-34s %10.0f files/s  (%.3f s)\n", c.name, n / c.best, c.best);
+        if (std::strstr(c.name, "one file") || std::strstr(c.name, "listing")) {
+            std::printf("  %-34s %18s  (%.3f s)\n", c.name, "", c.best);
+        } else {
+            std::printf("  %-34s %10.0f files/s  (%.3f s)\n", c.name, n / c.best, c.best);
+        }
     }
 }
 
@@ -112,7 +129,8 @@ double bestTime(const std::vector<Contender> &list, const char *name)
 
 void warm(const Scan &scan)
 {
-    std::vector<Contender> list = contenders(scan, false);
+    const Scan one = oneFileOf(scan);
+    std::vector<Contender> list = contenders(scan, one, false);
     for (Contender &c : list) {
         c.run(); // the cache filled, the program's pages in
     }
@@ -138,8 +156,13 @@ void warm(const Scan &scan)
     const int n = int(scan.paths.size());
     report("Warm", n, list);
     const double zov = bestTime(list, "zov-cli tag show");
-    std::printf("  tag show / bare loop on 4 threads:   %5.2fx  (target >= 0.8x)\n",
-                bestTime(list, "bare loop, 4 threads") / zov);
+    const double loop4 = bestTime(list, "bare loop, 4 threads");
+    std::printf("  tag show / bare loop on 4 threads:   %5.2fx  (target >= 0.8x)\n", loop4 / zov);
+    // What the loops do not do: the program's start and the listing of the directory.
+    const double reads = zov - bestTime(list, "zov-cli tag show of one file") -
+                         bestTime(list, "listing alone (readdir, sort)");
+    std::printf("  tag show less start and listing:     %5.2fx  the loop on 4 threads\n",
+                loop4 / reads);
     std::printf("  tag show / TagLib:                   %5.2fx  (target >= 3x)\n", tagLib / zov);
 }
 
@@ -150,7 +173,8 @@ void cold(const Scan &scan)
                     "(it needs root on a machine that lets it drop the page cache).\n");
         return;
     }
-    std::vector<Contender> list = contenders(scan, true);
+    const Scan one = oneFileOf(scan);
+    std::vector<Contender> list = contenders(scan, one, true);
     for (int round = 0; round < kColdRounds; ++round) {
         for (Contender &c : list) {
             if (!dropCaches()) {

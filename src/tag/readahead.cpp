@@ -247,7 +247,9 @@ void TagReadAhead::Engine::release(qsizetype index)
     slot.ready = false;
     m_taken = index + 1;
     const auto window = qsizetype(m_slots.size());
-    if (m_sleeping.load() > 0 && m_next.load() < index + 1 + window / 2) {
+    // Readers sleep only on a full window, and the files claimed but not taken change by one
+    // at a time: they are woken once, when the count falls below half the window.
+    if (m_sleeping.load() > 0 && m_next.load() - (index + 1) == window / 2 - 1) {
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_roomChanged.notify_all();
     }
