@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
@@ -33,11 +33,18 @@ struct Slot {
 
 // How many files past the one it takes a caller waits for when it has to wait.
 constexpr qsizetype kCatchUp = 32;
-// A read that took this long waited on the disk (a read from the page cache takes a few
-// microseconds, one from a disk or a network share a hundred and more); a reader that finds
-// half of its last reads waited asks for more readers.
-constexpr std::chrono::microseconds kWaitedRead{40};
+// A reader judges its reads this many at a time: when the thread gave up the processor of its
+// own accord (it waited on the disk or a network share) for half of them, more reads in
+// flight would help. A read from the page cache never waits, and a thread that is only
+// preempted (more readers than cores) does not count.
 constexpr int kJudgedReads = 16;
+
+// How often the calling thread has waited of its own accord so far.
+long voluntarySwitches()
+{
+    struct rusage usage {};
+    return ::getrusage(RUSAGE_THREAD, &usage) == 0 ? usage.ru_nvcsw : 0;
+}
 
 void raiseTo(std::atomic<qsizetype> &most, qsizetype value)
 {
@@ -76,7 +83,8 @@ public:
 private:
     void readOn();
     void addReaders(qsizetype count);
-    qsizetype claim();
+    // The next file to read, -1 when there is none; `slept` is set when it waited for room.
+    qsizetype claim(bool *slept);
     Slot &slotOf(qsizetype index)
     {
         return m_slots[std::size_t(index % qsizetype(m_slots.size()))];
@@ -150,7 +158,7 @@ void TagReadAhead::Engine::addReaders(qsizetype count)
     }
 }
 
-qsizetype TagReadAhead::Engine::claim()
+qsizetype TagReadAhead::Engine::claim(bool *slept)
 {
     const qsizetype n = m_paths.size();
     const auto window = qsizetype(m_slots.size());
@@ -167,6 +175,7 @@ qsizetype TagReadAhead::Engine::claim()
             }
             continue;
         }
+        *slept = true;
         std::unique_lock<std::mutex> lock(m_mutex);
         ++m_sleeping;
         m_roomChanged.wait(lock, [&] {
@@ -178,24 +187,25 @@ qsizetype TagReadAhead::Engine::claim()
 
 void TagReadAhead::Engine::readOn()
 {
-    using Clock = std::chrono::steady_clock;
     int judged = 0;
-    int waited = 0;
-    for (qsizetype i = claim(); i >= 0; i = claim()) {
+    bool slept = false; // for room in the window: a wait that is not the reads'
+    long switches = voluntarySwitches();
+    for (qsizetype i = claim(&slept); i >= 0; i = claim(&slept)) {
         Slot &slot = slotOf(i);
-        const Clock::time_point begin = Clock::now();
         read(i, slot);
-        waited += Clock::now() - begin >= kWaitedRead ? 1 : 0;
-        if (++judged == kJudgedReads) {
-            if (2 * waited >= judged) {
-                m_moreReaders = true;
-            }
-            judged = waited = 0;
-        }
         slot.ready = true;
         if (m_awaited.load() == i) {
             const std::lock_guard<std::mutex> lock(m_mutex);
             m_readyChanged.notify_one();
+        }
+        if (++judged == kJudgedReads) {
+            const long now = voluntarySwitches();
+            if (!slept && 2 * (now - switches) >= judged) {
+                m_moreReaders = true;
+            }
+            judged = 0;
+            slept = false;
+            switches = now;
         }
     }
 }
