@@ -208,9 +208,12 @@ bool collectFiles(const QStringList &arguments, QStringList *files)
                 ok = false;
                 continue;
             }
-            for (const QString &n : names) {
-                files->append(joinPath(dir, n));
+            // Each name becomes its path in place, so that the memory of a large listing is
+            // not held twice.
+            for (QString &n : names) {
+                n = joinPath(dir, n);
             }
+            *files += std::move(names);
         } else if (fi.exists()) {
             files->append(fi.absoluteFilePath());
         } else {
