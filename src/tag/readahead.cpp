@@ -227,7 +227,7 @@ Slot &TagReadAhead::Engine::await(qsizetype index)
     // The caller has caught up with the readers. When their reads wait on the disk, more
     // reads in flight are what helps.
     if (m_moreReaders.exchange(false)) {
-        addReaders(qsizetype(m_readers.size()));
+        addReaders(kMostReaders);
     }
     // It waits for a few files more than the one it takes, so that it sleeps once for those
     // files rather than once for each.

@@ -24,8 +24,8 @@ class TagReadAhead {
 public:
     // The reading threads of a large batch. Their number does not follow the cores, as the
     // work mostly waits: from the page cache a few readers go as fast as the kernel lets
-    // (more only contend for the process's file table), and when the reads wait on a disk or
-    // a network share their number doubles up to enough reads in flight to keep it busy.
+    // (more only contend for the process's file table); once the reads wait on a disk or a
+    // network share, there are as many as keep it busy.
     static constexpr int kFirstReaders = 8;
     static constexpr int kMostReaders = 32;
     // The most files read and not yet taken.
