@@ -10,6 +10,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
   # tests and the independent tag readers they compare against
   libgtest-dev libgmock-dev libtag1-dev python3 python3-mutagen id3v2 libimage-exiftool-perl
+  # the benchmarks: the io_uring read loop that the tag scan is measured against
+  liburing-dev
   # the external player: D-Bus for the tests' private session bus, Audacious as a real peer
   dbus-daemon audacious audacious-plugins
   # a display for Audacious when a test has the window start it the way a user's ZOV does

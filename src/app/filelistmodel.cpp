@@ -2,9 +2,8 @@
 
 #include "app/filelistsort.h"
 #include "platform/fileops.h"
-#include "platform/parallel.h"
 #include "platform/progress.h"
-#include "tag/tagreader.h"
+#include "tag/readahead.h"
 
 #include <algorithm>
 #include <atomic>
@@ -34,6 +33,15 @@ bool matchesMask(const QString &name, FileMask mask)
     }
     return true;
 }
+
+// A read of whether a file ends in a tag shows no message.
+class QuietReads final : public Interaction {
+public:
+    Button ask(BoxKind, const QString &, const QList<Button> &buttons) override
+    {
+        return buttons.first();
+    }
+};
 
 struct FillRequest {
     QString directory;
@@ -127,29 +135,36 @@ void FillJob::run()
     }
     m_changed.notify_all();
     const bool wanted = m_request.filter == TagFilter::Tagged;
-    // Each file is opened once. A read mostly waits on the file system, so a batch is read on
-    // a few threads at a time.
-    std::vector<char> tagged(std::size_t(byTag ? total : 0), 0);
-    for (qsizetype begin = 0; byTag && begin < total && !m_cancelled; begin += kTagBatch) {
-        const qsizetype end = std::min(total, begin + kTagBatch);
-        forEachInParallel(begin, end, [&](qsizetype i) {
-            if (!m_cancelled) {
-                const QString path = joinPath(m_request.directory, names.at(i));
-                tagged[std::size_t(i)] = taginfo(path).tagPresent ? 1 : 0;
-                ++m_read;
-            }
-        });
-        QStringList kept;
-        for (qsizetype i = begin; i < end; ++i) {
-            if ((tagged[std::size_t(i)] != 0) == wanted) {
+    if (!byTag) {
+        return;
+    }
+    // Each file is opened once, through the read-ahead that every batch reads with; a kept
+    // name reaches the list with its batch.
+    QStringList paths;
+    paths.reserve(total);
+    for (const QString &name : std::as_const(names)) {
+        paths.append(joinPath(m_request.directory, name));
+    }
+    TagReadOptions options;
+    options.presenceOnly = true;
+    TagReadAhead reads(paths, options);
+    QuietReads quiet;
+    QStringList kept;
+    for (qsizetype i = 0; i < total && !m_cancelled; ++i) {
+        reads.take(i, quiet, [&](const TagInfo &tag, const std::string &) {
+            if (tag.tagPresent == wanted) {
                 kept.append(names.at(i));
             }
+        });
+        ++m_read;
+        if ((i + 1) % kTagBatch == 0 || i + 1 == total) {
+            {
+                const std::lock_guard<std::mutex> lock(m_mutex);
+                m_kept.push_back(std::move(kept));
+            }
+            kept.clear();
+            m_changed.notify_all();
         }
-        {
-            const std::lock_guard<std::mutex> lock(m_mutex);
-            m_kept.push_back(std::move(kept));
-        }
-        m_changed.notify_all();
     }
 }
 

@@ -8,15 +8,11 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
-#include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <string>
-#include <thread>
-#include <vector>
 
 namespace zov {
 namespace {
@@ -136,6 +132,26 @@ void appendText(std::string &out, const QString &path, const TagInfo &t)
     out.push_back('\n');
 }
 
+// The JSON object of one file as an element of the document's list: the object as Qt writes
+// it, every line one level deeper, without the last line break.
+void appendJsonElement(std::string &out, const QString &path, const TagInfo &t)
+{
+    const QByteArray doc = QJsonDocument(toJson(path, t)).toJson(QJsonDocument::Indented);
+    qsizetype start = 0;
+    while (start < doc.size()) {
+        const qsizetype lineEnd = doc.indexOf('\n', start);
+        const qsizetype end = lineEnd < 0 ? doc.size() : lineEnd;
+        if (start > 0) {
+            out.push_back('\n');
+        }
+        out += "    ";
+        out.append(doc.constData() + start, std::size_t(end - start));
+        start = end + 1;
+    }
+}
+
+// The output is written as the results come, in file order: each file's text (or its JSON
+// element) is made on the reading threads, and nothing of a file is kept once it is written.
 int runTagShow(Invocation &inv)
 {
     if (inv.arguments.isEmpty()) {
@@ -143,39 +159,37 @@ int runTagShow(Invocation &inv)
     }
     QStringList files;
     bool ok = collectFiles(inv.arguments, &files);
-
-    // The text of each file is made on the reading threads; the slot is freed once written.
-    std::vector<std::string> texts(std::size_t(files.size()));
-    TagReadAhead::Prepare format;
-    if (!inv.json) {
-        format = [&](qsizetype i, const TagInfo &tag) {
-            appendText(texts[std::size_t(i)], files[i], tag);
-        };
-    }
-    TagReadAhead reads(files, {}, format);
-    QJsonArray json;
-    std::string out;
+    const bool json = inv.json;
+    TagReadAhead reads(files, {},
+                       [&files, json](qsizetype i, const TagInfo &tag, std::string &out) {
+                           if (json) {
+                               appendJsonElement(out, files[i], tag);
+                           } else {
+                               appendText(out, files[i], tag);
+                           }
+                       });
+    constexpr std::size_t kFlushAt = 1 << 16;
+    std::string out = json ? "[\n" : "";
     for (qsizetype i = 0; i < files.size(); ++i) {
-        const TagInfo tag = reads.take(i, *inv.interaction);
-        if (tag.fileSize < 0) {
-            failure(QStringLiteral("cannot read %1").arg(files[i]));
-            ok = false;
-        }
-        if (inv.json) {
-            json.append(toJson(files[i], tag));
-            continue;
-        }
-        out += texts[std::size_t(i)];
-        std::string().swap(texts[std::size_t(i)]);
-        if (out.size() > (1 << 16)) {
+        reads.take(i, *inv.interaction, [&](const TagInfo &tag, const std::string &prepared) {
+            if (tag.fileSize < 0) {
+                failure(QStringLiteral("cannot read %1").arg(files[i]));
+                ok = false;
+            }
+            if (json && i > 0) {
+                out += ",\n";
+            }
+            out += prepared;
+        });
+        if (out.size() > kFlushAt) {
             writeOut(out);
             out.clear();
         }
     }
-    writeOut(out);
-    if (inv.json) {
-        writeJson(json);
+    if (json) {
+        out += files.isEmpty() ? "]\n" : "\n]\n";
     }
+    writeOut(out);
     return ok ? kExitOk : kExitFailed;
 }
 
@@ -194,9 +208,12 @@ bool collectFiles(const QStringList &arguments, QStringList *files)
                 ok = false;
                 continue;
             }
-            for (const QString &n : names) {
-                files->append(joinPath(dir, n));
+            // Each name becomes its path in place, so that the memory of a large listing is
+            // not held twice.
+            for (QString &n : names) {
+                n = joinPath(dir, n);
             }
+            *files += std::move(names);
         } else if (fi.exists()) {
             files->append(fi.absoluteFilePath());
         } else {

@@ -180,7 +180,7 @@ int renameWithoutReplace(const QString &fromPath, const QString &toPath)
     return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
 }
 
-bool isAscii(const QByteArray &bytes)
+bool isAscii(QByteArrayView bytes)
 {
     for (const char c : bytes) {
         if (static_cast<unsigned char>(c) >= 0x80) {
@@ -355,13 +355,14 @@ bool listDirectory(const QString &dir, QList<DirEntry> *entries)
         if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'))) {
             continue;
         }
-        const QByteArray raw(n);
+        const QByteArrayView raw(n, qsizetype(std::strlen(n)));
         QString name;
         if (isAscii(raw)) {
-            name = QString::fromLatin1(raw);
+            name = QString::fromLatin1(raw.data(), raw.size());
         } else {
-            name = QFile::decodeName(raw);
-            if (QFile::encodeName(name) != raw) {
+            const QByteArray bytes = raw.toByteArray();
+            name = QFile::decodeName(bytes);
+            if (QFile::encodeName(name) != bytes) {
                 continue; // not valid in the file name encoding: no QString path reaches it
             }
         }
@@ -383,7 +384,16 @@ bool hasMp3Extension(const QString &name)
 
 QString joinPath(const QString &dir, const QString &name)
 {
-    return dir.endsWith(QLatin1Char('/')) ? dir + name : dir + QLatin1Char('/') + name;
+    // One allocation: a collection's listing joins every one of its names.
+    const bool slash = dir.endsWith(QLatin1Char('/'));
+    QString path;
+    path.reserve(dir.size() + (slash ? 0 : 1) + name.size());
+    path += dir;
+    if (!slash) {
+        path += QLatin1Char('/');
+    }
+    path += name;
+    return path;
 }
 
 bool listSortedEntries(const QString &dir, EntryKind kind, QStringList *names)

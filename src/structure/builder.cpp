@@ -95,7 +95,7 @@ QList<BuildItem> readBuildItems(const QStringList &paths, const QStringList &ori
     std::vector<QByteArray> tails(size_t(paths.size()));
     TagReadOptions options;
     options.keepAttributes = keepAttributes;
-    TagReadAhead reads(paths, options, [&](qsizetype i, const TagInfo &tag) {
+    TagReadAhead reads(paths, options, [&](qsizetype i, const TagInfo &tag, std::string &) {
         tails[size_t(i)] = breakerTailOf(paths[i], tag);
     });
     QList<BuildItem> items;

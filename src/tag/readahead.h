@@ -7,24 +7,50 @@
 #include <QStringList>
 
 #include <functional>
-#include <vector>
+#include <memory>
+#include <string>
 
 namespace zov {
 
-// Reads the tags of a list of files ahead of their use, a batch at a time on a few threads:
-// a read mostly waits on the file system, and a large collection is read several files at a
-// time. The caller takes the tags in list order; each read's messages are shown then, in
-// that order, as if the file had been read at that moment. Reading never changes a file's
-// contents, so reading ahead is safe while earlier files of the list are renamed.
+// Reads the tails of a list of files ahead of their use, many at a time: every batch that
+// reads tags goes through it. A read mostly waits on the file system (a cold disk, a network
+// share), so it is bound by the number of reads in flight, not by the processor: a fixed
+// number of reading threads, whatever the number of cores, each taking the next file of the
+// list. The caller takes the results in list order; each read's messages are shown then, in
+// that order, as if the file had been read at that moment. At most a window of files is read
+// ahead of the caller, so the memory held does not grow with the list. Reading never changes
+// a file's contents, so reading ahead is safe while earlier files of the list are renamed.
 class TagReadAhead {
 public:
-    // `prepare`, when given, runs on the reading thread right after each read (for work per
-    // file that needs no other state).
-    using Prepare = std::function<void(qsizetype index, const TagInfo &tag)>;
-    TagReadAhead(const QStringList &paths, const TagReadOptions &options, Prepare prepare = {});
+    // The reading threads of a large batch. Their number does not follow the cores, as the
+    // work mostly waits: from the page cache a few readers go as fast as the kernel lets
+    // (more only contend for the process's file table); once the reads wait on a disk or a
+    // network share, there are as many as keep it busy.
+    static constexpr int kFirstReaders = 8;
+    static constexpr int kMostReaders = 32;
+    // The most files read and not yet taken.
+    static constexpr qsizetype kWindow = 512;
 
-    // The tag of paths[index]; indexes must come in increasing order.
-    TagInfo take(qsizetype index, Interaction &interaction);
+    // `prepare`, when given, runs on the reading thread right after each read, for work per
+    // file that needs no other state; what it puts into `prepared` comes with the tag.
+    using Prepare = std::function<void(qsizetype index, const TagInfo &tag, std::string &prepared)>;
+    TagReadAhead(const QStringList &paths, const TagReadOptions &options, Prepare prepare = {});
+    // Waits for the reads under way (it starts no other).
+    ~TagReadAhead();
+    TagReadAhead(const TagReadAhead &) = delete;
+    TagReadAhead &operator=(const TagReadAhead &) = delete;
+
+    // The tag of paths[index]; indexes must come in increasing order (a file skipped is read,
+    // but its messages are not shown). The first call starts the reading.
+    TagInfo take(qsizetype index, Interaction &interaction, std::string *prepared = nullptr);
+    // The same without handing the tag over: `use` sees the tag and what `prepare` made of it
+    // in place, and nothing of them is copied or freed on the caller's thread.
+    using Use = std::function<void(const TagInfo &tag, const std::string &prepared)>;
+    void take(qsizetype index, Interaction &interaction, const Use &use);
+
+    // The most files that were read or being read and not yet taken at one time (for the
+    // tests).
+    qsizetype mostQueued() const;
 
     // A box a read showed, kept to be shown when its file is taken.
     struct Box {
@@ -34,18 +60,8 @@ public:
     };
 
 private:
-    struct Read {
-        TagInfo tag;
-        QList<Box> boxes;
-    };
-    void readBatch(qsizetype begin);
-
-    const QStringList &m_paths;
-    TagReadOptions m_options;
-    Prepare m_prepare;
-    std::vector<Read> m_batch;
-    qsizetype m_begin = 0;
-    qsizetype m_end = 0;
+    class Engine;
+    std::unique_ptr<Engine> m_engine;
 };
 
 } // namespace zov

@@ -17,6 +17,9 @@ struct TagReadOptions {
     bool keepTail = false;
     // A plan reads without changing anything: the attributes stay as they are.
     bool keepAttributes = false;
+    // Only what taginfo() gives (whether the file ends in a tag, and its size): no message,
+    // no attribute change, every other field as for a file without a tag.
+    bool presenceOnly = false;
 };
 
 // What the last bytes of a file hold, parsed without touching the file: the reader, taginfo()

@@ -2,6 +2,8 @@
 #include "app/filelistsort.h"
 #include "platform/progress.h"
 #include "support/fixtures.h"
+#include "support/tailcorpus.h"
+#include "tag/tagreader.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -463,6 +465,29 @@ TEST_F(FileListModelTest, ADirectoryThatCannotBeReadGivesAnEmptyList)
         model.setFilter(TagFilter::All);
     }
     ::chmod(locked.constData(), 0755);
+}
+
+// Every kind of end, in more files than a batch of the filter and than the read-ahead's
+// window: the filter keeps exactly the files that the reader alone takes for tagged, or not,
+// in list order.
+TEST_F(FileListModelTest, TheTagFilterKeepsWhatEachFileReadAloneSays)
+{
+    const QString music = dir.filePath("music");
+    test::writeTailCorpus(music, 400);
+    model.setDirectory(music);
+    const QStringList all = model.names();
+    ASSERT_EQ(all.size(), 400 * (test::kTailKinds - 2)); // no directory, no vanished file
+    QStringList tagged;
+    QStringList untagged;
+    for (const QString &name : all) {
+        (taginfo(music + "/" + name).tagPresent ? tagged : untagged) << name;
+    }
+    ASSERT_FALSE(tagged.isEmpty());
+    ASSERT_FALSE(untagged.isEmpty());
+    model.setFilter(TagFilter::Tagged);
+    EXPECT_EQ(model.names(), tagged);
+    model.setFilter(TagFilter::Untagged);
+    EXPECT_EQ(model.names(), untagged);
 }
 
 } // namespace
