@@ -72,13 +72,13 @@ int runPlayer(Invocation &inv, PlayerVerb verb)
 {
     const bool takesFiles = verb == PlayerVerb::Play || verb == PlayerVerb::Add;
     QStringList files;
+    bool allFound = true;
     if (takesFiles) {
         if (inv.arguments.isEmpty()) {
             return usageError(QStringLiteral("give the files to play or add"));
         }
-        if (!collectFiles(inv.arguments, &files)) {
-            return kExitFailed;
-        }
+        // A file that is not there is named; the others are played all the same.
+        allFound = collectFiles(inv.arguments, &files);
     } else if (!inv.arguments.isEmpty()) {
         return usageError(QStringLiteral("this player command takes no files"));
     }
@@ -116,7 +116,7 @@ int runPlayer(Invocation &inv, PlayerVerb verb)
     } else {
         writeOut((name + QLatin1Char('\n')).toUtf8());
     }
-    return ran ? kExitOk : kExitFailed;
+    return ran && allFound ? kExitOk : kExitFailed;
 }
 
 template <PlayerVerb verb> int run(Invocation &inv)

@@ -72,6 +72,19 @@ TEST_F(CliPlayerTest, TheCommandsReachThePlayerAndTellItsState)
     EXPECT_FALSE(QFile::exists(dir.filePath("work/wpl.zov")));
 }
 
+// A file that is not there is named and fails the command; the others are played, and the
+// answer comes all the same.
+TEST_F(CliPlayerTest, AMissingFileIsNamedAndTheOthersPlay)
+{
+    ASSERT_TRUE(player.start());
+    const QString gone = music() + "/gone.mp3";
+    const test::ToolResult r = zov({"--json", "player", "play", songs[0], gone, songs[1]});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(gone.toUtf8())) << r.err.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(r.out).object().value("state").toString(), "playing");
+    EXPECT_EQ(player.playlist(), songs);
+}
+
 TEST_F(CliPlayerTest, WithoutAPlayerNothingRuns)
 {
     struct Case {
