@@ -167,7 +167,8 @@ CleanupPage::CleanupPage(QWidget *parent)
     m_script->installEventFilter(this);
     buildLayout();
 
-    // The saved scripts come with their own change; until then their button stays disabled.
+    // The saved scripts' button is disabled until the page knows where they are kept
+    // (setSavedScriptsHome).
     m_savedScripts->setEnabled(false);
     attachSavedScriptsMenu(m_savedScripts, this, m_script);
     setUndoEnabled(false);
