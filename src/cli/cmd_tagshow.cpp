@@ -202,18 +202,13 @@ bool collectFiles(const QStringList &arguments, QStringList *files)
         const QFileInfo fi(arg);
         if (fi.isDir()) {
             const QString dir = fi.absoluteFilePath();
-            QStringList names;
-            if (!listSortedEntries(dir, EntryKind::Mp3Files, &names)) {
+            QStringList paths;
+            if (!listSortedPaths(dir, EntryKind::Mp3Files, &paths)) {
                 failure(QStringLiteral("cannot read the directory %1").arg(arg));
                 ok = false;
                 continue;
             }
-            // Each name becomes its path in place, so that the memory of a large listing is
-            // not held twice.
-            for (QString &n : names) {
-                n = joinPath(dir, n);
-            }
-            *files += std::move(names);
+            *files += std::move(paths);
         } else if (fi.exists()) {
             files->append(fi.absoluteFilePath());
         } else {
