@@ -524,9 +524,35 @@ bool listSortedPaths(const QString &dir, EntryKind kind, QStringList *paths)
     return listSorted(dir, kind, withSlash(dir), paths);
 }
 
+namespace {
+
+// Opens `path` for reading. A path of ASCII characters, as most are, is encoded on the stack:
+// a batch opens tens of thousands of them.
+int openForReading(const QString &path)
+{
+    constexpr qsizetype kOnStack = 512;
+    const qsizetype n = path.size();
+    if (n < kOnStack) {
+        char bytes[kOnStack];
+        const QChar *p = path.constData();
+        qsizetype i = 0;
+        while (i < n && p[i].unicode() != 0 && p[i].unicode() < 0x80) {
+            bytes[i] = char(p[i].unicode());
+            ++i;
+        }
+        if (i == n) {
+            bytes[n] = '\0';
+            return ::open(bytes, O_RDONLY | O_CLOEXEC);
+        }
+    }
+    return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+}
+
+} // namespace
+
 ReadOnlyFile::ReadOnlyFile(const QString &path)
 {
-    m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    m_fd = openForReading(path);
     if (m_fd < 0) {
         return;
     }
