@@ -192,14 +192,16 @@ int runTagShow(Invocation &inv)
     QStringList files;
     bool ok = collectFiles(inv.arguments, &files);
     const bool json = inv.json;
-    TagReadAhead reads(files, {},
-                       [&files, json](qsizetype i, const TagInfo &tag, std::string &out) {
-                           if (json) {
-                               appendJsonElement(out, files[i], tag);
-                           } else {
-                               appendText(out, files[i], tag);
-                           }
-                       });
+    TagReadAhead reads(
+        files, {},
+        [&files, json](qsizetype i, const TagInfo &tag, std::string &out) {
+            if (json) {
+                appendJsonElement(out, files[i], tag);
+            } else {
+                appendText(out, files[i], tag);
+            }
+        },
+        TagReadAhead::Keep::Size);
     constexpr std::size_t kFlushAt = 1 << 16;
     std::string out = json ? "[\n" : "";
     for (qsizetype i = 0; i < files.size(); ++i) {
