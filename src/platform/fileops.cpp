@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -406,6 +407,7 @@ struct RawName {
     std::size_t offset;
     std::size_t size;
     bool ascii;
+    std::uint64_t key = 0; // the first bytes, ranked (utf16Rank): most names differ there
 };
 
 // The rank of a byte where two valid UTF-8 names first differ. Up to that byte both hold
@@ -413,9 +415,14 @@ struct RawName {
 // bytes of characters with the same lead. Byte order is the order of the code points, while
 // QString compares UTF-16 code units: a character past U+FFFF (lead bytes F0 to F4, a
 // surrogate pair in UTF-16) comes before U+E000 to U+FFFF (lead bytes EE and EF) there.
-int utf16Rank(unsigned char byte)
+// The ranks move EE EF F0 F1 F2 F3 F4 to F3 F4 EE EF F0 F1 F2, every other byte stays.
+unsigned utf16Rank(char c)
 {
-    return byte == 0xEE || byte == 0xEF ? byte + 0x100 : byte;
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == 0xEE || byte == 0xEF) {
+        return byte + 5u;
+    }
+    return byte >= 0xF0 && byte <= 0xF4 ? byte - 2u : byte;
 }
 
 bool encodedInQStringOrder(std::string_view a, std::string_view b)
@@ -424,7 +431,19 @@ bool encodedInQStringOrder(std::string_view a, std::string_view b)
     if (ia == a.end() || ib == b.end()) {
         return ib != b.end();
     }
-    return utf16Rank(static_cast<unsigned char>(*ia)) < utf16Rank(static_cast<unsigned char>(*ib));
+    return utf16Rank(*ia) < utf16Rank(*ib);
+}
+
+// The first bytes of a name ranked, as one number that compares as they do (a name holds no
+// NUL byte, so a shorter name's padding comes first as its end does).
+constexpr std::size_t kKeyBytes = sizeof(std::uint64_t);
+std::uint64_t rankedKey(std::string_view name)
+{
+    std::uint64_t key = 0;
+    for (std::size_t i = 0; i < kKeyBytes; ++i) {
+        key = (key << 8) | (i < name.size() ? utf16Rank(name[i]) : 0u);
+    }
+    return key;
 }
 
 bool hasMp3Ending(std::string_view name)
@@ -492,8 +511,17 @@ bool listSorted(const QString &dir, EntryKind kind, const QString &prefix, QStri
     const auto view = [&buffer](const RawName &r) {
         return std::string_view(buffer.data() + r.offset, r.size);
     };
+    for (RawName &r : raw) {
+        r.key = rankedKey(view(r));
+    }
     std::sort(raw.begin(), raw.end(), [&view](const RawName &a, const RawName &b) {
-        return encodedInQStringOrder(view(a), view(b));
+        if (a.key != b.key) {
+            return a.key < b.key;
+        }
+        const auto rest = [&view](const RawName &r) {
+            return view(r).substr(std::min(r.size, kKeyBytes));
+        };
+        return encodedInQStringOrder(rest(a), rest(b));
     });
     out->reserve(qsizetype(raw.size()));
     for (const RawName &r : raw) {

@@ -212,15 +212,9 @@ TEST_F(FileOps, InjectedErrorsAreToldApartLikeRealOnes)
 TEST_F(FileOps, SortedListingsKeepTheOrderOfTheirStrings)
 {
     const QStringList mp3s = {
-        QStringLiteral("b.mp3"),
-        QStringLiteral("B.mp3"),
-        QStringLiteral("a.MP3"),
-        QStringLiteral("A.mp3"),
-        QStringLiteral("10.mp3"),
-        QStringLiteral("2.mp3"),
-        QStringLiteral("02.mp3"),
-        QStringLiteral("1 .mp3"),
-        QStringLiteral("1.mp3"),
+        QStringLiteral("b.mp3"), QStringLiteral("B.mp3"), QStringLiteral("a.MP3"),
+        QStringLiteral("A.mp3"), QStringLiteral("10.mp3"), QStringLiteral("2.mp3"),
+        QStringLiteral("02.mp3"), QStringLiteral("1 .mp3"), QStringLiteral("1.mp3"),
         QString::fromUtf8("\xc3\xa9t\xc3\xa9.mp3"), // été
         QString::fromUtf8("\xc3\x89t\xc3\xa9.mp3"), // Été
         QString::fromUtf8("ete.mp3"),
@@ -229,11 +223,14 @@ TEST_F(FileOps, SortedListingsKeepTheOrderOfTheirStrings)
         QString::fromUtf8("\xef\xbc\xa1.mp3"),     // U+FF21, fullwidth A
         QString::fromUtf8("\xf0\x9f\x98\x80.mp3"), // U+1F600, a surrogate pair
         QString::fromUtf8("\xed\x9f\xbf.mp3"),     // U+D7FF, below the surrogates
-        QString::fromUtf8("z\xf0\x9f\x98\x80.mp3"),
-        QString::fromUtf8("z\xef\xbf\xbd.mp3"),
-        QStringLiteral("Z.Mp3"),
-        QStringLiteral("_.mp3"),
-        QStringLiteral("~.mp3")};
+        QString::fromUtf8("z\xf0\x9f\x98\x80.mp3"), QString::fromUtf8("z\xef\xbf\xbd.mp3"),
+        QStringLiteral("Z.Mp3"), QStringLiteral("_.mp3"), QStringLiteral("~.mp3"),
+        // The same first bytes and more: they differ further on.
+        QString::fromUtf8("Track 01\xf0\x9f\x98\x80.mp3"),
+        QString::fromUtf8("Track 01\xee\x80\x80.mp3"), QStringLiteral("Track 01 - B.mp3"),
+        QStringLiteral("Track 01 - a.mp3"), QStringLiteral("Track 01.mp3"),
+        QString::fromUtf8("Track 0\xc3\xa9.mp3"), QString::fromUtf8("Track \xf0\x9f\x98\x80.mp3"),
+        QString::fromUtf8("Track \xef\xbc\xa1.mp3")};
     const QStringList others = {QStringLiteral("notes.txt"), QStringLiteral("a.mp3.bak"),
                                 QStringLiteral(".mp3"), QString::fromUtf8("\xc3\xa9.txt")};
     const QStringList subdirectories = {QStringLiteral("dir.mp3"), QStringLiteral("Dir"),
