@@ -11,7 +11,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -111,7 +110,9 @@ int countFromArguments(int argc, char **argv, int fallback)
 
 ChildRun runMeasured(const QString &program, const QStringList &arguments)
 {
-    std::vector<QByteArray> encoded{QFile::encodeName(program)};
+    // Through peakrun: a child started from this process would carry the benchmark's own peak
+    // resident set (its lists of files) across the exec, and report it as its own.
+    std::vector<QByteArray> encoded{QByteArrayLiteral(PEAKRUN_PATH), QFile::encodeName(program)};
     for (const QString &a : arguments) {
         encoded.push_back(a.toLocal8Bit());
     }
@@ -120,30 +121,48 @@ ChildRun runMeasured(const QString &program, const QStringList &arguments)
         argv.push_back(a.data());
     }
     argv.push_back(nullptr);
+    int pipeEnds[2];
+    if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
+        std::perror("pipe2");
+        std::exit(1);
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    ChildRun run;
-    const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeEnds[1]);
     if (spawned != 0) {
         std::fprintf(stderr, "cannot start %s: %s\n", argv[0], std::strerror(spawned));
         std::exit(1);
     }
+    QByteArray report;
+    char buffer[256];
+    for (ssize_t n = 0; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno != EINTR) {
+            std::perror("read");
+            std::exit(1);
+        }
+        report.append(buffer, n < 0 ? 0 : n);
+    }
+    ::close(pipeEnds[0]);
     int status = 0;
-    struct rusage usage {};
-    while (::wait4(pid, &status, 0, &usage) < 0) {
+    while (::waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) {
-            std::perror("wait4");
+            std::perror("waitpid");
             std::exit(1);
         }
     }
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    run.seconds = took.count();
-    run.peakKb = usage.ru_maxrss;
+    ChildRun run;
+    const QList<QByteArray> fields = report.simplified().split(' ');
+    if (fields.size() != 2) {
+        std::fprintf(stderr, "peakrun did not report %s\n", argv[1]);
+        std::exit(1);
+    }
+    run.peakKb = fields[0].toLong();
+    run.seconds = fields[1].toDouble();
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }

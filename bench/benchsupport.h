@@ -28,7 +28,7 @@ void runQuietly(const QString &program, const QStringList &arguments);
 int countFromArguments(int argc, char **argv, int fallback);
 
 // What one run of a child program took: its wall time, its peak resident set (of that child
-// alone, from wait4) and its exit status (-1 when it did not exit normally).
+// alone, measured by peakrun) and its exit status (-1 when it did not exit normally).
 struct ChildRun {
     double seconds = 0;
     long peakKb = 0;

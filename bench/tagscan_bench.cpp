@@ -18,9 +18,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <taglib/id3v1tag.h>
@@ -203,26 +201,6 @@ Scan generate(const QString &dir, int n)
     return scan;
 }
 
-// One run of tag show through peakrun: its time and its own peak resident set.
-ChildRun measuredPeak(const Scan &scan, bool json)
-{
-    QStringList arguments{QStringLiteral(ZOV_CLI_PATH), QStringLiteral("--config-dir"),
-                          scan.config};
-    if (json) {
-        arguments << QStringLiteral("--json");
-    }
-    arguments << QStringLiteral("tag") << QStringLiteral("show") << scan.dir;
-    QProcess p;
-    QElapsedTimer clock;
-    clock.start();
-    p.start(QStringLiteral(PEAKRUN_PATH), arguments);
-    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        std::fprintf(stderr, "zov-cli tag show failed\n");
-        std::exit(1);
-    }
-    return {double(clock.nsecsElapsed()) / 1e9, p.readAllStandardOutput().trimmed().toLong(), 0};
-}
-
 void peak(const Scan &scan, int large)
 {
     QTemporaryDir dir;
@@ -232,7 +210,7 @@ void peak(const Scan &scan, int large)
         for (const bool json : {false, true}) {
             ChildRun best{1e300, 0, 0};
             for (int i = 0; i < 3; ++i) {
-                keepBest(best, measuredPeak(*s, json));
+                keepBest(best, runZov(*s, json));
             }
             std::printf("  %-8s %7d files  %8.3f s  peak %7.1f MB\n", json ? "--json" : "text",
                         int(s->paths.size()), best.seconds, double(best.peakKb) / 1024.0);

@@ -225,14 +225,12 @@ QString collectCommandPaths(const Invocation &inv, EntryKind kind, QStringList *
 {
     if (inv.arguments.size() == 1 && QFileInfo(inv.arguments.first()).isDir()) {
         const QString dir = QFileInfo(inv.arguments.first()).absoluteFilePath();
-        QStringList names;
-        if (!listSortedEntries(dir, kind, &names)) {
+        QStringList found;
+        if (!listSortedPaths(dir, kind, &found)) {
             failure(QStringLiteral("cannot read the directory %1").arg(inv.arguments.first()));
             missing->append({dir, QStringLiteral("cannot read the directory")});
         }
-        for (const QString &n : std::as_const(names)) {
-            *paths << joinPath(dir, n);
-        }
+        *paths += std::move(found);
         return {};
     }
     for (const QString &a : inv.arguments) {

@@ -11,8 +11,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <array>
+#include <charconv>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace zov {
 namespace {
@@ -33,8 +36,9 @@ void appendEscaped(std::string &out, QStringView text)
         if (i > start) {
             const std::size_t old = out.size();
             out.resize(old + std::size_t(i - start));
+            char *to = out.data() + old;
             for (qsizetype k = start; k < i; ++k) {
-                out[old + std::size_t(k - start)] = char(p[k]);
+                *to++ = char(p[k]);
             }
         }
         if (i == n) {
@@ -64,6 +68,19 @@ QStringView boolText(bool b)
     return b ? u"true" : u"false";
 }
 
+// The genre names, made once: each file's text names its genre.
+const QString &genreNameOf(quint8 genre)
+{
+    static const std::array<QString, 256> names = [] {
+        std::array<QString, 256> all;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            all[i] = genreName(quint8(i));
+        }
+        return all;
+    }();
+    return names[genre];
+}
+
 QJsonObject toJson(const QString &path, const TagInfo &t)
 {
     QJsonObject kept;
@@ -86,7 +103,7 @@ QJsonObject toJson(const QString &path, const TagInfo &t)
         {QStringLiteral("trackText"), t.trackText},
         {QStringLiteral("track"), int(t.trackByte)},
         {QStringLiteral("genre"), int(t.genre)},
-        {QStringLiteral("genreName"), genreName(t.genre)},
+        {QStringLiteral("genreName"), genreNameOf(t.genre)},
         {QStringLiteral("hasLyrics3"), t.hasLyrics3},
         {QStringLiteral("lyrics3Size"), double(t.lyrics3Size)},
         {QStringLiteral("keptFields"), kept},
@@ -95,12 +112,27 @@ QJsonObject toJson(const QString &path, const TagInfo &t)
     };
 }
 
+void appendNumber(std::string &out, qint64 n)
+{
+    char digits[24];
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, n);
+    out.append(digits, std::size_t(end.ptr - digits));
+}
+
 void appendText(std::string &out, const QString &path, const TagInfo &t)
 {
-    const auto line = [&out](const char *key, QStringView value) {
-        out += key;
+    const auto key = [&out](std::string_view name) {
+        out += name;
         out += ": ";
+    };
+    const auto line = [&](std::string_view name, QStringView value) {
+        key(name);
         appendEscaped(out, value);
+        out.push_back('\n');
+    };
+    const auto number = [&](std::string_view name, qint64 value) {
+        key(name);
+        appendNumber(out, value);
         out.push_back('\n');
     };
     line("path", path);
@@ -116,11 +148,11 @@ void appendText(std::string &out, const QString &path, const TagInfo &t)
     line("year", QStringView(t.year).left(t.year.indexOf(QChar(0))));
     line("comment", t.comment);
     line("trackText", t.trackText);
-    line("track", QString::number(t.trackByte));
-    line("genre", QString::number(t.genre));
-    line("genreName", genreName(t.genre));
+    number("track", t.trackByte);
+    number("genre", t.genre);
+    line("genreName", genreNameOf(t.genre));
     line("hasLyrics3", boolText(t.hasLyrics3));
-    line("lyrics3Size", QString::number(t.lyrics3Size));
+    number("lyrics3Size", t.lyrics3Size);
     for (std::size_t k = 0; k < kKeptFieldIds.size(); ++k) {
         if (!t.keptFields[k].isEmpty()) {
             out += "keptFields.";
@@ -128,7 +160,7 @@ void appendText(std::string &out, const QString &path, const TagInfo &t)
         }
     }
     line("hasArtistOrAlbum", boolText(t.hasArtistOrAlbum));
-    line("fileSize", QString::number(t.fileSize));
+    number("fileSize", t.fileSize);
     out.push_back('\n');
 }
 
@@ -160,14 +192,16 @@ int runTagShow(Invocation &inv)
     QStringList files;
     bool ok = collectFiles(inv.arguments, &files);
     const bool json = inv.json;
-    TagReadAhead reads(files, {},
-                       [&files, json](qsizetype i, const TagInfo &tag, std::string &out) {
-                           if (json) {
-                               appendJsonElement(out, files[i], tag);
-                           } else {
-                               appendText(out, files[i], tag);
-                           }
-                       });
+    TagReadAhead reads(
+        files, {},
+        [&files, json](qsizetype i, const TagInfo &tag, std::string &out) {
+            if (json) {
+                appendJsonElement(out, files[i], tag);
+            } else {
+                appendText(out, files[i], tag);
+            }
+        },
+        TagReadAhead::Keep::Size);
     constexpr std::size_t kFlushAt = 1 << 16;
     std::string out = json ? "[\n" : "";
     for (qsizetype i = 0; i < files.size(); ++i) {
@@ -202,18 +236,13 @@ bool collectFiles(const QStringList &arguments, QStringList *files)
         const QFileInfo fi(arg);
         if (fi.isDir()) {
             const QString dir = fi.absoluteFilePath();
-            QStringList names;
-            if (!listSortedEntries(dir, EntryKind::Mp3Files, &names)) {
+            QStringList paths;
+            if (!listSortedPaths(dir, EntryKind::Mp3Files, &paths)) {
                 failure(QStringLiteral("cannot read the directory %1").arg(arg));
                 ok = false;
                 continue;
             }
-            // Each name becomes its path in place, so that the memory of a large listing is
-            // not held twice.
-            for (QString &n : names) {
-                n = joinPath(dir, n);
-            }
-            *files += std::move(names);
+            *files += std::move(paths);
         } else if (fi.exists()) {
             files->append(fi.absoluteFilePath());
         } else {

@@ -396,27 +396,35 @@ QString joinPath(const QString &dir, const QString &name)
     return path;
 }
 
-bool listSortedEntries(const QString &dir, EntryKind kind, QStringList *names)
+namespace {
+
+// Opens `path` for reading. A path of ASCII characters, as most are, is encoded on the stack:
+// a batch opens tens of thousands of them.
+int openForReading(const QString &path)
 {
-    names->clear();
-    QList<DirEntry> entries;
-    if (!listDirectory(dir, &entries)) {
-        return false;
-    }
-    const bool directories = kind == EntryKind::Subdirectories;
-    for (DirEntry &e : entries) {
-        if (e.isDirectory == directories &&
-            (kind != EntryKind::Mp3Files || hasMp3Extension(e.name))) {
-            names->append(std::move(e.name));
+    constexpr qsizetype kOnStack = 512;
+    const qsizetype n = path.size();
+    if (n < kOnStack) {
+        char bytes[kOnStack];
+        const QChar *p = path.constData();
+        qsizetype i = 0;
+        while (i < n && p[i].unicode() != 0 && p[i].unicode() < 0x80) {
+            bytes[i] = char(p[i].unicode());
+            ++i;
+        }
+        if (i == n) {
+            bytes[n] = '\0';
+            return ::open(bytes, O_RDONLY | O_CLOEXEC);
         }
     }
-    std::sort(names->begin(), names->end());
-    return true;
+    return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
 }
+
+} // namespace
 
 ReadOnlyFile::ReadOnlyFile(const QString &path)
 {
-    m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    m_fd = openForReading(path);
     if (m_fd < 0) {
         return;
     }

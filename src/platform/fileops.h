@@ -97,6 +97,8 @@ inline QString withSlash(const QString &dir)
 // then empty.
 enum class EntryKind { Mp3Files, Files, Subdirectories };
 [[nodiscard]] bool listSortedEntries(const QString &dir, EntryKind kind, QStringList *names);
+// The same entries as paths: each name joined to `dir` (joinPath).
+[[nodiscard]] bool listSortedPaths(const QString &dir, EntryKind kind, QStringList *paths);
 
 // A file opened for reading, for random-access reads near its end.
 class ReadOnlyFile {

@@ -61,8 +61,8 @@ void raiseTo(std::atomic<qsizetype> &most, qsizetype value)
 // free again, so that neither side wakes the other for every file.
 class TagReadAhead::Engine {
 public:
-    Engine(const QStringList &paths, const TagReadOptions &options, Prepare prepare)
-        : m_paths(paths), m_options(options), m_prepare(std::move(prepare)),
+    Engine(const QStringList &paths, const TagReadOptions &options, Prepare prepare, Keep keep)
+        : m_paths(paths), m_options(options), m_prepare(std::move(prepare)), m_keep(keep),
           m_slots(std::size_t(std::min(kWindow, std::max<qsizetype>(paths.size(), 1))))
     {
     }
@@ -93,6 +93,7 @@ private:
     const QStringList &m_paths;
     const TagReadOptions m_options;
     const Prepare m_prepare;
+    const Keep m_keep;
     std::vector<Slot> m_slots;
     std::vector<std::thread> m_readers;
     bool m_started = false;
@@ -138,6 +139,11 @@ void TagReadAhead::Engine::read(qsizetype index, Slot &slot) const
     }
     if (m_prepare) {
         m_prepare(index, slot.tag, slot.prepared);
+    }
+    if (m_keep == Keep::Size) {
+        const qint64 size = slot.tag.fileSize;
+        slot.tag = TagInfo();
+        slot.tag.fileSize = size;
     }
 }
 
@@ -265,8 +271,9 @@ void TagReadAhead::Engine::release(qsizetype index)
     }
 }
 
-TagReadAhead::TagReadAhead(const QStringList &paths, const TagReadOptions &options, Prepare prepare)
-    : m_engine(std::make_unique<Engine>(paths, options, std::move(prepare)))
+TagReadAhead::TagReadAhead(const QStringList &paths, const TagReadOptions &options, Prepare prepare,
+                           Keep keep)
+    : m_engine(std::make_unique<Engine>(paths, options, std::move(prepare), keep))
 {
 }
 

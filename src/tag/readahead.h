@@ -34,7 +34,12 @@ public:
     // `prepare`, when given, runs on the reading thread right after each read, for work per
     // file that needs no other state; what it puts into `prepared` comes with the tag.
     using Prepare = std::function<void(qsizetype index, const TagInfo &tag, std::string &prepared)>;
-    TagReadAhead(const QStringList &paths, const TagReadOptions &options, Prepare prepare = {});
+    // What of a tag is kept for the caller after `prepare`: all of it, or only its fileSize
+    // when what `prepare` made is all the caller needs (its texts are then freed at once, on
+    // the thread that made them).
+    enum class Keep { Tag, Size };
+    TagReadAhead(const QStringList &paths, const TagReadOptions &options, Prepare prepare = {},
+                 Keep keep = Keep::Tag);
     // Waits for the reads under way (it starts no other).
     ~TagReadAhead();
     TagReadAhead(const TagReadAhead &) = delete;

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -203,6 +205,82 @@ TEST_F(FileOps, InjectedErrorsAreToldApartLikeRealOnes)
     }
     // Without an injector the same rename runs.
     EXPECT_TRUE(renameNoReplace(path("a.mp3"), path("b.mp3")).ok());
+}
+
+// The listing sorts the names as the file system gives their bytes; the order must be the one
+// of their QStrings (UTF-16 code units), whatever the names hold.
+TEST_F(FileOps, SortedListingsKeepTheOrderOfTheirStrings)
+{
+    const QStringList mp3s = {
+        QStringLiteral("b.mp3"), QStringLiteral("B.mp3"), QStringLiteral("a.MP3"),
+        QStringLiteral("A.mp3"), QStringLiteral("10.mp3"), QStringLiteral("2.mp3"),
+        QStringLiteral("02.mp3"), QStringLiteral("1 .mp3"), QStringLiteral("1.mp3"),
+        QString::fromUtf8("\xc3\xa9t\xc3\xa9.mp3"), // été
+        QString::fromUtf8("\xc3\x89t\xc3\xa9.mp3"), // Été
+        QString::fromUtf8("ete.mp3"),
+        QString::fromUtf8("e\xcc\x81te.mp3"),      // e + combining
+        QString::fromUtf8("\xee\x80\x80.mp3"),     // U+E000
+        QString::fromUtf8("\xef\xbc\xa1.mp3"),     // U+FF21, fullwidth A
+        QString::fromUtf8("\xf0\x9f\x98\x80.mp3"), // U+1F600, a surrogate pair
+        QString::fromUtf8("\xed\x9f\xbf.mp3"),     // U+D7FF, below the surrogates
+        QString::fromUtf8("z\xf0\x9f\x98\x80.mp3"), QString::fromUtf8("z\xef\xbf\xbd.mp3"),
+        QStringLiteral("Z.Mp3"), QStringLiteral("_.mp3"), QStringLiteral("~.mp3"),
+        // The same first bytes and more: they differ further on.
+        QString::fromUtf8("Track 01\xf0\x9f\x98\x80.mp3"),
+        QString::fromUtf8("Track 01\xee\x80\x80.mp3"), QStringLiteral("Track 01 - B.mp3"),
+        QStringLiteral("Track 01 - a.mp3"), QStringLiteral("Track 01.mp3"),
+        QString::fromUtf8("Track 0\xc3\xa9.mp3"), QString::fromUtf8("Track \xf0\x9f\x98\x80.mp3"),
+        QString::fromUtf8("Track \xef\xbc\xa1.mp3")};
+    const QStringList others = {QStringLiteral("notes.txt"), QStringLiteral("a.mp3.bak"),
+                                QStringLiteral(".mp3"), QString::fromUtf8("\xc3\xa9.txt")};
+    const QStringList subdirectories = {QStringLiteral("dir.mp3"), QStringLiteral("Dir"),
+                                        QString::fromUtf8("\xf0\x9f\x98\x80"),
+                                        QString::fromUtf8("\xee\x80\x80")};
+    for (const QString &n : mp3s + others) {
+        writeFile(path(n), "x");
+    }
+    for (const QString &n : subdirectories) {
+        ASSERT_TRUE(QDir(dir.path()).mkdir(n)) << n.toStdString();
+    }
+    // A name that is no UTF-8 is left out: no QString path reaches it.
+    const QByteArray invalid = QFile::encodeName(dir.path()) + "/\xff\xfe.mp3";
+    {
+        FILE *f = std::fopen(invalid.constData(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
+    const auto sorted = [](QStringList names) {
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const struct {
+        EntryKind kind;
+        QStringList expected;
+    } cases[] = {{EntryKind::Mp3Files, sorted(mp3s)},
+                 {EntryKind::Files, sorted(mp3s + others)},
+                 {EntryKind::Subdirectories, sorted(subdirectories)}};
+    for (const auto &c : cases) {
+        QStringList names;
+        ASSERT_TRUE(listSortedEntries(dir.path(), c.kind, &names));
+        EXPECT_EQ(names, c.expected) << int(c.kind);
+        QStringList paths;
+        ASSERT_TRUE(listSortedPaths(dir.path() + QLatin1Char('/'), c.kind, &paths));
+        ASSERT_EQ(paths.size(), c.expected.size());
+        for (qsizetype i = 0; i < paths.size(); ++i) {
+            EXPECT_EQ(paths[i], joinPath(dir.path(), c.expected[i]));
+        }
+    }
+    EXPECT_EQ(::unlink(invalid.constData()), 0); // the temporary directory cannot reach it
+}
+
+TEST_F(FileOps, SortedListingOfAMissingDirectoryFailsEmpty)
+{
+    QStringList names{QStringLiteral("stale")};
+    EXPECT_FALSE(listSortedEntries(path("missing"), EntryKind::Files, &names));
+    EXPECT_TRUE(names.isEmpty());
+    QStringList paths{QStringLiteral("stale")};
+    EXPECT_FALSE(listSortedPaths(path("missing"), EntryKind::Mp3Files, &paths));
+    EXPECT_TRUE(paths.isEmpty());
 }
 
 TEST(Mp3Extension, MatchesIgnoringCase)

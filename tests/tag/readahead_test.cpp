@@ -135,6 +135,30 @@ TEST_F(TagReadAheadTest, ReadsEveryKindOfEndAsTheReaderAloneDoes)
     }
 }
 
+// With Keep::Size the caller gets what `prepare` made of the whole tag, and of the tag only
+// its size; messages still come with their files.
+TEST_F(TagReadAheadTest, KeepingTheSizeHandsOnWhatPrepareMadeOfTheWholeTag)
+{
+    const QStringList pathsA = test::writeTailCorpus(alone(), 60);
+    const QStringList pathsB = test::writeTailCorpus(ahead(), 60);
+    ASSERT_GT(pathsB.size(), TagReadAhead::kWindow);
+    RecordedMessages shownA(alone());
+    RecordedMessages shownB(ahead());
+    TagReadAhead reads(
+        pathsB, {}, [](qsizetype, const TagInfo &tag, std::string &out) { out = dump(tag); },
+        TagReadAhead::Keep::Size);
+    for (qsizetype i = 0; i < pathsA.size(); ++i) {
+        const TagInfo whole = readAlone(pathsA[i], shownA, {});
+        TagInfo sizeOnly;
+        sizeOnly.fileSize = whole.fileSize;
+        reads.take(i, shownB, [&](const TagInfo &tag, const std::string &made) {
+            EXPECT_EQ(made, dump(whole)) << i;
+            EXPECT_EQ(dump(tag), dump(sizeOnly)) << i;
+        });
+        EXPECT_EQ(shownB.shown, shownA.shown) << i;
+    }
+}
+
 // A caller that takes a file only once the readers have gone well ahead of it: they fill the
 // window and stop there, however slow the caller.
 TEST_F(TagReadAheadTest, ReadsNoFurtherAheadThanTheWindow)
