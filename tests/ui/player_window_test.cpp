@@ -156,12 +156,7 @@ TEST_F(PlayerWindowTest, PauseResumeNextAndStopReachThePlayer)
     click("pauseButton");
     EXPECT_EQ(player.status(), "Paused");
     EXPECT_TRUE(button("pauseButton")->isHidden());
-    int requested = 0;
-    QObject::connect(browser, &BrowserPanel::pauseResumeRequested, [&] { ++requested; });
-    QObject::connect(button("resumeButton"), &QToolButton::pressed,
-                     [&] { fprintf(stderr, "DBG pressed\n"); });
     click("resumeButton");
-    fprintf(stderr, "DBG requested=%d\n", requested);
     EXPECT_EQ(player.status(), "Playing");
     EXPECT_TRUE(button("resumeButton")->isHidden());
 
