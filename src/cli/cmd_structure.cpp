@@ -1,12 +1,17 @@
 #include "cli/cliapp.h"
 
 #include "platform/host.h"
+#include "platform/jsontext.h"
 #include "platform/progress.h"
 #include "structure/structurecommands.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace zov {
 namespace {
@@ -18,19 +23,55 @@ QString stateKey(const StructureReport::Move &m)
                : entryStateCode(m.state);
 }
 
-QJsonObject jsonDocument(const Invocation &inv, const StructureReport &r)
+// The document is written as QJsonDocument writes it (keys sorted, indented), without building
+// one: a plan lists every file of the directory.
+void appendMember(std::string &out, std::string_view key, const QJsonValue &value)
 {
-    QJsonArray moves;
-    QJsonArray attachments;
-    for (const StructureReport::Move &m : r.moves) {
-        moves.append(QJsonObject{{QStringLiteral("from"), m.from},
-                                 {QStringLiteral("to"), m.to},
-                                 {QStringLiteral("state"), stateKey(m)}});
-        if (m.attachment) {
-            attachments.append(
-                QJsonObject{{QStringLiteral("from"), m.from}, {QStringLiteral("to"), m.to}});
-        }
+    appendJsonKey(out, key, 1);
+    appendJsonValue(out, value, 1);
+    out += ",\n";
+}
+
+// A list of the document with `rows` elements, `row(i)` writing element i.
+template <typename Row>
+void appendList(std::string &out, std::string_view key, qsizetype rows, const Row &row)
+{
+    appendJsonKey(out, key, 1);
+    out += "[\n";
+    for (qsizetype i = 0; i < rows; ++i) {
+        appendJsonIndent(out, 2);
+        row(i);
+        out += i + 1 < rows ? ",\n" : "\n";
     }
+    appendJsonIndent(out, 1);
+    out += "],\n";
+}
+
+void appendStrings(std::string &out, std::string_view key, const QStringList &texts)
+{
+    appendList(out, key, texts.size(), [&](qsizetype i) { appendJsonString(out, texts[i]); });
+}
+
+// A move as an element of a list: its paths, and its state when `state` is given.
+void appendMove(std::string &out, const StructureReport::Move &m, const QString *state)
+{
+    const auto pair = [&out](std::string_view key, QStringView value, bool last) {
+        appendJsonKey(out, key, 3);
+        appendJsonString(out, value);
+        out += last ? "\n" : ",\n";
+    };
+    out += "{\n";
+    pair("from", m.from, false);
+    if (state) {
+        pair("state", *state, false);
+    }
+    pair("to", m.to, true);
+    appendJsonIndent(out, 2);
+    out += "}";
+}
+
+std::string jsonDocument(const Invocation &inv, const StructureReport &r)
+{
     QJsonArray cdr;
     for (const StructureReport::Cdr &c : r.cdr) {
         cdr.append(QJsonObject{{QStringLiteral("number"), c.number},
@@ -42,15 +83,30 @@ QJsonObject jsonDocument(const Invocation &inv, const StructureReport &r)
         failed.append(
             QJsonObject{{QStringLiteral("path"), f.path}, {QStringLiteral("error"), f.error}});
     }
-    return QJsonObject{{QStringLiteral("applied"), r.applied},
-                       {QStringLiteral("moves"), moves},
-                       {QStringLiteral("stays"), QJsonArray::fromStringList(r.stays)},
-                       {QStringLiteral("skipped"), QJsonArray::fromStringList(r.skipped)},
-                       {QStringLiteral("attachments"), attachments},
-                       {QStringLiteral("cdr"), cdr},
-                       {QStringLiteral("overflow"), r.overflow},
-                       {QStringLiteral("failed"), failed},
-                       {QStringLiteral("messages"), inv.interaction->messages()}};
+    std::vector<qsizetype> attachments;
+    for (qsizetype i = 0; i < r.moves.size(); ++i) {
+        if (r.moves[i].attachment) {
+            attachments.push_back(i);
+        }
+    }
+    std::string out = "{\n";
+    appendMember(out, "applied", r.applied);
+    appendList(out, "attachments", qsizetype(attachments.size()),
+               [&](qsizetype i) { appendMove(out, r.moves[attachments[size_t(i)]], nullptr); });
+    appendMember(out, "cdr", cdr);
+    appendMember(out, "failed", failed);
+    appendMember(out, "messages", inv.interaction->messages());
+    appendList(out, "moves", r.moves.size(), [&](qsizetype i) {
+        const QString state = stateKey(r.moves[i]);
+        appendMove(out, r.moves[i], &state);
+    });
+    appendMember(out, "overflow", r.overflow);
+    appendStrings(out, "skipped", r.skipped);
+    appendStrings(out, "stays", r.stays);
+    // The last member has no comma.
+    out.resize(out.size() - 2);
+    out += "\n}\n";
+    return out;
 }
 
 QString text(const StructureReport &r)
@@ -92,7 +148,7 @@ int runStructure(Invocation &inv, Session::StructureCommand command)
         failure(QStringLiteral("could not move %1: %2").arg(f.path, f.error));
     }
     if (inv.json) {
-        writeJson(jsonDocument(inv, report));
+        writeOut(jsonDocument(inv, report));
     } else {
         writeOut(text(report).toUtf8());
     }

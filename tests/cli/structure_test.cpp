@@ -216,6 +216,39 @@ TEST_F(CliStructure, BreakAndReorganizeWithAttachments)
     EXPECT_EQ(files(), before);
 }
 
+// The documents are written without a QJsonDocument; they must be the ones it writes, byte
+// for byte: every key, escape, indentation and empty list as Qt puts it.
+TEST_F(CliStructure, TheDocumentsAreTheOnesQtWrites)
+{
+    const auto checkDocument = [&](const QStringList &arguments) {
+        const test::ToolResult r = zov(QStringList{QStringLiteral("--json")} + arguments);
+        QJsonParseError error;
+        const QJsonDocument parsed = QJsonDocument::fromJson(r.out, &error);
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << r.out.toStdString();
+        EXPECT_EQ(r.out.toStdString(), parsed.toJson(QJsonDocument::Indented).toStdString())
+            << arguments.join(QLatin1Char(' ')).toStdString();
+    };
+    checkDocument({QStringLiteral("structure"), QStringLiteral("create"), music()});
+    for (int i = 0; i < 4; ++i) {
+        put(QStringLiteral("Gr\u00fc\u00dfe \"%1\" \\ \t.mp3").arg(i),
+            song("T", "Nord \"licht\" \\", "G\xf6ld"));
+    }
+    put(QStringLiteral("stray\u007f.mp3"), song("S", "Some\x01one", "Else"));
+    put(QStringLiteral("\u65e5\u672c.mp3"), song("S", "Someone", "Else"));
+    put(QStringLiteral("untagged \"q\".mp3"), audioFrames(1));
+    checkDocument({QStringLiteral("structure"), QStringLiteral("create"), music()});
+    setStructure({{8, QStringLiteral("true")}}); // CD-R packing: the list of CD-Rs
+    checkDocument({QStringLiteral("structure"), QStringLiteral("create"), music()});
+    put(QStringLiteral("Old/Place/a.mp3"), song("T", "Nordlicht", "Gold"));
+    put(QStringLiteral("Old/Place/folder \"x\".jpg"), "picture");
+    put(QStringLiteral("Held/u.mp3"), audioFrames(1));
+    put(QStringLiteral("Held/readme.txt"), "stays");
+    checkDocument({QStringLiteral("structure"), QStringLiteral("reorganize"), music()});
+    // With the messages of a run that holds a directory back.
+    checkDocument({QStringLiteral("--yes"), QStringLiteral("structure"),
+                   QStringLiteral("reorganize"), QStringLiteral("--apply"), music()});
+}
+
 TEST_F(CliStructure, RenameWithCreateBuildsThenRenames)
 {
     for (char c = 'a'; c < 'i'; ++c) { // no digits: no track numbers to keep
