@@ -60,6 +60,10 @@ void removeDirectories(const QStringList &made)
 
 QString cutToBytes(QString text, qsizetype bytes)
 {
+    // No UTF-16 unit takes more than three bytes of UTF-8.
+    if (text.size() * 3 <= bytes) {
+        return text;
+    }
     while (text.toUtf8().size() > bytes) {
         text.chop(text.size() >= 2 && text.back().isLowSurrogate() ? 2 : 1);
     }
@@ -198,12 +202,22 @@ StructureBuilder::Plan StructureBuilder::plan(QList<BuildItem> items) const
     const bool packed = m_settings.packOnCdr;
     p.overflow = packed && packing.overflow;
     QSet<int> used;
+    std::vector<QString> cdrNames; // by number, made once each
+    const auto cdrNameOf = [&](int cdr) -> const QString & {
+        if (size_t(cdr) >= cdrNames.size()) {
+            cdrNames.resize(size_t(cdr) + 1);
+        }
+        QString &name = cdrNames[size_t(cdr)];
+        if (name.isEmpty()) {
+            name = cdrDirectoryName(cdr, packing.totals.value(cdr - 1));
+        }
+        return name;
+    };
     for (qsizetype e = 0; e < p.entries.size(); ++e) {
         const BuildItem &item = p.items[p.itemOf[size_t(e)]];
         const EntryState state = classes[size_t(e)].state;
         const int cdr = packed && state != EntryState::Stays ? packing.cdrNumber[size_t(e)] : -1;
-        const QString cdrName =
-            cdr > 0 ? cdrDirectoryName(cdr, packing.totals.value(cdr - 1)) : QString();
+        const QString cdrName = cdr > 0 ? cdrNameOf(cdr) : QString();
         if (cdr > 0) {
             used.insert(cdr);
         }
@@ -218,8 +232,7 @@ StructureBuilder::Plan StructureBuilder::plan(QList<BuildItem> items) const
     QList<int> numbers(used.begin(), used.end());
     std::sort(numbers.begin(), numbers.end());
     for (const int n : numbers) {
-        p.cdr.append(
-            {n, cdrDirectoryName(n, packing.totals.value(n - 1)), packing.totals.value(n - 1)});
+        p.cdr.append({n, cdrNameOf(n), packing.totals.value(n - 1)});
     }
     return p;
 }

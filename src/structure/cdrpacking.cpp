@@ -160,7 +160,7 @@ std::vector<PackGroup> groupsByKey(const QList<StructureEntry> &entries,
 
 QString artistAlbumKey(const StructureEntry &entry)
 {
-    return (entry.artist + entry.album).toUpper();
+    return upperKey(entry.artist + entry.album);
 }
 
 } // namespace
@@ -213,7 +213,7 @@ CdrPacking packOnCdrs(const QList<StructureEntry> &entries,
     if (settings.searchAlbum && settings.createDirs != CreateDirs::Album) {
         const bool byAlbum = settings.createDirs == CreateDirs::ArtistAndAlbum;
         const auto keyOf = [byAlbum](const StructureEntry &entry) {
-            return byAlbum ? artistAlbumKey(entry) : entry.artist.toUpper();
+            return byAlbum ? artistAlbumKey(entry) : upperKey(entry.artist);
         };
         placeGroups(
             groupsByKey(entries, classes, EntryState::ArtistAlbum, keyOf, GroupSize::FirstEntry),
@@ -225,7 +225,7 @@ CdrPacking packOnCdrs(const QList<StructureEntry> &entries,
                     capacity, packing);
     }
     if (settings.searchSampler) {
-        const auto keyOf = [](const StructureEntry &entry) { return entry.album.toUpper(); };
+        const auto keyOf = [](const StructureEntry &entry) { return upperKey(entry.album); };
         placeGroups(
             groupsByKey(entries, classes, EntryState::Sampler, keyOf, GroupSize::FirstEntry),
             capacity, packing);

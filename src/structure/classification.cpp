@@ -199,14 +199,35 @@ QString entryStateCode(EntryState state)
     return QStringLiteral("z");
 }
 
+QString upperKey(const QString &text)
+{
+    bool lower = false;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80) {
+            return text.toUpper();
+        }
+        lower = lower || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+    }
+    if (!lower) {
+        return text;
+    }
+    QString upper = text;
+    for (QChar &c : upper) {
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) {
+            c = QChar(c.unicode() - 'a' + 'A');
+        }
+    }
+    return upper;
+}
+
 std::vector<Classification> classifyEntries(const QList<StructureEntry> &entries,
                                             const StructureSettings &settings)
 {
     std::vector<Keys> keys;
     keys.reserve(entries.size());
     for (const StructureEntry &entry : entries) {
-        keys.push_back({entry.artist.toUpper(), entry.album.toUpper(),
-                        (entry.artist + entry.album).toUpper()});
+        keys.push_back(
+            {upperKey(entry.artist), upperKey(entry.album), upperKey(entry.artist + entry.album)});
     }
     std::vector<Tally> tallies(entries.size());
     countArtistAlbums(entries, keys, settings, tallies);

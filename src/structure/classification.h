@@ -21,6 +21,10 @@ enum class EntryState {
 // "aa", "al", "vaar", "va", "z".
 QString entryStateCode(EntryState state);
 
+// `text`.toUpper(), the form in which the passes and the packing compare names; quicker for
+// the ASCII text most tags hold.
+QString upperKey(const QString &text);
+
 // One file of a structure build, in input order: a tagged MP3 file, or an attachment (a cover
 // picture or text file carried along with its album, which counts toward the totals of its
 // group but not toward the repeatings).

@@ -233,5 +233,23 @@ TEST(Classification, MatchesThePassesDoneStepByStep)
     }
 }
 
+// The names are compared as QString::toUpper makes them; the quick way for ASCII must give
+// the same for every text, also one that is ASCII only in part.
+TEST(Classification, UpperKeysAreThoseOfToUpper)
+{
+    const QStringList texts = {QString(),
+                               QStringLiteral("Band 12"),
+                               QStringLiteral("ALREADY UPPER 7"),
+                               QStringLiteral("a-z [x] {y} `q` ~"),
+                               QStringLiteral("Stra\u00dfe"),
+                               QStringLiteral("caf\u00e9 mix"),
+                               QStringLiteral("\u00ff last"),
+                               QStringLiteral("x\U0001044Fy"),
+                               QStringLiteral("\u0131i\u0130")};
+    for (const QString &text : texts) {
+        EXPECT_EQ(upperKey(text), text.toUpper()) << text.toStdString();
+    }
+}
+
 } // namespace
 } // namespace zov
