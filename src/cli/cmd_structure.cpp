@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -109,22 +110,43 @@ std::string jsonDocument(const Invocation &inv, const StructureReport &r)
     return out;
 }
 
-QString text(const StructureReport &r)
+// `text` as UTF-8; paths are mostly ASCII and are copied without a detour.
+void appendUtf8(std::string &out, QStringView text)
 {
-    QString out;
+    const char16_t *p = text.utf16();
+    if (std::all_of(p, p + text.size(), [](char16_t c) { return c < 0x80; })) {
+        const std::size_t old = out.size();
+        out.resize(old + std::size_t(text.size()));
+        std::transform(p, p + text.size(), out.begin() + std::ptrdiff_t(old),
+                       [](char16_t c) { return char(c); });
+        return;
+    }
+    const QByteArray utf8 = text.toUtf8();
+    out.append(utf8.constData(), std::size_t(utf8.size()));
+}
+
+std::string text(const StructureReport &r)
+{
+    std::string out;
     for (const StructureReport::Move &m : r.moves) {
-        out += m.from + QStringLiteral(" -> ") + m.to + QStringLiteral("  [") + stateKey(m) +
-               QStringLiteral("]\n");
+        appendUtf8(out, m.from);
+        out += " -> ";
+        appendUtf8(out, m.to);
+        out += "  [";
+        appendUtf8(out, stateKey(m));
+        out += "]\n";
     }
+    QString tail;
     for (const StructureReport::Cdr &c : r.cdr) {
-        out += QStringLiteral("CD-R %1: %2, %3 bytes\n").arg(c.number).arg(c.name).arg(c.total);
+        tail += QStringLiteral("CD-R %1: %2, %3 bytes\n").arg(c.number).arg(c.name).arg(c.total);
     }
-    out += QStringLiteral("%1 %2, %3 stay, %4 without a usable tag%5\n")
-               .arg(r.moves.size())
-               .arg(r.applied ? QStringLiteral("moved") : QStringLiteral("would move"))
-               .arg(r.stays.size())
-               .arg(r.skipped.size())
-               .arg(r.overflow ? QStringLiteral(", some groups too large for a CD-R") : QString());
+    tail += QStringLiteral("%1 %2, %3 stay, %4 without a usable tag%5\n")
+                .arg(r.moves.size())
+                .arg(r.applied ? QStringLiteral("moved") : QStringLiteral("would move"))
+                .arg(r.stays.size())
+                .arg(r.skipped.size())
+                .arg(r.overflow ? QStringLiteral(", some groups too large for a CD-R") : QString());
+    appendUtf8(out, tail);
     return out;
 }
 
@@ -150,7 +172,7 @@ int runStructure(Invocation &inv, Session::StructureCommand command)
     if (inv.json) {
         writeOut(jsonDocument(inv, report));
     } else {
-        writeOut(text(report).toUtf8());
+        writeOut(text(report));
     }
     if (report.cancelled) {
         return failure(QStringLiteral("cancelled; nothing more was moved"));

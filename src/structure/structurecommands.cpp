@@ -168,13 +168,15 @@ StructureReport StructureCommands::create()
 {
     StructureReport report;
     begin(Texts::tr("creating directory-structure"), false);
-    QStringList names = m_in.files;
-    if (names.isEmpty() && !listSortedEntries(m_in.directory, EntryKind::Mp3Files, &names)) {
-        report.failed.append({m_in.directory, fileErrorText(errno, m_in.directory)});
-    }
     QStringList paths;
-    for (const QString &name : std::as_const(names)) {
-        paths << (QDir::isAbsolutePath(name) ? name : m_in.directory + name);
+    if (m_in.files.isEmpty()) {
+        if (!listSortedPaths(m_in.directory, EntryKind::Mp3Files, &paths)) {
+            report.failed.append({m_in.directory, fileErrorText(errno, m_in.directory)});
+        }
+    } else {
+        for (const QString &name : std::as_const(m_in.files)) {
+            paths << (QDir::isAbsolutePath(name) ? name : m_in.directory + name);
+        }
     }
     const StructureBuilder builder(m_in.directory, m_in.settings, m_in.replacements);
     const StructureBuilder::Plan plan =

@@ -249,6 +249,30 @@ TEST_F(CliStructure, TheDocumentsAreTheOnesQtWrites)
                    QStringLiteral("reorganize"), QStringLiteral("--apply"), music()});
 }
 
+// The text says what the document says: a line per move, in UTF-8, then the summary.
+TEST_F(CliStructure, TheTextListsTheMovesOfTheDocument)
+{
+    for (int i = 0; i < 4; ++i) {
+        put(QStringLiteral("Gr\u00fc\u00dfe %1.mp3").arg(i), song("T", "Nordlicht", "G\xf6ld"));
+    }
+    put(QStringLiteral("\u65e5\u672c.mp3"), song("S", "Someone", "Else"));
+    put(QStringLiteral("plain.mp3"), song("P", "Other", "One"));
+    put(QStringLiteral("untagged.mp3"), audioFrames(1));
+    const QStringList plan = {QStringLiteral("structure"), QStringLiteral("create"), music()};
+    QString expected;
+    const QJsonArray moves = json(plan).value(QStringLiteral("moves")).toArray();
+    for (const QJsonValue &m : moves) {
+        const QJsonObject move = m.toObject();
+        expected += move.value(QStringLiteral("from")).toString() + QStringLiteral(" -> ") +
+                    move.value(QStringLiteral("to")).toString() + QStringLiteral("  [") +
+                    move.value(QStringLiteral("state")).toString() + QStringLiteral("]\n");
+    }
+    expected += QStringLiteral("%1 would move, 0 stay, 1 without a usable tag\n").arg(moves.size());
+    const test::ToolResult r = zov(plan);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.toStdString(), expected.toUtf8().toStdString());
+}
+
 TEST_F(CliStructure, RenameWithCreateBuildsThenRenames)
 {
     for (char c = 'a'; c < 'i'; ++c) { // no digits: no track numbers to keep
