@@ -157,28 +157,51 @@ QString StructureBuilder::overflowQuestion()
 QString StructureBuilder::targetDirectory(const StructureEntry &e, const QString &cdSubdir,
                                           EntryState state, const QString &cdr) const
 {
+    if (state == EntryState::Stays) {
+        return m_dir;
+    }
     const StructureSettings &s = m_settings;
-    const auto part = [](const QString &name) {
-        return name.isEmpty() ? QString() : name + QLatin1Char('/');
+    QString dir;
+    dir.reserve(m_dir.size() + cdr.size() + e.artist.size() + e.album.size() + cdSubdir.size() +
+                m_various.size() + 16);
+    dir += m_dir;
+    const auto part = [&dir](const QString &name) {
+        if (!name.isEmpty()) {
+            dir += name;
+            dir += QLatin1Char('/');
+        }
     };
-    const QString artist = s.createDirs == CreateDirs::Album ? QString() : part(e.artist);
-    const QString album = s.createDirs == CreateDirs::Artist ? QString() : part(e.album);
-    const QString albumPrefix = s.albumAndSamplerDirs ? QStringLiteral("Album/") : QString();
-    const QString samplerPrefix = s.albumAndSamplerDirs ? QStringLiteral("Sampler/") : QString();
-    const QString base = m_dir + part(cdr);
+    const auto prefix = [&](QLatin1StringView name) {
+        if (s.albumAndSamplerDirs) {
+            dir += name;
+        }
+    };
+    const auto artist = [&] { part(s.createDirs == CreateDirs::Album ? QString() : e.artist); };
+    const auto album = [&] { part(s.createDirs == CreateDirs::Artist ? QString() : e.album); };
+    part(cdr);
     switch (state) {
     case EntryState::ArtistAlbum:
-        return base + albumPrefix + artist + album + part(cdSubdir);
+        prefix(QLatin1StringView("Album/"));
+        artist();
+        album();
+        part(cdSubdir);
+        break;
     case EntryState::ArtistVarious:
-        return base + albumPrefix + artist + part(m_various);
+        prefix(QLatin1StringView("Album/"));
+        artist();
+        part(m_various);
+        break;
     case EntryState::Sampler:
-        return base + samplerPrefix + album + part(cdSubdir);
+        prefix(QLatin1StringView("Sampler/"));
+        album();
+        part(cdSubdir);
+        break;
     case EntryState::Various:
-        return base + part(m_various);
     case EntryState::Stays:
+        part(m_various);
         break;
     }
-    return m_dir;
+    return dir;
 }
 
 StructureBuilder::Plan StructureBuilder::plan(QList<BuildItem> items) const
