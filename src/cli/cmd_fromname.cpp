@@ -13,6 +13,7 @@
 #include <QJsonObject>
 
 #include <optional>
+#include <string>
 
 namespace zov {
 namespace {
@@ -89,6 +90,16 @@ QString parseSettings(const Invocation &inv, ExtractionSettings &s)
     return {};
 }
 
+// The date of a file's last modification, found on the reading thread: its Julian day, or
+// nothing when it cannot be read.
+void prepareDate(const QString &path, std::string &prepared)
+{
+    const QDateTime modified = QFileInfo(path).lastModified();
+    if (modified.isValid()) {
+        prepared = std::to_string(modified.date().toJulianDay());
+    }
+}
+
 // The files as the extraction takes them: name, date and tag. A file that cannot be read is
 // named and left out; `paths` keeps the ones that are in.
 QList<ExtractionFile> readFiles(Invocation &inv, QStringList &paths, QList<FailedFile> &failed)
@@ -97,17 +108,21 @@ QList<ExtractionFile> readFiles(Invocation &inv, QStringList &paths, QList<Faile
     options.keepAttributes = true; // nothing changes before the store
     QList<ExtractionFile> files;
     QStringList kept;
-    TagReadAhead reads(paths, options);
+    TagReadAhead reads(paths, options,
+                       [&paths](qsizetype i, const TagInfo &, std::string &prepared) {
+                           prepareDate(paths[i], prepared);
+                       });
+    std::string day;
     for (qsizetype i = 0; i < paths.size(); ++i) {
-        TagInfo tag = reads.take(i, *inv.interaction);
-        const QFileInfo fi(paths[i]);
-        const QDateTime modified = fi.lastModified();
-        if (tag.fileSize < 0 || !modified.isValid()) {
+        day.clear();
+        TagInfo tag = reads.take(i, *inv.interaction, &day);
+        if (tag.fileSize < 0 || day.empty()) {
             failure(QStringLiteral("cannot read %1").arg(paths[i]));
             failed.append({paths[i], QStringLiteral("cannot read")});
             continue;
         }
-        files.append({fi.fileName(), modified.date(), std::move(tag)});
+        files.append({QFileInfo(paths[i]).fileName(), QDate::fromJulianDay(std::stoll(day)),
+                      std::move(tag)});
         kept << paths[i];
     }
     paths = kept;
