@@ -7,7 +7,7 @@
 #include "tag/readahead.h"
 #include "tag/tagreader.h"
 
-#include <QDateTime>
+#include <QDate>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -94,9 +94,8 @@ QString parseSettings(const Invocation &inv, ExtractionSettings &s)
 // nothing when it cannot be read.
 void prepareDate(const QString &path, std::string &prepared)
 {
-    const QDateTime modified = QFileInfo(path).lastModified();
-    if (modified.isValid()) {
-        prepared = std::to_string(modified.date().toJulianDay());
+    if (const QDate modified = modificationDate(path); modified.isValid()) {
+        prepared = std::to_string(modified.toJulianDay());
     }
 }
 
