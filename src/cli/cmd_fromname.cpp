@@ -8,7 +8,6 @@
 #include "tag/tagreader.h"
 
 #include <QDate>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -109,7 +108,9 @@ QList<ExtractionFile> readFiles(Invocation &inv, QStringList &paths, QList<Faile
     TagReadOptions options;
     options.keepAttributes = true; // nothing changes before the store
     QList<ExtractionFile> files;
+    files.reserve(paths.size());
     QStringList kept;
+    kept.reserve(paths.size());
     TagReadAhead reads(paths, options,
                        [&paths](qsizetype i, const TagInfo &, std::string &prepared) {
                            prepareDate(paths[i], prepared);
@@ -123,8 +124,9 @@ QList<ExtractionFile> readFiles(Invocation &inv, QStringList &paths, QList<Faile
             failed.append({paths[i], QStringLiteral("cannot read")});
             continue;
         }
-        files.append({QFileInfo(paths[i]).fileName(), QDate::fromJulianDay(std::stoll(day)),
-                      std::move(tag)});
+        // The name after the last slash, as QFileInfo::fileName gives it.
+        const QString name = paths[i].mid(paths[i].lastIndexOf(QLatin1Char('/')) + 1);
+        files.append({name, QDate::fromJulianDay(std::stoll(day)), std::move(tag)});
         kept << paths[i];
     }
     paths = kept;
