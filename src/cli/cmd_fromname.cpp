@@ -7,12 +7,15 @@
 #include "tag/readahead.h"
 #include "tag/tagreader.h"
 
-#include <QDateTime>
-#include <QFileInfo>
+#include <QDate>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
+#include <string>
 
 namespace zov {
 namespace {
@@ -89,6 +92,15 @@ QString parseSettings(const Invocation &inv, ExtractionSettings &s)
     return {};
 }
 
+// The date of a file's last modification, found on the reading thread: its Julian day, or
+// nothing when it cannot be read.
+void prepareDate(const QString &path, std::string &prepared)
+{
+    if (const QDate modified = modificationDate(path); modified.isValid()) {
+        prepared = std::to_string(modified.toJulianDay());
+    }
+}
+
 // The files as the extraction takes them: name, date and tag. A file that cannot be read is
 // named and left out; `paths` keeps the ones that are in.
 QList<ExtractionFile> readFiles(Invocation &inv, QStringList &paths, QList<FailedFile> &failed)
@@ -96,18 +108,25 @@ QList<ExtractionFile> readFiles(Invocation &inv, QStringList &paths, QList<Faile
     TagReadOptions options;
     options.keepAttributes = true; // nothing changes before the store
     QList<ExtractionFile> files;
+    files.reserve(paths.size());
     QStringList kept;
-    TagReadAhead reads(paths, options);
+    kept.reserve(paths.size());
+    TagReadAhead reads(paths, options,
+                       [&paths](qsizetype i, const TagInfo &, std::string &prepared) {
+                           prepareDate(paths[i], prepared);
+                       });
+    std::string day;
     for (qsizetype i = 0; i < paths.size(); ++i) {
-        TagInfo tag = reads.take(i, *inv.interaction);
-        const QFileInfo fi(paths[i]);
-        const QDateTime modified = fi.lastModified();
-        if (tag.fileSize < 0 || !modified.isValid()) {
+        day.clear();
+        TagInfo tag = reads.take(i, *inv.interaction, &day);
+        if (tag.fileSize < 0 || day.empty()) {
             failure(QStringLiteral("cannot read %1").arg(paths[i]));
             failed.append({paths[i], QStringLiteral("cannot read")});
             continue;
         }
-        files.append({fi.fileName(), modified.date(), std::move(tag)});
+        // The name after the last slash, as QFileInfo::fileName gives it.
+        const QString name = paths[i].mid(paths[i].lastIndexOf(QLatin1Char('/')) + 1);
+        files.append({name, QDate::fromJulianDay(std::stoll(day)), std::move(tag)});
         kept << paths[i];
     }
     paths = kept;
@@ -140,28 +159,62 @@ QJsonArray delimitersJson(const Extraction &e)
     return out;
 }
 
-QJsonObject rowJson(const GeneratedTagRow &r, const QString &path, bool tag)
+// Appends `text` as QJsonDocument writes a string: printable ASCII other than the quote and
+// the backslash as it is, any other text through Qt itself.
+void appendJsonString(std::string &out, const QString &text)
 {
-    return QJsonObject{{QStringLiteral("number"), r.cells[Number].toInt()},
-                       {QStringLiteral("status"), tag ? kTagStatus : QString()},
-                       {QStringLiteral("file"), r.cells[FileName]},
-                       {QStringLiteral("path"), path},
-                       {QStringLiteral("track"), r.cells[Track]},
-                       {QStringLiteral("title"), r.cells[Title]},
-                       {QStringLiteral("artist"), r.cells[Artist]},
-                       {QStringLiteral("album"), r.cells[Album]},
-                       {QStringLiteral("comment"), r.cells[Comment]},
-                       {QStringLiteral("year"), r.cells[Year]},
-                       {QStringLiteral("genre"), r.cells[Genre]},
-                       {QStringLiteral("delimiter"), r.delimiter}};
+    const bool plain = std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= 0x20 && u < 0x7F && u != u'"' && u != u'\\';
+    });
+    if (!plain) {
+        const QByteArray doc = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+        out.append(doc.constData() + 1, std::size_t(doc.size() - 2)); // without [ and ]
+        return;
+    }
+    out.push_back('"');
+    for (const QChar c : text) {
+        out.push_back(char(c.unicode()));
+    }
+    out.push_back('"');
+}
+
+// A row's object as an element of the document's "rows", as QJsonDocument indents it: its
+// keys in their sorted order, without the line break after it.
+void appendRowJson(std::string &out, const GeneratedTagRow &r, const QString &path, bool tag)
+{
+    const QString empty;
+    const std::pair<const char *, const QString *> fields[] = {
+        {"album", &r.cells[Album]},
+        {"artist", &r.cells[Artist]},
+        {"comment", &r.cells[Comment]},
+        {"delimiter", &r.delimiter},
+        {"file", &r.cells[FileName]},
+        {"genre", &r.cells[Genre]},
+        {"number", nullptr},
+        {"path", &path},
+        {"status", tag ? &kTagStatus : &empty},
+        {"title", &r.cells[Title]},
+        {"track", &r.cells[Track]},
+        {"year", &r.cells[Year]},
+    };
+    out += "        {\n";
+    for (const auto &[key, value] : fields) {
+        out += "            \"";
+        out += key;
+        out += "\": ";
+        if (value != nullptr) {
+            appendJsonString(out, *value);
+        } else {
+            out += std::to_string(r.cells[Number].toInt());
+        }
+        out += value == &r.cells[Year] ? "\n" : ",\n";
+    }
+    out += "        }";
 }
 
 QJsonObject jsonDocument(const Invocation &inv, const FromNameRun &run)
 {
-    QJsonArray rows;
-    for (qsizetype i = 0; i < run.extraction.rows.size(); ++i) {
-        rows.append(rowJson(run.extraction.rows[i], run.rowPaths[i], run.tagOnDisk[i]));
-    }
     QJsonArray failed;
     for (const FailedFile &f : run.failed) {
         failed.append(
@@ -169,10 +222,31 @@ QJsonObject jsonDocument(const Invocation &inv, const FromNameRun &run)
     }
     return QJsonObject{{QStringLiteral("applied"), run.applied},
                        {QStringLiteral("delimiters"), delimitersJson(run.extraction)},
-                       {QStringLiteral("rows"), rows},
+                       {QStringLiteral("rows"), QJsonArray()}, // see jsonText
                        {QStringLiteral("written"), QJsonArray::fromStringList(run.kept.stored)},
                        {QStringLiteral("failed"), failed},
                        {QStringLiteral("messages"), inv.interaction->messages()}};
+}
+
+// The document as Qt writes it, with its rows written into it here: Qt's "rows" stays empty,
+// and its empty list is the one line of the document that opens and closes a list at the
+// first level under that key.
+std::string jsonText(const Invocation &inv, const FromNameRun &run)
+{
+    const QByteArray doc = QJsonDocument(jsonDocument(inv, run)).toJson(QJsonDocument::Indented);
+    const QByteArray emptyRows = QByteArrayLiteral("\n    \"rows\": [\n    ]");
+    const qsizetype at = doc.indexOf(emptyRows);
+    if (run.extraction.rows.isEmpty() || at < 0) {
+        return doc.toStdString();
+    }
+    const qsizetype close = at + emptyRows.size() - qsizetype(std::strlen("\n    ]"));
+    std::string out(doc.constData(), std::size_t(close));
+    for (qsizetype i = 0; i < run.extraction.rows.size(); ++i) {
+        out += i == 0 ? "\n" : ",\n";
+        appendRowJson(out, run.extraction.rows[i], run.rowPaths[i], run.tagOnDisk[i]);
+    }
+    out.append(doc.constData() + close, std::size_t(doc.size() - close));
+    return out;
 }
 
 // A cell on its line: tabs, line breaks and other control characters as \uXXXX.
@@ -262,7 +336,7 @@ int runFromName(Invocation &inv)
         store(inv, run);
     }
     if (inv.json) {
-        writeJson(jsonDocument(inv, run));
+        writeOut(jsonText(inv, run));
     } else {
         writeOut(textDocument(run).toUtf8());
     }

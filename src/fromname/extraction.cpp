@@ -129,6 +129,7 @@ QList<GeneratedTagRow> cutNames(const QList<ExtractionFile> &files,
                                 const ExtractionSettings &settings, QStringList *groups)
 {
     QStringList names;
+    names.reserve(files.size());
     for (const ExtractionFile &file : files) {
         names << file.name;
     }
@@ -143,6 +144,7 @@ QList<GeneratedTagRow> cutNames(const QList<ExtractionFile> &files,
     }
     *groups = viewGroups(delimiters);
     QList<GeneratedTagRow> rows;
+    rows.reserve(names.size());
     for (const qsizetype i : reorderedIndexes(keys)) {
         GeneratedTagRow row;
         row.listed = i;
@@ -153,7 +155,7 @@ QList<GeneratedTagRow> cutNames(const QList<ExtractionFile> &files,
         for (qsizetype k = 0; k < pieces.size() && kFirstPiece + k <= kLastPiece; ++k) {
             row.cells[kFirstPiece + k] = pieces[k];
         }
-        rows << row;
+        rows << std::move(row);
     }
     return rows;
 }

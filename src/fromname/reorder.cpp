@@ -16,10 +16,11 @@
 // the prefix and the rows after i, which two double-ended queues follow in constant time per
 // pass. With keys that are not all ordered (a name with more pieces but fewer characters) the
 // prefix is no longer sorted and the loop's result depends on every exchange; the loop itself
-// gives it then.
+// gives it then, on rows packed with their keys into single words where they fit.
 #include "fromname/reorder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <numeric>
 #include <vector>
@@ -50,6 +51,49 @@ QList<qsizetype> exchangeLoop(const QList<ReorderKey> &keys)
                 std::swap(at[p], at[q]);
             }
         }
+    }
+    return rows;
+}
+
+// A row and its key in one word: the splits, the length, the row's index, 16, 16 and 32 bits.
+using PackedRow = std::uint64_t;
+constexpr qsizetype kMostPacked = 0xFFFF;
+
+bool packs(const ReorderKey &k)
+{
+    return k.splits >= 0 && k.splits <= kMostPacked && k.length >= 0 && k.length <= kMostPacked;
+}
+
+// The exchange loop on packed rows. Row p's slot is held aside while its pass runs: its
+// exchange with itself changes nothing, and every other exchange takes the held row.
+QList<qsizetype> packedExchangeLoop(const QList<ReorderKey> &keys)
+{
+    std::vector<PackedRow> at;
+    at.reserve(std::size_t(keys.size()));
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const ReorderKey &k = keys[i];
+        at.push_back(PackedRow(k.splits) << 48 | PackedRow(k.length) << 32 | PackedRow(i));
+    }
+    const auto pass = [](PackedRow *first, PackedRow *last, PackedRow held) {
+        for (; first != last; ++first) {
+            const PackedRow row = *first;
+            // Without a branch: whether a row is taken follows no pattern to predict.
+            const bool take =
+                ((row >> 48) >= (held >> 48)) & ((row >> 32 & 0xFFFF) >= (held >> 32 & 0xFFFF));
+            *first = take ? held : row;
+            held = take ? row : held;
+        }
+        return held;
+    };
+    PackedRow *const begin = at.data();
+    PackedRow *const end = begin + at.size();
+    for (PackedRow *p = begin; p != end; ++p) {
+        *p = pass(p + 1, end, pass(begin, p, *p));
+    }
+    QList<qsizetype> rows;
+    rows.reserve(keys.size());
+    for (const PackedRow row : at) {
+        rows << qsizetype(row & 0xFFFFFFFF);
     }
     return rows;
 }
@@ -113,7 +157,11 @@ bool keysFormAChain(const QList<ReorderKey> &keys)
 
 QList<qsizetype> reorderedIndexes(const QList<ReorderKey> &keys)
 {
-    return keysFormAChain(keys) ? chainOrder(keys) : exchangeLoop(keys);
+    if (keysFormAChain(keys)) {
+        return chainOrder(keys);
+    }
+    const bool packed = keys.size() <= 0xFFFFFFFF && std::all_of(keys.begin(), keys.end(), packs);
+    return packed ? packedExchangeLoop(keys) : exchangeLoop(keys);
 }
 
 } // namespace zov

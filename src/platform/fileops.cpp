@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -336,6 +337,23 @@ qint64 fileSize(const QString &path)
         return -1;
     }
     return static_cast<qint64>(st.st_size);
+}
+
+QDate modificationDate(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        return {};
+    }
+    // QFileInfo counts milliseconds and takes a time of 0 for no time.
+    if (qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000 == 0) {
+        return {};
+    }
+    struct tm local {};
+    if (::localtime_r(&st.st_mtim.tv_sec, &local) == nullptr) {
+        return {};
+    }
+    return QDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
 }
 
 bool listDirectory(const QString &dir, QList<DirEntry> *entries)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -61,6 +62,13 @@ qint64 setAttributesNormalAndGetSize(const QString &path);
 
 // The size in bytes, or -1 when the file does not exist or cannot be examined.
 qint64 fileSize(const QString &path);
+
+// The date, in local time, of the file's last modification (the date QFileInfo::lastModified
+// gives), or an invalid date when the file does not exist or cannot be examined, or is dated
+// within the first millisecond of 1970 (UTC), which QFileInfo takes for no date. Unlike
+// QFileInfo it does not look for a change of the system's time zone on every call, so it is
+// fit for every file of a long list.
+QDate modificationDate(const QString &path);
 
 struct DirEntry {
     QString name;

@@ -304,5 +304,37 @@ TEST_F(CliFromName, ARowThatCannotBeStoredIsNamedAndTheOthersAreStored)
     EXPECT_TRUE(read(open).tagPresent);
 }
 
+// Names and values that JSON escapes or writes as UTF-8: each row holds them as they are, and
+// the document is byte for byte what Qt's own writer makes of it.
+TEST_F(CliFromName, TheJsonDocumentIsWrittenAsQtWritesIt)
+{
+    const QStringList names = {"Quote \"x\" - y.mp3",
+                               "Back\\slash - a.mp3",
+                               QString::fromUtf8("Umlaut \xC3\x84\xC3\xB6 - \xC3\x9F.mp3"),
+                               "Tab\there - x.mp3",
+                               QString::fromUtf8("Emoji \xF0\x9F\x98\x80 - z.mp3"),
+                               "Plain.mp3"};
+    QStringList paths;
+    for (const QString &name : names) {
+        paths << put(name, kAudio + rawTag(sommer()));
+    }
+    const test::ToolResult r =
+        zov({"--json", "fromname", "--title", QString::fromUtf8("T\"\\\xC3\xA9"), music()});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QJsonDocument doc = QJsonDocument::fromJson(r.out);
+    EXPECT_EQ(r.out, doc.toJson(QJsonDocument::Indented));
+    EXPECT_EQ(doc["rows"].toArray().size(), names.size());
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QJsonObject row = rowOf(doc.object(), paths[i]);
+        EXPECT_EQ(row["file"].toString(), names[i]);
+        EXPECT_EQ(row["status"].toString(), QStringLiteral("Tag!"));
+    }
+    // No rows at all.
+    const QString empty = dir.filePath("empty");
+    ASSERT_TRUE(QDir().mkpath(empty));
+    const test::ToolResult none = zov({"--json", "fromname", empty});
+    EXPECT_EQ(none.out, QJsonDocument::fromJson(none.out).toJson(QJsonDocument::Indented));
+}
+
 } // namespace
 } // namespace zov

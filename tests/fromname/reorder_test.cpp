@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <numeric>
 #include <random>
 
@@ -76,6 +77,30 @@ TEST(Reorder, TheSameOrderAsTheExchangeLoop)
         ASSERT_EQ(reorderedIndexes(keys), literalReorder(keys)) << shown(keys);
     }
     EXPECT_EQ(chains, 2000);
+}
+
+// Longer lists of wider keys, some past what one packed word holds, against the loop.
+TEST(Reorder, LongListsAndWideKeys)
+{
+    std::mt19937 random(20261224);
+    struct Case {
+        int rows;
+        qsizetype mostSplits;
+        qsizetype mostLength;
+    };
+    const Case cases[] = {
+        {300, 5, 60}, {257, 1, 2}, {100, 0xFFFF, 0xFFFF}, {90, 3, 0x10000}, {90, 0x10000, 3}};
+    for (const Case &c : cases) {
+        for (int round = 0; round < 20; ++round) {
+            QList<ReorderKey> keys;
+            for (int i = 0; i < c.rows; ++i) {
+                keys << ReorderKey{qsizetype(random() % std::uint64_t(c.mostSplits + 1)),
+                                   qsizetype(random() % std::uint64_t(c.mostLength + 1))};
+            }
+            keys << ReorderKey{c.mostSplits, 0} << ReorderKey{0, c.mostLength};
+            ASSERT_EQ(reorderedIndexes(keys), literalReorder(keys)) << shown(keys);
+        }
+    }
 }
 
 } // namespace

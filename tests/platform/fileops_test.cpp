@@ -3,8 +3,10 @@
 #include "support/ciskip.h"
 #include "support/fixtures.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 
@@ -13,6 +15,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -119,6 +123,37 @@ TEST_F(FileOps, TruncateAndSize)
     EXPECT_TRUE(truncateFile(path("a.mp3"), 4));
     EXPECT_EQ(readFile(path("a.mp3")), QByteArray("0123"));
     EXPECT_EQ(fileSize(path("missing.mp3")), -1);
+}
+
+// The date of the last modification as QFileInfo gives it, around midnights and the epoch (a
+// time of 0 has no date), in zones on both sides of UTC.
+TEST_F(FileOps, ModificationDateIsTheDateQFileInfoGives)
+{
+    writeFile(path("a.mp3"), "x");
+    const QByteArray file = QFile::encodeName(path("a.mp3"));
+    const struct timespec times[] = {
+        {0, 0},          {0, 500000},     {0, 1000000},    {-1, 999500000}, {-1, 0},
+        {1774744200, 0}, {1798761599, 0}, {1798761600, 0}, {2222222222, 0}, {983404799, 999000000},
+    };
+    const QByteArray saved = qgetenv("TZ");
+    for (const char *zone : {"UTC", "Europe/Berlin", "America/New_York", "Pacific/Kiritimati"}) {
+        qputenv("TZ", zone);
+        ::tzset();
+        for (const struct timespec &t : times) {
+            const struct timespec both[2] = {t, t};
+            ASSERT_EQ(::utimensat(AT_FDCWD, file.constData(), both, 0), 0);
+            EXPECT_EQ(modificationDate(path("a.mp3")),
+                      QFileInfo(path("a.mp3")).lastModified().date())
+                << zone << " " << t.tv_sec << "." << t.tv_nsec;
+        }
+    }
+    EXPECT_FALSE(modificationDate(path("missing.mp3")).isValid());
+    if (saved.isNull()) {
+        qunsetenv("TZ");
+    } else {
+        qputenv("TZ", saved);
+    }
+    ::tzset();
 }
 
 TEST_F(FileOps, ListDirectoryTellsDirectoriesAndDoesNotFollowLinks)
