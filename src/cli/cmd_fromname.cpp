@@ -3,6 +3,7 @@
 #include "fromname/extraction.h"
 #include "fromname/keepchanges.h"
 #include "platform/fileops.h"
+#include "platform/jsontext.h"
 #include "tag/genres.h"
 #include "tag/readahead.h"
 #include "tag/tagreader.h"
@@ -157,26 +158,6 @@ QJsonArray delimitersJson(const Extraction &e)
                                {QStringLiteral("files"), files}});
     }
     return out;
-}
-
-// Appends `text` as QJsonDocument writes a string: printable ASCII other than the quote and
-// the backslash as it is, any other text through Qt itself.
-void appendJsonString(std::string &out, const QString &text)
-{
-    const bool plain = std::all_of(text.cbegin(), text.cend(), [](QChar c) {
-        const char16_t u = c.unicode();
-        return u >= 0x20 && u < 0x7F && u != u'"' && u != u'\\';
-    });
-    if (!plain) {
-        const QByteArray doc = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-        out.append(doc.constData() + 1, std::size_t(doc.size() - 2)); // without [ and ]
-        return;
-    }
-    out.push_back('"');
-    for (const QChar c : text) {
-        out.push_back(char(c.unicode()));
-    }
-    out.push_back('"');
 }
 
 // A row's object as an element of the document's "rows", as QJsonDocument indents it: its
