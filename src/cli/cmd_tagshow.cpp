@@ -2,6 +2,7 @@
 
 #include "platform/cp1252.h"
 #include "platform/fileops.h"
+#include "platform/jsontext.h"
 #include "tag/genres.h"
 #include "tag/readahead.h"
 #include "tag/tagreader.h"
@@ -164,22 +165,12 @@ void appendText(std::string &out, const QString &path, const TagInfo &t)
     out.push_back('\n');
 }
 
-// The JSON object of one file as an element of the document's list: the object as Qt writes
-// it, every line one level deeper, without the last line break.
+// The JSON object of one file as an element of the document's list, as Qt indents it there,
+// without the last line break.
 void appendJsonElement(std::string &out, const QString &path, const TagInfo &t)
 {
-    const QByteArray doc = QJsonDocument(toJson(path, t)).toJson(QJsonDocument::Indented);
-    qsizetype start = 0;
-    while (start < doc.size()) {
-        const qsizetype lineEnd = doc.indexOf('\n', start);
-        const qsizetype end = lineEnd < 0 ? doc.size() : lineEnd;
-        if (start > 0) {
-            out.push_back('\n');
-        }
-        out += "    ";
-        out.append(doc.constData() + start, std::size_t(end - start));
-        start = end + 1;
-    }
+    appendJsonIndent(out, 1);
+    appendJsonValue(out, toJson(path, t), 1);
 }
 
 // The output is written as the results come, in file order: each file's text (or its JSON

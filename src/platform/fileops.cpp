@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
@@ -356,9 +357,36 @@ QDate modificationDate(const QString &path)
     return QDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
 }
 
-bool listDirectory(const QString &dir, QList<DirEntry> *entries)
+bool RawDirEntry::isDirectory() const
 {
-    entries->clear();
+    if (type != DT_UNKNOWN) {
+        return type == DT_DIR;
+    }
+    struct stat st {};
+    return ::fstatat(directoryFd, std::string(name).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISDIR(st.st_mode);
+}
+
+bool RawDirEntry::isAscii() const
+{
+    return zov::isAscii(QByteArrayView(name.data(), qsizetype(name.size())));
+}
+
+std::optional<QString> RawDirEntry::decodedName() const
+{
+    if (isAscii()) {
+        return QString::fromLatin1(name.data(), qsizetype(name.size()));
+    }
+    const QByteArray bytes(name.data(), qsizetype(name.size()));
+    QString decoded = QFile::decodeName(bytes);
+    if (QFile::encodeName(decoded) != bytes) {
+        return std::nullopt;
+    }
+    return decoded;
+}
+
+bool forEachDirEntry(const QString &dir, const std::function<void(const RawDirEntry &)> &visit)
+{
     if (const int e = injectedFault(FileStep::ReadDirectory, dir); e != 0) {
         errno = e;
         return false;
@@ -373,26 +401,20 @@ bool listDirectory(const QString &dir, QList<DirEntry> *entries)
         if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'))) {
             continue;
         }
-        const QByteArrayView raw(n, qsizetype(std::strlen(n)));
-        QString name;
-        if (isAscii(raw)) {
-            name = QString::fromLatin1(raw.data(), raw.size());
-        } else {
-            const QByteArray bytes = raw.toByteArray();
-            name = QFile::decodeName(bytes);
-            if (QFile::encodeName(name) != bytes) {
-                continue; // not valid in the file name encoding: no QString path reaches it
-            }
-        }
-        bool isDir = e->d_type == DT_DIR;
-        if (e->d_type == DT_UNKNOWN) {
-            struct stat st {};
-            isDir = ::fstatat(dfd, n, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
-        }
-        entries->append({std::move(name), isDir});
+        visit(RawDirEntry{std::string_view(n), dfd, e->d_type});
     }
     ::closedir(d);
     return true;
+}
+
+bool listDirectory(const QString &dir, QList<DirEntry> *entries)
+{
+    entries->clear();
+    return forEachDirEntry(dir, [entries](const RawDirEntry &e) {
+        if (std::optional<QString> name = e.decodedName()) {
+            entries->append({std::move(*name), e.isDirectory()});
+        }
+    });
 }
 
 bool hasMp3Extension(const QString &name)

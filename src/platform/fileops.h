@@ -6,6 +6,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
+#include <string_view>
 
 namespace zov {
 
@@ -79,6 +81,24 @@ struct DirEntry {
 // Names that are not valid in the platform's file name encoding are left out (no path could
 // reach them). Returns false when the directory cannot be read (errno tells why).
 [[nodiscard]] bool listDirectory(const QString &dir, QList<DirEntry> *entries);
+
+// One entry of a directory as the file system gives it, for the listings that work on the
+// raw names.
+struct RawDirEntry {
+    std::string_view name; // the bytes of the name, no "/" and no NUL in them
+    bool isDirectory() const; // asks the file system only where the listing did not tell
+    bool isAscii() const;
+    // The name as a QString; nullopt when the bytes are not valid in the platform's file name
+    // encoding (no QString path could reach the entry).
+    std::optional<QString> decodedName() const;
+
+    int directoryFd;
+    unsigned char type; // d_type
+};
+// Calls `visit` for every entry of `dir` but "." and "..", in the order the file system gives
+// them. Returns false when the directory cannot be read (errno tells why).
+[[nodiscard]] bool forEachDirEntry(const QString &dir,
+                                   const std::function<void(const RawDirEntry &)> &visit);
 
 // Matches "*.mp3" ignoring letter case.
 bool hasMp3Extension(const QString &name);

@@ -3,13 +3,9 @@
 #include <QFile>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <dirent.h>
-#include <fcntl.h>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
 #include <vector>
 
 // The sorted listings of a directory: a collection's directory holds tens of thousands of
@@ -17,16 +13,6 @@
 namespace zov {
 
 namespace {
-
-bool isAscii(QByteArrayView bytes)
-{
-    for (const char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // A name of a listing as the file system gives it, in one buffer of all names.
 struct RawName {
@@ -84,43 +70,20 @@ bool hasMp3Ending(std::string_view name)
 // The names of `kind` in `dir` in one buffer, each name valid in the file name encoding.
 bool readNames(const QString &dir, EntryKind kind, std::string *buffer, std::vector<RawName> *raw)
 {
-    if (const int e = injectedFault(FileStep::ReadDirectory, dir); e != 0) {
-        errno = e;
-        return false;
-    }
-    DIR *d = ::opendir(QFile::encodeName(dir).constData());
-    if (d == nullptr) {
-        return false;
-    }
-    const int dfd = ::dirfd(d);
     const bool directories = kind == EntryKind::Subdirectories;
-    while (const dirent *e = ::readdir(d)) {
-        const char *n = e->d_name;
-        if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'))) {
-            continue;
+    return forEachDirEntry(dir, [&](const RawDirEntry &e) {
+        // The name first: it costs no system call where the listing does not tell the type.
+        if ((kind == EntryKind::Mp3Files && !hasMp3Ending(e.name)) ||
+            e.isDirectory() != directories) {
+            return;
         }
-        const std::string_view name(n);
-        if (kind == EntryKind::Mp3Files && !hasMp3Ending(name)) {
-            continue;
+        const bool ascii = e.isAscii();
+        if (!ascii && !e.decodedName()) {
+            return; // not valid in the file name encoding: no QString path reaches it
         }
-        bool isDir = e->d_type == DT_DIR;
-        if (e->d_type == DT_UNKNOWN) {
-            struct stat st {};
-            isDir = ::fstatat(dfd, n, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
-        }
-        if (isDir != directories) {
-            continue;
-        }
-        const QByteArrayView bytes(name.data(), qsizetype(name.size()));
-        const bool ascii = isAscii(bytes);
-        if (!ascii && QFile::encodeName(QFile::decodeName(bytes.toByteArray())) != bytes) {
-            continue; // not valid in the file name encoding: no QString path reaches it
-        }
-        raw->push_back({buffer->size(), name.size(), ascii});
-        buffer->append(name);
-    }
-    ::closedir(d);
-    return true;
+        raw->push_back({buffer->size(), e.name.size(), ascii});
+        buffer->append(e.name);
+    });
 }
 
 // The names of `kind` in `dir` sorted as QStrings, each after `prefix`. The names are sorted
