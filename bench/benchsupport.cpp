@@ -56,11 +56,7 @@ QStringList generateTaggedFiles(const QString &dir, int count)
         }
         const QString path =
             QStringLiteral("%1/%2 - Track.mp3").arg(dir).arg(i, 6, 10, QLatin1Char('0'));
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-            std::exit(1);
-        }
+        writeFileOrExit(path, bytes);
         paths << path;
     }
     return paths;
@@ -165,6 +161,15 @@ ChildRun runMeasured(const QString &program, const QStringList &arguments)
     run.seconds = fields[1].toDouble();
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+void writeFileOrExit(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        std::exit(1);
+    }
 }
 
 void writeSparseFile(const QString &path, qint64 size, const QByteArray &head,

@@ -51,6 +51,9 @@ std::pair<ChildRun, ChildRun> bestOfInterleaved(const QString &program, const Me
 // "label   1.234 s  peak   12.3 MB", the label in `width` columns.
 void printRun(const char *label, const ChildRun &run, int width);
 
+// Writes `bytes` as the file `path`; a benchmark that cannot make its files ends there.
+void writeFileOrExit(const QString &path, const QByteArray &bytes);
+
 // A file of `size` bytes that holds `head` at its start and `tail` at its end, with a hole in
 // between (a sparse file), so that a large collection takes little of the disk.
 void writeSparseFile(const QString &path, qint64 size, const QByteArray &head,

@@ -34,11 +34,7 @@ QStringList generateNames(const QString &dir, int count)
         const QString path =
             dir + QStringLiteral("/%1_artist_name-song_title_feat_someone_(live).mpeg")
                       .arg(i, 6, 10, QLatin1Char('0'));
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-            std::exit(1);
-        }
+        writeFileOrExit(path, bytes);
         paths << path;
     }
     return paths;

@@ -76,11 +76,7 @@ void writeCollection(const QString &dir, int n, QRandomGenerator &random, Mix &m
             bytes += id3v1Tag("Title " + QByteArray::number(i), "Tagged Artist", "Tagged Album",
                               "ripped", i % 20 + 1);
         }
-        QFile f(dir + QLatin1Char('/') + name);
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush()) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(f.fileName()));
-            std::exit(1);
-        }
+        writeFileOrExit(dir + QLatin1Char('/') + name, bytes);
     }
 }
 
