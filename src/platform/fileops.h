@@ -85,7 +85,7 @@ struct DirEntry {
 // One entry of a directory as the file system gives it, for the listings that work on the
 // raw names.
 struct RawDirEntry {
-    std::string_view name; // the bytes of the name, no "/" and no NUL in them
+    std::string_view name;    // the bytes of the name, no "/" and no NUL in them
     bool isDirectory() const; // asks the file system only where the listing did not tell
     bool isAscii() const;
     // The name as a QString; nullopt when the bytes are not valid in the platform's file name

@@ -10,7 +10,6 @@
 #include "support/killrounds.h"
 #include "support/oracles.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -20,7 +19,6 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -28,7 +26,6 @@
 #include <iostream>
 
 #include <signal.h>
-#include <sys/stat.h>
 
 namespace zov {
 namespace {
@@ -40,12 +37,6 @@ constexpr int kCliTimeoutMs = 120000;
 using test::differences;
 using test::snapshot;
 using test::Snapshot;
-
-qint64 sizeOf(const QString &path)
-{
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_size : -1;
-}
 
 class CleanupKillTest : public ::testing::Test {
 protected:
@@ -103,7 +94,7 @@ protected:
             expected += c.name + QStringLiteral(".mp") == name ? 0 : 1;
         }
         EXPECT_EQ(renamed.size(), expected);
-        journalBytes = sizeOf(journalNew());
+        journalBytes = test::fileSizeOf(journalNew());
         ASSERT_EQ(undo(), 0);
         ASSERT_EQ(differences(before, snapshot(music)), "");
     }
@@ -140,15 +131,7 @@ TEST_F(CleanupKillTest, UndoAfterACleanupKilledAtAnyMomentRestoresEveryFile)
         p.setStandardOutputFile(QProcess::nullDevice());
         p.start(QStringLiteral(ZOV_CLI_PATH), cleanupArgs());
         ASSERT_TRUE(p.waitForStarted());
-        if (byTime) {
-            QThread::msleep(static_cast<unsigned long>(at));
-        } else {
-            const QDeadlineTimer deadline(kCliTimeoutMs);
-            while (sizeOf(journalNew()) < at && !deadline.hasExpired() && !p.waitForFinished(0)) {
-            }
-        }
-        ::kill(static_cast<pid_t>(p.processId()), SIGKILL);
-        p.waitForFinished();
+        test::killWhen(p, byTime, at, journalNew());
         const Snapshot killed = snapshot(music);
         ASSERT_EQ(killed.size(), kFiles) << "a file was lost or overwritten";
         amid += killed != before ? 1 : 0;

@@ -7,7 +7,6 @@
 #include "support/fixtures.h"
 #include "support/killrounds.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -16,7 +15,6 @@
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -25,7 +23,6 @@
 #include <optional>
 
 #include <signal.h>
-#include <sys/stat.h>
 
 namespace zov {
 namespace {
@@ -66,12 +63,6 @@ void startCli(const QStringList &arguments, QProcess &p)
 test::ProgramResult runCli(const QStringList &arguments)
 {
     return test::runProgram(QStringLiteral(ZOV_CLI_PATH), arguments, kCliTimeoutMs);
-}
-
-qint64 sizeOf(const QByteArray &path)
-{
-    struct stat st {};
-    return ::stat(path.constData(), &st) == 0 ? st.st_size : -1;
 }
 
 // Where a kill landed, told by the files that the whole run moves.
@@ -120,7 +111,7 @@ protected:
             }
         }
         ASSERT_GT(moved.size(), 100);
-        journalBytes = sizeOf(journalNew());
+        journalBytes = test::fileSizeOf(QFile::decodeName(journalNew()));
         ASSERT_GT(journalBytes, 0);
         ASSERT_EQ(runCli(undoArgs), 0);
         ASSERT_EQ(differences(before, snapshot(music)), "");
@@ -135,15 +126,6 @@ protected:
         return gone == 0              ? Landed::BeforeTheRenames
                : gone == moved.size() ? Landed::AfterTheRenames
                                       : Landed::AmidTheRenames;
-    }
-
-    // Waits until the run's journal has grown to `bytes` (the renames have begun), or the
-    // run has ended.
-    static void awaitJournal(QProcess &p, const QByteArray &journal, qint64 bytes)
-    {
-        const QDeadlineTimer deadline(kCliTimeoutMs);
-        while (sizeOf(journal) < bytes && !deadline.hasExpired() && !p.waitForFinished(0)) {
-        }
     }
 
     QByteArray journalNew() const { return QFile::encodeName(work + QStringLiteral("/undo2.zov")); }
@@ -185,13 +167,7 @@ TEST_F(KillTest, UndoAfterARunKilledAtAnyMomentRestoresEveryFile)
         QProcess p;
         startCli(renameArgs, p);
         ASSERT_TRUE(p.waitForStarted());
-        if (byTime) {
-            QThread::msleep(static_cast<unsigned long>(at));
-        } else {
-            awaitJournal(p, journalNew(), at);
-        }
-        ::kill(static_cast<pid_t>(p.processId()), SIGKILL);
-        p.waitForFinished();
+        test::killWhen(p, byTime, at, QFile::decodeName(journalNew()));
         const Landed where = landed();
         ++landings[where];
         SCOPED_TRACE(describe(where));

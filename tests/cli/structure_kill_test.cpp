@@ -9,14 +9,12 @@
 #include "support/fixtures.h"
 #include "support/killrounds.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -168,12 +166,6 @@ test::ProgramResult runCli(const QStringList &arguments)
     return test::runProgram(QStringLiteral(ZOV_CLI_PATH), arguments, kCliTimeoutMs);
 }
 
-qint64 sizeOf(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.exists() ? info.size() : -1;
-}
-
 // Where a kill landed, told by the journal it left.
 enum class Landed { BeforeAnyMove, AmidTheMoves, AfterTheLastMove };
 
@@ -247,12 +239,12 @@ protected:
     bool journalEmpty() const
     {
         return std::all_of(std::begin(kJournalFiles), std::end(kJournalFiles),
-                           [&](const char *f) { return sizeOf(journalFile(f)) <= 0; });
+                           [&](const char *f) { return test::fileSizeOf(journalFile(f)) <= 0; });
     }
     bool journalThere() const
     {
         return std::any_of(std::begin(kJournalFiles), std::end(kJournalFiles),
-                           [&](const char *f) { return sizeOf(journalFile(f)) >= 0; });
+                           [&](const char *f) { return test::fileSizeOf(journalFile(f)) >= 0; });
     }
 
     // How long a whole run takes and how long its journal grows.
@@ -268,7 +260,7 @@ protected:
         timer.start();
         ASSERT_LE(runCli(reorganizeArgs).exitCode, 1);
         w.ms = std::max<qint64>(timer.elapsed(), kShortestKillMs + 2);
-        w.journalBytes = sizeOf(journalNew());
+        w.journalBytes = test::fileSizeOf(journalNew());
         ASSERT_GT(w.journalBytes, 0);
     }
 
@@ -279,16 +271,8 @@ protected:
         QProcess p;
         startCli(reorganizeArgs, p);
         EXPECT_TRUE(p.waitForStarted());
-        if (byTime) {
-            QThread::msleep(static_cast<unsigned long>(at));
-        } else {
-            const QDeadlineTimer deadline(kCliTimeoutMs);
-            while (sizeOf(journalNew()) < at && !deadline.hasExpired() && !p.waitForFinished(0)) {
-            }
-        }
-        ::kill(static_cast<pid_t>(p.processId()), SIGKILL);
-        p.waitForFinished();
-        const qint64 journal = sizeOf(journalNew());
+        test::killWhen(p, byTime, at, journalNew());
+        const qint64 journal = test::fileSizeOf(journalNew());
         // A journal that holds nothing yet leaves nothing to undo, and Undo may say so.
         if (journalThere()) {
             const bool empty = journalEmpty();

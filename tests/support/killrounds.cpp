@@ -1,10 +1,17 @@
 #include "support/killrounds.h"
 
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QString>
+#include <QThread>
 
 #include <algorithm>
+#include <csignal>
 #include <iostream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zov::test {
 namespace {
@@ -35,6 +42,25 @@ std::optional<KillRounds> killRoundsFromEnvironment(const char *name, int defaul
     std::cout << name << ": ZOV_KILL_SEED=" << plan.seed << " ZOV_KILL_ROUNDS=" << plan.rounds
               << std::endl;
     return plan;
+}
+
+qint64 fileSizeOf(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_size : -1;
+}
+
+void killWhen(QProcess &p, bool byTime, qint64 at, const QString &journal)
+{
+    if (byTime) {
+        QThread::msleep(static_cast<unsigned long>(at));
+    } else {
+        const QDeadlineTimer deadline(120000);
+        while (fileSizeOf(journal) < at && !deadline.hasExpired() && !p.waitForFinished(0)) {
+        }
+    }
+    ::kill(static_cast<pid_t>(p.processId()), SIGKILL);
+    p.waitForFinished();
 }
 
 } // namespace zov::test

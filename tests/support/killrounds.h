@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
+
+class QProcess;
 
 #include <optional>
 
@@ -14,5 +17,13 @@ struct KillRounds {
     int rounds = 0;
 };
 std::optional<KillRounds> killRoundsFromEnvironment(const char *name, int defaultRounds);
+
+// The size of the file at `path`, -1 when there is none.
+qint64 fileSizeOf(const QString &path);
+
+// A kill test's strike at the running `p`: `at` ms into its run (`byTime`), or once the journal
+// at `journal` has grown to `at` bytes (or the run has ended, or two minutes have passed);
+// then SIGKILL, and the wait for its end.
+void killWhen(QProcess &p, bool byTime, qint64 at, const QString &journal);
 
 } // namespace zov::test
