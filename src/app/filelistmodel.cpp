@@ -151,7 +151,7 @@ void FillJob::run()
     QuietReads quiet;
     QStringList kept;
     for (qsizetype i = 0; i < total && !m_cancelled; ++i) {
-        reads.take(i, quiet, [&](const TagInfo &tag, const std::string &) {
+        reads.take(i, quiet, [&](const TagInfo &tag, std::string_view) {
             if (tag.tagPresent == wanted) {
                 kept.append(names.at(i));
             }

@@ -92,6 +92,11 @@ QString collectCommandPaths(const Invocation &inv, EntryKind kind, QStringList *
 // The files named on the command line, in order; a directory stands for its MP3 files, by
 // name. A name that is neither is reported on standard error (the result is then false).
 bool collectFiles(const QStringList &arguments, QStringList *files);
+// The same, with each file handed to `found` as soon as it is found; foundOrder[i] is the
+// place of files[i] in the order found.
+bool collectFiles(const QStringList &arguments, QStringList *files,
+                  const std::function<void(const QString &path)> &found,
+                  std::vector<qsizetype> *foundOrder);
 
 // The table that the help, the manual page and the completion are made from.
 QList<CommandSpec> cliCommands();

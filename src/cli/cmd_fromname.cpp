@@ -113,8 +113,8 @@ QList<ExtractionFile> readFiles(Invocation &inv, QStringList &paths, QList<Faile
     QStringList kept;
     kept.reserve(paths.size());
     TagReadAhead reads(paths, options,
-                       [&paths](qsizetype i, const TagInfo &, std::string &prepared) {
-                           prepareDate(paths[i], prepared);
+                       [](qsizetype, const QString &path, const TagInfo &, std::string &prepared) {
+                           prepareDate(path, prepared);
                        });
     std::string day;
     for (qsizetype i = 0; i < paths.size(); ++i) {

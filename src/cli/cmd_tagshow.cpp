@@ -175,28 +175,30 @@ void appendJsonElement(std::string &out, const QString &path, const TagInfo &t)
 
 // The output is written as the results come, in file order: each file's text (or its JSON
 // element) is made on the reading threads, and nothing of a file is kept once it is written.
+// The reads start while the directories are still being listed.
 int runTagShow(Invocation &inv)
 {
     if (inv.arguments.isEmpty()) {
         return usageError(QStringLiteral("tag show needs at least one file or directory"));
     }
-    QStringList files;
-    bool ok = collectFiles(inv.arguments, &files);
     const bool json = inv.json;
     TagReadAhead reads(
-        files, {},
-        [&files, json](qsizetype i, const TagInfo &tag, std::string &out) {
+        {}, [json](qsizetype, const QString &path, const TagInfo &tag, std::string &out) {
             if (json) {
-                appendJsonElement(out, files[i], tag);
+                appendJsonElement(out, path, tag);
             } else {
-                appendText(out, files[i], tag);
+                appendText(out, path, tag);
             }
-        },
-        TagReadAhead::Keep::Size);
+        });
+    QStringList files;
+    std::vector<qsizetype> foundOrder;
+    bool ok = collectFiles(
+        inv.arguments, &files, [&reads](const QString &path) { reads.found(path); }, &foundOrder);
+    reads.setList(files, foundOrder);
     constexpr std::size_t kFlushAt = 1 << 16;
     std::string out = json ? "[\n" : "";
     for (qsizetype i = 0; i < files.size(); ++i) {
-        reads.take(i, *inv.interaction, [&](const TagInfo &tag, const std::string &prepared) {
+        reads.take(i, *inv.interaction, [&](const TagInfo &tag, std::string_view prepared) {
             if (tag.fileSize < 0) {
                 failure(QStringLiteral("cannot read %1").arg(files[i]));
                 ok = false;
@@ -222,20 +224,42 @@ int runTagShow(Invocation &inv)
 
 bool collectFiles(const QStringList &arguments, QStringList *files)
 {
+    return collectFiles(arguments, files, {}, nullptr);
+}
+
+bool collectFiles(const QStringList &arguments, QStringList *files,
+                  const std::function<void(const QString &path)> &found,
+                  std::vector<qsizetype> *foundOrder)
+{
     bool ok = true;
+    qsizetype foundSoFar = 0;
+    const auto add = [&](QStringList paths, const std::vector<qsizetype> &order) {
+        if (foundOrder) {
+            for (const qsizetype k : order) {
+                foundOrder->push_back(foundSoFar + k);
+            }
+        }
+        foundSoFar += paths.size();
+        *files += std::move(paths);
+    };
     for (const QString &arg : arguments) {
         const QFileInfo fi(arg);
         if (fi.isDir()) {
             const QString dir = fi.absoluteFilePath();
             QStringList paths;
-            if (!listSortedPaths(dir, EntryKind::Mp3Files, &paths)) {
+            std::vector<qsizetype> order;
+            if (!listSortedPaths(dir, EntryKind::Mp3Files, &paths, found, &order)) {
                 failure(QStringLiteral("cannot read the directory %1").arg(arg));
                 ok = false;
                 continue;
             }
-            *files += std::move(paths);
+            add(std::move(paths), order);
         } else if (fi.exists()) {
-            files->append(fi.absoluteFilePath());
+            const QString path = fi.absoluteFilePath();
+            if (found) {
+                found(path);
+            }
+            add({path}, {0});
         } else {
             failure(QStringLiteral("no such file or directory: %1").arg(arg));
             ok = false;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace zov {
 
@@ -127,6 +128,12 @@ enum class EntryKind { Mp3Files, Files, Subdirectories };
 [[nodiscard]] bool listSortedEntries(const QString &dir, EntryKind kind, QStringList *names);
 // The same entries as paths: each name joined to `dir` (joinPath).
 [[nodiscard]] bool listSortedPaths(const QString &dir, EntryKind kind, QStringList *paths);
+// The same, with each path handed to `found` as soon as the listing meets it, in the order the
+// file system gives (work on the files can start before the listing ends). `foundOrder` gets,
+// for each path of the sorted list, its place in that order.
+[[nodiscard]] bool listSortedPaths(const QString &dir, EntryKind kind, QStringList *paths,
+                                   const std::function<void(const QString &path)> &found,
+                                   std::vector<qsizetype> *foundOrder);
 
 // A file opened for reading, for random-access reads near its end.
 class ReadOnlyFile {

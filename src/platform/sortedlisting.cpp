@@ -2,6 +2,9 @@
 
 #include <QFile>
 
+#include <functional>
+#include <optional>
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -18,9 +21,11 @@ namespace {
 struct RawName {
     std::size_t offset;
     std::size_t size;
-    bool ascii;
-    std::uint64_t key = 0; // the first bytes, ranked (utf16Rank): most names differ there
+    std::uint64_t key; // the first bytes, ranked (utf16Rank): most names differ there
+    qsizetype found;   // its place in the listing
 };
+
+using Found = std::function<void(const QString &)>;
 
 // The rank of a byte where two valid UTF-8 names first differ. Up to that byte both hold
 // the same characters, so the two bytes lead characters of their own or are continuation
@@ -67,8 +72,11 @@ bool hasMp3Ending(std::string_view name)
     return e[0] == '.' && (e[1] | 0x20) == 'm' && (e[2] | 0x20) == 'p' && e[3] == '3';
 }
 
-// The names of `kind` in `dir` in one buffer, each name valid in the file name encoding.
-bool readNames(const QString &dir, EntryKind kind, std::string *buffer, std::vector<RawName> *raw)
+// The names of `kind` in `dir` in one buffer, each name valid in the file name encoding, and
+// each name after `prefix` as a QString, in the order the file system gives them. Each string
+// is made once and handed to `found` at once: a collection's listing holds tens of thousands.
+bool readNames(const QString &dir, EntryKind kind, const QString &prefix, const Found &found,
+               std::string *buffer, std::vector<RawName> *raw, QStringList *made)
 {
     const bool directories = kind == EntryKind::Subdirectories;
     return forEachDirEntry(dir, [&](const RawDirEntry &e) {
@@ -77,32 +85,40 @@ bool readNames(const QString &dir, EntryKind kind, std::string *buffer, std::vec
             e.isDirectory() != directories) {
             return;
         }
-        const bool ascii = e.isAscii();
-        if (!ascii && !e.decodedName()) {
+        QString entry;
+        if (e.isAscii()) {
+            entry.reserve(prefix.size() + qsizetype(e.name.size()));
+            entry += prefix;
+            entry += QLatin1StringView(e.name.data(), qsizetype(e.name.size()));
+        } else if (std::optional<QString> name = e.decodedName()) {
+            entry = prefix + *name;
+        } else {
             return; // not valid in the file name encoding: no QString path reaches it
         }
-        raw->push_back({buffer->size(), e.name.size(), ascii});
+        raw->push_back({buffer->size(), e.name.size(), rankedKey(e.name), qsizetype(raw->size())});
         buffer->append(e.name);
+        if (found) {
+            found(entry);
+        }
+        made->append(std::move(entry));
     });
 }
 
 // The names of `kind` in `dir` sorted as QStrings, each after `prefix`. The names are sorted
-// as the bytes the file system gives, in the order their QStrings have, and each becomes a
-// QString once: a collection's listing holds tens of thousands of them.
-bool listSorted(const QString &dir, EntryKind kind, const QString &prefix, QStringList *out)
+// as the bytes the file system gives, in the order their QStrings have.
+bool listSorted(const QString &dir, EntryKind kind, const QString &prefix, const Found &found,
+                QStringList *out, std::vector<qsizetype> *foundOrder)
 {
     out->clear();
     std::string buffer;
     std::vector<RawName> raw;
-    if (!readNames(dir, kind, &buffer, &raw)) {
+    QStringList made;
+    if (!readNames(dir, kind, prefix, found, &buffer, &raw, &made)) {
         return false;
     }
     const auto view = [&buffer](const RawName &r) {
         return std::string_view(buffer.data() + r.offset, r.size);
     };
-    for (RawName &r : raw) {
-        r.key = rankedKey(view(r));
-    }
     std::sort(raw.begin(), raw.end(), [&view](const RawName &a, const RawName &b) {
         if (a.key != b.key) {
             return a.key < b.key;
@@ -112,19 +128,16 @@ bool listSorted(const QString &dir, EntryKind kind, const QString &prefix, QStri
         };
         return encodedInQStringOrder(rest(a), rest(b));
     });
-    out->reserve(qsizetype(raw.size()));
+    out->reserve(made.size());
+    if (foundOrder) {
+        foundOrder->clear();
+        foundOrder->reserve(raw.size());
+    }
     for (const RawName &r : raw) {
-        const char *name = buffer.data() + r.offset;
-        const auto size = qsizetype(r.size);
-        if (!r.ascii) {
-            out->append(prefix + QFile::decodeName(QByteArray(name, size)));
-            continue;
+        out->append(std::move(made[r.found]));
+        if (foundOrder) {
+            foundOrder->push_back(r.found);
         }
-        QString entry;
-        entry.reserve(prefix.size() + size);
-        entry += prefix;
-        entry += QLatin1StringView(name, size);
-        out->append(std::move(entry));
     }
     return true;
 }
@@ -133,12 +146,19 @@ bool listSorted(const QString &dir, EntryKind kind, const QString &prefix, QStri
 
 bool listSortedEntries(const QString &dir, EntryKind kind, QStringList *names)
 {
-    return listSorted(dir, kind, QString(), names);
+    return listSorted(dir, kind, QString(), {}, names, nullptr);
 }
 
 bool listSortedPaths(const QString &dir, EntryKind kind, QStringList *paths)
 {
-    return listSorted(dir, kind, withSlash(dir), paths);
+    return listSorted(dir, kind, withSlash(dir), {}, paths, nullptr);
+}
+
+bool listSortedPaths(const QString &dir, EntryKind kind, QStringList *paths,
+                     const std::function<void(const QString &path)> &found,
+                     std::vector<qsizetype> *foundOrder)
+{
+    return listSorted(dir, kind, withSlash(dir), found, paths, foundOrder);
 }
 
 } // namespace zov

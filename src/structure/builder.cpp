@@ -99,9 +99,10 @@ QList<BuildItem> readBuildItems(const QStringList &paths, const QStringList &ori
     std::vector<QByteArray> tails(size_t(paths.size()));
     TagReadOptions options;
     options.keepAttributes = keepAttributes;
-    TagReadAhead reads(paths, options, [&](qsizetype i, const TagInfo &tag, std::string &) {
-        tails[size_t(i)] = breakerTailOf(paths[i], tag);
-    });
+    TagReadAhead reads(paths, options,
+                       [&](qsizetype i, const QString &path, const TagInfo &tag, std::string &) {
+                           tails[size_t(i)] = breakerTailOf(path, tag);
+                       });
     QList<BuildItem> items;
     items.reserve(paths.size());
     const int n = int(paths.size());

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <limits>
+#include <linux/close_range.h>
 #include <mutex>
 #include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace zov {
@@ -23,12 +26,64 @@ public:
     QList<TagReadAhead::Box> boxes;
 };
 
-// One result on its way to the caller.
-struct Slot {
-    TagInfo tag;
-    QList<TagReadAhead::Box> boxes;
-    std::string prepared;
+// What the caller waits for: a read that is done.
+struct Result {
     std::atomic<bool> ready{false};
+    QList<TagReadAhead::Box> boxes;
+};
+
+// One result of a read in list order on its way to the caller.
+struct Slot : Result {
+    TagInfo tag;
+    std::string prepared;
+};
+
+// A file read before the list was known, kept until its turn: its size and what `prepare`
+// made of it. Each on a cache line of its own, as readers fill neighbours at the same time.
+struct alignas(64) EarlyRead : Result {
+    qint64 fileSize = 0;
+    std::string_view prepared; // in the bytes of the reader that read it
+};
+
+// The early reads are kept in blocks that never move: readers use the first ones while the
+// listing adds more. The paths, written by the listing, lie apart from the reads.
+constexpr qsizetype kEarlyBlock = 256;
+struct EarlyBlock {
+    QString paths[kEarlyBlock];
+    EarlyRead reads[kEarlyBlock];
+};
+static_assert(TagReadAhead::kMostEarly % kEarlyBlock == 0);
+// The listing starts the readers once it has found this many files: fewer are read in place.
+constexpr qsizetype kEarlyStart = 2 * TagReadAhead::kFirstReaders;
+// The listing hands its files to the readers in runs of this many.
+constexpr qsizetype kEarlyRun = 64;
+// Claims of early reads end with this value once the list is known.
+constexpr qsizetype kEarlyClosed = std::numeric_limits<qsizetype>::max();
+
+// What `prepare` made of a reader's early reads, in large pieces: each early read holds a
+// view of its bytes, and all of them are freed together with the read-ahead, rather than a
+// string each made on one thread and freed on another.
+class EarlyBytes {
+public:
+    std::string_view keep(std::string_view bytes)
+    {
+        if (bytes.empty()) {
+            return {};
+        }
+        if (bytes.size() > kPiece - m_used) {
+            m_pieces.push_back(std::make_unique<char[]>(std::max(kPiece, bytes.size())));
+            m_used = 0;
+        }
+        char *to = m_pieces.back().get() + m_used;
+        std::copy(bytes.begin(), bytes.end(), to);
+        m_used += bytes.size();
+        return {to, bytes.size()};
+    }
+
+private:
+    static constexpr std::size_t kPiece = std::size_t(64) << 10;
+    std::vector<std::unique_ptr<char[]>> m_pieces;
+    std::size_t m_used = kPiece;
 };
 
 // How many files past the one it takes a caller waits for when it has to wait.
@@ -59,57 +114,106 @@ void raiseTo(std::atomic<qsizetype> &most, qsizetype value)
 // takes only once file i - kWindow is taken. The caller sleeps only while the file it takes
 // is not read yet; readers sleep while the window is full and are woken when half of it is
 // free again, so that neither side wakes the other for every file.
+//
+// While a listing still makes the list, readers claim the files in the order found, each
+// read into an early read of its own. Once the list is known, no more are claimed: the files
+// read early are skipped in list order and taken from their early reads, the files found but
+// not claimed yet are read in list order.
 class TagReadAhead::Engine {
 public:
-    Engine(const QStringList &paths, const TagReadOptions &options, Prepare prepare, Keep keep)
-        : m_paths(paths), m_options(options), m_prepare(std::move(prepare)), m_keep(keep),
-          m_slots(std::size_t(std::min(kWindow, std::max<qsizetype>(paths.size(), 1))))
+    Engine(const TagReadOptions &options, Prepare prepare, Keep keep)
+        : m_options(options), m_prepare(std::move(prepare)), m_keep(keep)
     {
     }
     ~Engine();
 
-    void read(qsizetype index, Slot &slot) const;
-    void start();
-    // The slot of `index` once its file is read (reading it here when there are no readers).
-    Slot &await(qsizetype index);
-    // The slot of `index` is free for the file a window further on.
+    void found(const QString &path);
+    void setList(const QStringList &paths, const std::vector<qsizetype> &foundOrder);
+    // The result of list file `index`, its messages shown; the files before it that were not
+    // taken are let go. The tag is whole with Keep::Tag, else it only holds the size.
+    struct Taken {
+        TagInfo &tag;
+        std::string_view prepared;
+        bool early; // the tag is the early reads' one, only lent
+    };
+    Taken advanceTo(qsizetype index, Interaction &interaction);
+    // The result of `index` is free for the file a window further on.
     void release(qsizetype index);
     qsizetype mostQueued() const { return m_mostQueued.load(); }
-    qsizetype taken() const { return m_taken.load(); }
-    // The slot of `index`, its messages shown; the files before it that were not taken are
-    // let go.
-    Slot &advanceTo(qsizetype index, Interaction &interaction);
 
 private:
-    void readOn();
+    void start();
     void addReaders(qsizetype count);
-    // The next file to read, -1 when there is none; `slept` is set when it waited for room.
+    void read(const QString &path, qsizetype index, TagInfo &tag, QList<Box> &boxes,
+              std::string &prepared) const;
+    void readOn(EarlyBytes &earlyBytes);
+    void readEarly(EarlyBytes &earlyBytes);
+    // The next file to read in list order, -1 when there is none; `slept` is set when it
+    // waited for room.
     qsizetype claim(bool *slept);
-    Slot &slotOf(qsizetype index)
+    // The result of `index` once its file is read (reading it here when there are no
+    // readers).
+    Result &await(qsizetype index);
+    // A read is done: the caller is woken when it waits for it.
+    void markReady(Result &result);
+    void waitFor(Result &result);
+
+    Slot &ringSlot(qsizetype index)
     {
         return m_slots[std::size_t(index % qsizetype(m_slots.size()))];
     }
+    EarlyRead &early(qsizetype k)
+    {
+        return m_early[std::size_t(k / kEarlyBlock)]->reads[k % kEarlyBlock];
+    }
+    QString &earlyPath(qsizetype k)
+    {
+        return m_early[std::size_t(k / kEarlyBlock)]->paths[k % kEarlyBlock];
+    }
+    // The early read of list file `index`, or nullptr when it is read in list order.
+    EarlyRead *earlyOf(qsizetype index)
+    {
+        const qsizetype k = m_earlyOf.empty() ? -1 : m_earlyOf[std::size_t(index)];
+        return k < 0 ? nullptr : &early(k);
+    }
+    Result &resultOf(qsizetype index)
+    {
+        EarlyRead *e = earlyOf(index);
+        return e ? static_cast<Result &>(*e) : ringSlot(index);
+    }
 
-    const QStringList &m_paths;
+    const QStringList *m_paths = nullptr;
     const TagReadOptions m_options;
     const Prepare m_prepare;
     const Keep m_keep;
     std::vector<Slot> m_slots;
+    std::vector<std::unique_ptr<EarlyBlock>> m_early{std::size_t(kMostEarly / kEarlyBlock)};
+    std::vector<qsizetype> m_earlyOf; // per list file: its early read, or -1
+    TagInfo m_sizeOnly;               // what the caller sees of an early read's tag
     std::vector<std::thread> m_readers;
+    std::vector<std::unique_ptr<EarlyBytes>> m_earlyBytes; // one for each reader
     bool m_started = false;
+    qsizetype m_foundHere = 0; // the files found, some not yet handed to the readers
 
     // Each counter that changes with every file on a cache line of its own: the readers
-    // claim files through m_next, the caller frees their slots through m_taken.
-    alignas(64) std::atomic<qsizetype> m_next{0};  // the next file to claim
-    alignas(64) std::atomic<qsizetype> m_taken{0}; // the files before it are taken
+    // claim files through m_next and m_nextEarly, the caller frees their slots through
+    // m_taken and adds found files through m_found.
+    alignas(64) std::atomic<qsizetype> m_next{0};        // the next file to claim
+    alignas(64) std::atomic<qsizetype> m_taken{0};       // the files before it are taken
+    alignas(64) std::atomic<qsizetype> m_found{0};       // the files found so far
+    alignas(64) std::atomic<qsizetype> m_nextEarly{0};   // the next of those to claim
+    alignas(64) std::atomic<std::size_t> m_earlySize{0}; // the bytes early reads made
     alignas(64) std::atomic<qsizetype> m_mostQueued{0};
-    std::atomic<qsizetype> m_awaited{-1}; // the file the caller sleeps on
-    std::atomic<int> m_sleeping{0};       // readers waiting for room in the window
+    std::atomic<const Result *> m_awaited{nullptr}; // the read the caller sleeps on
+    std::atomic<int> m_sleeping{0};                 // readers waiting for room in the window
+    std::atomic<int> m_waitingForFiles{0};          // readers waiting for the listing
+    std::atomic<bool> m_listed{false};              // the list is known
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_moreReaders{false}; // the reads wait on the disk
     std::mutex m_mutex;
     std::condition_variable m_readyChanged;
     std::condition_variable m_roomChanged;
+    std::condition_variable m_filesFound;
 };
 
 TagReadAhead::Engine::~Engine()
@@ -118,32 +222,84 @@ TagReadAhead::Engine::~Engine()
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_roomChanged.notify_all();
+        m_filesFound.notify_all();
     }
     for (std::thread &t : m_readers) {
         t.join();
     }
 }
 
-void TagReadAhead::Engine::read(qsizetype index, Slot &slot) const
+void TagReadAhead::Engine::read(const QString &path, qsizetype index, TagInfo &tag,
+                                QList<Box> &boxes, std::string &prepared) const
 {
-    const QString &path = m_paths[index];
     if (m_options.presenceOnly) {
         const TagPresence presence = taginfo(path);
-        slot.tag = TagInfo();
-        slot.tag.tagPresent = presence.tagPresent;
-        slot.tag.fileSize = presence.fileSize;
+        tag = TagInfo();
+        tag.tagPresent = presence.tagPresent;
+        tag.fileSize = presence.fileSize;
     } else {
         RecordingInteraction recorder;
-        slot.tag = get_id3tag(path, recorder, m_options);
-        slot.boxes = std::move(recorder.boxes);
+        tag = get_id3tag(path, recorder, m_options);
+        boxes = std::move(recorder.boxes);
     }
     if (m_prepare) {
-        m_prepare(index, slot.tag, slot.prepared);
+        m_prepare(index, path, tag, prepared);
     }
     if (m_keep == Keep::Size) {
-        const qint64 size = slot.tag.fileSize;
-        slot.tag = TagInfo();
-        slot.tag.fileSize = size;
+        const qint64 size = tag.fileSize;
+        tag = TagInfo();
+        tag.fileSize = size;
+    }
+}
+
+void TagReadAhead::Engine::found(const QString &path)
+{
+    const qsizetype k = m_foundHere;
+    if (k >= kMostEarly) {
+        return; // read in list order
+    }
+    std::unique_ptr<EarlyBlock> &block = m_early[std::size_t(k / kEarlyBlock)];
+    if (!block) {
+        block = std::make_unique<EarlyBlock>();
+    }
+    earlyPath(k) = path;
+    m_foundHere = k + 1;
+    if (!m_started && m_foundHere == kEarlyStart) {
+        start();
+    }
+    // The files found are handed to the readers a run at a time: the counter they watch is
+    // written once for the run, and one waiting reader is woken for it.
+    if (m_foundHere % kEarlyRun != 0) {
+        return;
+    }
+    m_found = m_foundHere;
+    if (m_moreReaders.load(std::memory_order_relaxed) && m_moreReaders.exchange(false)) {
+        addReaders(kMostReaders);
+    }
+    if (m_waitingForFiles.load() > 0) {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_filesFound.notify_one();
+    }
+}
+
+void TagReadAhead::Engine::setList(const QStringList &paths,
+                                   const std::vector<qsizetype> &foundOrder)
+{
+    m_paths = &paths;
+    m_slots =
+        std::vector<Slot>(std::size_t(std::min(kWindow, std::max<qsizetype>(paths.size(), 1))));
+    // The files claimed early so far are all there will be: the others are read in list order.
+    const qsizetype early = std::min(m_nextEarly.exchange(kEarlyClosed), m_found.load());
+    if (early > 0) {
+        m_earlyOf.resize(std::size_t(paths.size()));
+        for (std::size_t i = 0; i < m_earlyOf.size(); ++i) {
+            m_earlyOf[i] = foundOrder[i] < early ? foundOrder[i] : -1;
+        }
+    }
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_listed = true;
+        m_filesFound.notify_all();
     }
 }
 
@@ -156,17 +312,18 @@ void TagReadAhead::Engine::start()
 
 void TagReadAhead::Engine::addReaders(qsizetype count)
 {
-    const qsizetype most =
-        std::min<qsizetype>(kMostReaders, m_paths.size() < 2 ? 0 : (m_paths.size() + 1) / 2);
+    const qsizetype files = m_listed ? m_paths->size() : m_foundHere;
+    const qsizetype most = std::min<qsizetype>(kMostReaders, files < 2 ? 0 : (files + 1) / 2);
     const qsizetype target = std::min(most, qsizetype(m_readers.size()) + count);
     while (qsizetype(m_readers.size()) < target) {
-        m_readers.emplace_back([this] { readOn(); });
+        EarlyBytes &bytes = *m_earlyBytes.emplace_back(std::make_unique<EarlyBytes>());
+        m_readers.emplace_back([this, &bytes] { readOn(bytes); });
     }
 }
 
 qsizetype TagReadAhead::Engine::claim(bool *slept)
 {
-    const qsizetype n = m_paths.size();
+    const qsizetype n = m_paths->size();
     const auto window = qsizetype(m_slots.size());
     for (;;) {
         qsizetype i = m_next.load();
@@ -191,19 +348,67 @@ qsizetype TagReadAhead::Engine::claim(bool *slept)
     }
 }
 
-void TagReadAhead::Engine::readOn()
+void TagReadAhead::Engine::markReady(Result &result)
 {
+    result.ready = true;
+    if (m_awaited.load() == &result) {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_readyChanged.notify_one();
+    }
+}
+
+void TagReadAhead::Engine::readEarly(EarlyBytes &earlyBytes)
+{
+    TagInfo tag;
+    std::string prepared;
+    const auto claimable = [this](qsizetype k) {
+        return k != kEarlyClosed && k < m_found.load() && m_earlySize.load() < kMostEarlyBytes;
+    };
+    // Until the list is known: claims may close before, and the list in order is read
+    // only then.
+    while (!m_stop && !m_listed) {
+        qsizetype k = m_nextEarly.load();
+        if (claimable(k)) {
+            if (m_nextEarly.compare_exchange_weak(k, k + 1)) {
+                EarlyRead &e = early(k);
+                prepared.clear();
+                read(earlyPath(k), -1, tag, e.boxes, prepared);
+                e.fileSize = tag.fileSize;
+                e.prepared = earlyBytes.keep(prepared);
+                m_earlySize += prepared.size();
+                markReady(e);
+            }
+            continue;
+        }
+        std::unique_lock<std::mutex> lock(m_mutex);
+        ++m_waitingForFiles;
+        m_filesFound.wait(lock,
+                          [&] { return m_stop || m_listed || claimable(m_nextEarly.load()); });
+        --m_waitingForFiles;
+    }
+}
+
+void TagReadAhead::Engine::readOn(EarlyBytes &earlyBytes)
+{
+    // A table of open files of its own: opening and closing a file takes a lock on the
+    // table, which readers sharing one table would contend for. The files the process has
+    // open are left out of it, so that none is held open here after the program closes it.
+    // Where the kernel cannot do that, the readers share the process's table.
+    (void)::close_range(3, ~0U, CLOSE_RANGE_UNSHARE);
+    readEarly(earlyBytes);
+    if (m_stop) {
+        return; // left before the list was known
+    }
     int judged = 0;
     bool slept = false; // for room in the window: a wait that is not the reads'
     long switches = voluntarySwitches();
     for (qsizetype i = claim(&slept); i >= 0; i = claim(&slept)) {
-        Slot &slot = slotOf(i);
-        read(i, slot);
-        slot.ready = true;
-        if (m_awaited.load() == i) {
-            const std::lock_guard<std::mutex> lock(m_mutex);
-            m_readyChanged.notify_one();
+        if (earlyOf(i)) {
+            continue; // read before the list was known
         }
+        Slot &slot = ringSlot(i);
+        read((*m_paths)[i], i, slot.tag, slot.boxes, slot.prepared);
+        markReady(slot);
         if (++judged == kJudgedReads) {
             const long now = voluntarySwitches();
             if (!slept && 2 * (now - switches) >= judged) {
@@ -216,19 +421,31 @@ void TagReadAhead::Engine::readOn()
     }
 }
 
-Slot &TagReadAhead::Engine::await(qsizetype index)
+void TagReadAhead::Engine::waitFor(Result &result)
+{
+    if (result.ready) {
+        return;
+    }
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_awaited = &result;
+    m_readyChanged.wait(lock, [&] { return result.ready.load(); });
+    m_awaited = nullptr;
+}
+
+Result &TagReadAhead::Engine::await(qsizetype index)
 {
     if (!m_started) {
         start();
     }
-    Slot &slot = slotOf(index);
+    Result &result = resultOf(index);
     if (m_readers.empty()) {
-        read(index, slot);
+        Slot &slot = ringSlot(index);
+        read((*m_paths)[index], index, slot.tag, slot.boxes, slot.prepared);
         m_mostQueued = std::max<qsizetype>(m_mostQueued, 1);
         return slot;
     }
-    if (slot.ready) {
-        return slot;
+    if (result.ready) {
+        return result;
     }
     // The caller has caught up with the readers. When their reads wait on the disk, more
     // reads in flight are what helps.
@@ -237,27 +454,21 @@ Slot &TagReadAhead::Engine::await(qsizetype index)
     }
     // It waits for a few files more than the one it takes, so that it sleeps once for those
     // files rather than once for each.
-    const qsizetype ahead = std::min(index + kCatchUp, m_paths.size() - 1);
-    for (const qsizetype wanted : {ahead, index}) {
-        Slot &waitedFor = slotOf(wanted);
-        if (!waitedFor.ready) {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            m_awaited = wanted;
-            m_readyChanged.wait(lock, [&] { return waitedFor.ready.load(); });
-            m_awaited = -1;
-        }
-        if (slot.ready) {
-            break;
-        }
-    }
-    return slot;
+    waitFor(resultOf(std::min(index + kCatchUp, m_paths->size() - 1)));
+    waitFor(result);
+    return result;
 }
 
 void TagReadAhead::Engine::release(qsizetype index)
 {
     // The tag's texts are freed by the reader that fills the slot again, on its own thread;
-    // the prepared bytes keep their buffer for the next file.
-    Slot &slot = slotOf(index);
+    // the prepared bytes keep their buffer for the next file. An early read's bytes are
+    // freed with the read-ahead.
+    if (EarlyRead *e = earlyOf(index)) {
+        earlyPath(m_earlyOf[std::size_t(index)]) = QString();
+        e->boxes = {};
+    }
+    Slot &slot = ringSlot(index);
     slot.boxes.clear();
     slot.prepared.clear();
     slot.ready = false;
@@ -271,33 +482,74 @@ void TagReadAhead::Engine::release(qsizetype index)
     }
 }
 
+TagReadAhead::Engine::Taken TagReadAhead::Engine::advanceTo(qsizetype index,
+                                                            Interaction &interaction)
+{
+    for (qsizetype skipped = m_taken.load(); skipped < index; ++skipped) {
+        await(skipped);
+        release(skipped);
+    }
+    // The early reads are taken in another order than they were made in: their memory is
+    // fetched a few files ahead.
+    if (!m_earlyOf.empty()) {
+        constexpr qsizetype kFar = 16;
+        constexpr qsizetype kNear = 8;
+        const qsizetype n = m_paths->size();
+        if (index + kFar < n) {
+            if (const EarlyRead *e = earlyOf(index + kFar)) {
+                __builtin_prefetch(e);
+            }
+        }
+        if (index + kNear < n) {
+            if (const EarlyRead *e = earlyOf(index + kNear); e && e->ready) {
+                for (std::size_t at = 0; at < e->prepared.size(); at += 64) {
+                    __builtin_prefetch(e->prepared.data() + at);
+                }
+            }
+        }
+    }
+    const Result &result = await(index);
+    for (const auto &box : std::as_const(result.boxes)) {
+        interaction.ask(box.kind, box.text, box.buttons);
+    }
+    if (const EarlyRead *e = earlyOf(index)) {
+        m_sizeOnly.fileSize = e->fileSize;
+        return {m_sizeOnly, e->prepared, true};
+    }
+    Slot &slot = ringSlot(index);
+    return {slot.tag, slot.prepared, false};
+}
+
 TagReadAhead::TagReadAhead(const QStringList &paths, const TagReadOptions &options, Prepare prepare,
                            Keep keep)
-    : m_engine(std::make_unique<Engine>(paths, options, std::move(prepare), keep))
+    : m_engine(std::make_unique<Engine>(options, std::move(prepare), keep))
+{
+    m_engine->setList(paths, {});
+}
+
+TagReadAhead::TagReadAhead(const TagReadOptions &options, Prepare prepare)
+    : m_engine(std::make_unique<Engine>(options, std::move(prepare), Keep::Size))
 {
 }
 
 TagReadAhead::~TagReadAhead() = default;
 
-Slot &TagReadAhead::Engine::advanceTo(qsizetype index, Interaction &interaction)
+void TagReadAhead::found(const QString &path)
 {
-    for (qsizetype skipped = taken(); skipped < index; ++skipped) {
-        await(skipped);
-        release(skipped);
-    }
-    Slot &slot = await(index);
-    for (const auto &box : std::as_const(slot.boxes)) {
-        interaction.ask(box.kind, box.text, box.buttons);
-    }
-    return slot;
+    m_engine->found(path);
+}
+
+void TagReadAhead::setList(const QStringList &paths, const std::vector<qsizetype> &foundOrder)
+{
+    m_engine->setList(paths, foundOrder);
 }
 
 TagInfo TagReadAhead::take(qsizetype index, Interaction &interaction, std::string *prepared)
 {
-    Slot &slot = m_engine->advanceTo(index, interaction);
-    TagInfo tag = std::move(slot.tag);
+    const Engine::Taken taken = m_engine->advanceTo(index, interaction);
+    TagInfo tag = taken.early ? taken.tag : std::move(taken.tag);
     if (prepared) {
-        prepared->assign(slot.prepared);
+        prepared->assign(taken.prepared);
     }
     m_engine->release(index);
     return tag;
@@ -305,8 +557,8 @@ TagInfo TagReadAhead::take(qsizetype index, Interaction &interaction, std::strin
 
 void TagReadAhead::take(qsizetype index, Interaction &interaction, const Use &use)
 {
-    const Slot &slot = m_engine->advanceTo(index, interaction);
-    use(slot.tag, slot.prepared);
+    const Engine::Taken taken = m_engine->advanceTo(index, interaction);
+    use(taken.tag, taken.prepared);
     m_engine->release(index);
 }
 

@@ -304,6 +304,19 @@ TEST_F(FileOps, SortedListingsKeepTheOrderOfTheirStrings)
         for (qsizetype i = 0; i < paths.size(); ++i) {
             EXPECT_EQ(paths[i], joinPath(dir.path(), c.expected[i]));
         }
+        // Each path is also handed on as the listing meets it, and its place there is kept.
+        QStringList found;
+        std::vector<qsizetype> foundOrder;
+        QStringList again;
+        ASSERT_TRUE(listSortedPaths(
+            dir.path(), c.kind, &again, [&found](const QString &p) { found << p; }, &foundOrder));
+        EXPECT_EQ(again, paths);
+        ASSERT_EQ(foundOrder.size(), std::size_t(paths.size()));
+        ASSERT_EQ(found.size(), paths.size());
+        for (qsizetype i = 0; i < paths.size(); ++i) {
+            EXPECT_EQ(found.value(foundOrder[std::size_t(i)]), paths[i]);
+        }
+        EXPECT_EQ(sorted(found), sorted(paths));
     }
     EXPECT_EQ(::unlink(invalid.constData()), 0); // the temporary directory cannot reach it
 }

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 namespace zov {
 namespace {
@@ -109,18 +111,19 @@ TEST_F(TagReadAheadTest, ReadsEveryKindOfEndAsTheReaderAloneDoes)
         ASSERT_GT(pathsB.size(), 2 * TagReadAhead::kWindow);
         RecordedMessages shownA(a);
         RecordedMessages shownB(b);
-        TagReadAhead reads(
-            pathsB, kind.options,
-            [](qsizetype, const TagInfo &tag, std::string &out) { out = dump(tag); });
+        TagReadAhead reads(pathsB, kind.options,
+                           [](qsizetype, const QString &, const TagInfo &tag, std::string &out) {
+                               out = dump(tag);
+                           });
         for (qsizetype i = 0; i < pathsA.size(); ++i) {
             const std::string expected = dump(readAlone(pathsA[i], shownA, kind.options));
             std::string prepared;
             if (i % 2 == 0) {
                 EXPECT_EQ(dump(reads.take(i, shownB, &prepared)), expected) << i;
             } else {
-                reads.take(i, shownB, [&](const TagInfo &tag, const std::string &made) {
+                reads.take(i, shownB, [&](const TagInfo &tag, std::string_view made) {
                     EXPECT_EQ(dump(tag), expected) << i;
-                    prepared = made;
+                    prepared = std::string(made);
                 });
             }
             EXPECT_EQ(prepared, expected) << i;
@@ -145,17 +148,81 @@ TEST_F(TagReadAheadTest, KeepingTheSizeHandsOnWhatPrepareMadeOfTheWholeTag)
     RecordedMessages shownA(alone());
     RecordedMessages shownB(ahead());
     TagReadAhead reads(
-        pathsB, {}, [](qsizetype, const TagInfo &tag, std::string &out) { out = dump(tag); },
+        pathsB, {},
+        [](qsizetype, const QString &, const TagInfo &tag, std::string &out) { out = dump(tag); },
         TagReadAhead::Keep::Size);
     for (qsizetype i = 0; i < pathsA.size(); ++i) {
         const TagInfo whole = readAlone(pathsA[i], shownA, {});
         TagInfo sizeOnly;
         sizeOnly.fileSize = whole.fileSize;
-        reads.take(i, shownB, [&](const TagInfo &tag, const std::string &made) {
+        reads.take(i, shownB, [&](const TagInfo &tag, std::string_view made) {
             EXPECT_EQ(made, dump(whole)) << i;
             EXPECT_EQ(dump(tag), dump(sizeOnly)) << i;
         });
         EXPECT_EQ(shownB.shown, shownA.shown) << i;
+    }
+}
+
+// A list still being made: the files are found in another order than the list's, read while
+// they are found, and taken in list order. Whether the list comes at once (most files then
+// read in list order) or once the readers had time for the files found (most read early),
+// every file gives what the reader alone gives, with its messages in list order; a few files
+// are read without readers, and a read-ahead left before its list stops.
+TEST_F(TagReadAheadTest, FilesReadWhileTheListIsMadeComeAsTheReaderAloneGivesThem)
+{
+    struct Case {
+        const char *name;
+        int rounds;
+        bool pause; // before the list is given
+    };
+    const Case cases[] = {
+        {"at once", 100, false}, {"after a pause", 100, true}, {"few files", 1, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString a = alone() + QLatin1String(c.name);
+        const QString b = ahead() + QLatin1String(c.name);
+        const QStringList pathsA = test::writeTailCorpus(a, c.rounds);
+        const QStringList pathsB = test::writeTailCorpus(b, c.rounds);
+        const auto n = qsizetype(pathsB.size());
+        // Found from the last file back, every other one first.
+        std::vector<qsizetype> foundOrder(static_cast<std::size_t>(n));
+        QStringList found;
+        for (const int odd : {1, 0}) {
+            for (qsizetype i = n - 1; i >= 0; --i) {
+                if (i % 2 == odd) {
+                    foundOrder[std::size_t(i)] = found.size();
+                    found << pathsB[i];
+                }
+            }
+        }
+        RecordedMessages shownA(a);
+        RecordedMessages shownB(b);
+        TagReadAhead reads({}, [](qsizetype, const QString &path, const TagInfo &tag,
+                                  std::string &out) { out = path.toStdString() + dump(tag); });
+        for (const QString &path : std::as_const(found)) {
+            reads.found(path);
+        }
+        if (c.pause) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        reads.setList(pathsB, foundOrder);
+        for (qsizetype i = 0; i < n; ++i) {
+            const TagInfo whole = readAlone(pathsA[i], shownA, {});
+            reads.take(i, shownB, [&](const TagInfo &tag, std::string_view made) {
+                EXPECT_EQ(made, pathsB[i].toStdString() + dump(whole)) << i;
+                EXPECT_EQ(tag.fileSize, whole.fileSize) << i;
+            });
+            EXPECT_EQ(shownB.shown.size(), shownA.shown.size()) << i; // shown with its file
+        }
+        EXPECT_EQ(shownB.shown, shownA.shown);
+        for (qsizetype i = 0; i < n; ++i) {
+            EXPECT_EQ(QFileInfo(pathsA[i]).permissions(), QFileInfo(pathsB[i]).permissions())
+                << pathsB[i].toStdString();
+        }
+        TagReadAhead left(TagReadOptions{}, TagReadAhead::Prepare{});
+        for (const QString &path : std::as_const(found)) {
+            left.found(path);
+        }
     }
 }
 
@@ -169,7 +236,7 @@ TEST_F(TagReadAheadTest, ReadsNoFurtherAheadThanTheWindow)
     std::mutex mutex;
     std::condition_variable changed;
     qsizetype read = 0;
-    TagReadAhead reads(paths, {}, [&](qsizetype, const TagInfo &, std::string &) {
+    TagReadAhead reads(paths, {}, [&](qsizetype, const QString &, const TagInfo &, std::string &) {
         const std::lock_guard<std::mutex> lock(mutex);
         ++read;
         changed.notify_all();
