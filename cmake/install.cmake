@@ -1,5 +1,5 @@
 # What `cmake --install` puts into the prefix: the two programs (their translations and help are
-# resources inside them), the launcher, the icon, the AppStream data, the manual pages, the
+# resources inside them) and zov-cli's player module, the launcher, the icon, the AppStream data, the manual pages, the
 # bash completion, and the copyright file and change log.
 #
 # The manual page zov-cli(1) and the completion are made by zov-cli itself from its command
@@ -68,6 +68,7 @@ endif()
 add_custom_target(zov_install_data ALL DEPENDS ${zov_data_files})
 
 install(TARGETS zov zov-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS zov-mpris LIBRARY DESTINATION ${ZOV_MODULE_INSTALL_DIR})
 install(FILES ${ZOV_RESOURCES}/desktop/zov.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${ZOV_RESOURCES}/icons/zov.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

@@ -1,9 +1,9 @@
 #include "app/session.h"
 
 #include "app/lifecycle.h"
+#include "app/sessiontexts.h"
 #include "platform/fileops.h"
-#include "platform/instancechannel.h"
-#include "platform/mprisplayer.h"
+#include "platform/player.h"
 #include "platform/playerplaylist.h"
 #include "platform/registry.h"
 #include "platform/shellentry.h"
@@ -15,18 +15,9 @@
 #include <QFileInfo>
 
 namespace zov {
-namespace {
 
-class Texts {
-    Q_DECLARE_TR_FUNCTIONS(Session)
-};
-
-QString couldNotMessage(const QString &what, const QString &detail)
-{
-    return detail.isEmpty() ? what : what + QStringLiteral("\n\n") + detail;
-}
-
-} // namespace
+using sessiontexts::couldNotMessage;
+using sessiontexts::Texts;
 
 Session::Session(Locations locations, Interaction &interaction)
     : m_locations(std::move(locations)), m_interaction(interaction), m_ini(m_locations.configDir),
@@ -52,32 +43,6 @@ Language Session::registryLanguage(const QString &configDir)
 void Session::applyRegistryLanguage() const
 {
     setLanguage(registryLanguage(m_locations.configDir));
-}
-
-Session::Start Session::startInstance(const QStringList &arguments)
-{
-    m_instance = std::make_unique<SingleInstance>(runtimeDirectory());
-    if (!m_instance->acquired()) {
-        if (arguments.isEmpty()) {
-            m_interaction.inform(BoxKind::Information, SingleInstance::alreadyRunningMessage());
-        } else if (const QString path = pathFromArguments(arguments); !path.isEmpty()) {
-            // Silent, as a start from the shell entry must be; the running window shows it.
-            (void)InstanceChannel::send(runtimeDirectory(), path);
-        }
-        return Start::AlreadyRunning;
-    }
-    if (!workDirWritable(m_locations.workDir)) {
-        m_interaction.inform(BoxKind::Error, notWritableMessage());
-        return Start::NotWritable;
-    }
-    const QStringList left = removeStartLeftovers(m_locations.workDir);
-    if (!left.isEmpty()) {
-        report(couldNotMessage(Texts::tr("These work files of an earlier run could not be "
-                                         "removed:"),
-                               left.join(QLatin1Char('\n'))));
-    }
-    rollBackTagWrites();
-    return Start::Run;
 }
 
 void Session::rollBackTagWrites()

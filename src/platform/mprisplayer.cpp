@@ -343,11 +343,11 @@ PlayerGlance MprisPlayer::glance()
 
 std::unique_ptr<Player> makePlayer(const QString &programPath)
 {
-    const QString path = programPath.trimmed();
-    if (path.isEmpty() || path == QLatin1String(".")) {
+    const QString program = playerProgram(programPath);
+    if (program.isEmpty()) {
         return std::make_unique<NoPlayer>();
     }
-    return std::make_unique<MprisPlayer>(path);
+    return std::make_unique<MprisPlayer>(program);
 }
 
 } // namespace zov

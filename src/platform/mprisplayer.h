@@ -74,8 +74,5 @@ private:
     std::optional<QDBusPendingCall> m_glance; // the last glance, while it is unanswered
 };
 
-// The player configured as `programPath`: NoPlayer when the path is empty or ".", else the
-// MPRIS player of that program on the session bus.
-std::unique_ptr<Player> makePlayer(const QString &programPath);
 
 } // namespace zov

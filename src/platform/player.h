@@ -78,4 +78,17 @@ public:
     QString currentFile() override { return {}; }
 };
 
+// The program of a configured player path, empty when it names none (empty or ".").
+inline QString playerProgram(const QString &programPath)
+{
+    const QString path = programPath.trimmed();
+    return path == QLatin1String(".") ? QString() : path;
+}
+
+// The player configured as `programPath`: NoPlayer when the path is empty or ".", else the
+// MPRIS player of that program on the session bus. The window links the MPRIS player
+// (zov_player); zov-cli has its own makePlayer, which loads it as a module when the player
+// is first asked, so that a command that never asks starts without Qt D-Bus.
+std::unique_ptr<Player> makePlayer(const QString &programPath);
+
 } // namespace zov

@@ -107,5 +107,23 @@ TEST_F(CliPlayerTest, WithoutAPlayerNothingRuns)
     EXPECT_EQ(state({"player", "play", songs[0]}, 1), "none");
 }
 
+// The player's D-Bus part is a module that zov-cli loads when it first talks to the player.
+// A copy of zov-cli without it says so and goes on as without a player; a command that never
+// talks to the player does not miss it.
+TEST_F(CliPlayerTest, WithoutItsModuleThePlayerIsNamedAsMissing)
+{
+    const QString alone = dir.filePath("alone/zov-cli");
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("alone")));
+    ASSERT_TRUE(QFile::copy(ZOV_CLI_PATH, alone));
+    const test::ToolResult next = test::runTool(alone, common() + QStringList{"player", "next"});
+    EXPECT_EQ(next.exitCode, 1);
+    EXPECT_TRUE(next.err.contains("cannot load the player support")) << next.err.toStdString();
+    EXPECT_FALSE(player.answers()) << "nothing started";
+    const test::ToolResult show =
+        test::runTool(alone, common() + QStringList{"tag", "show", songs[0]});
+    EXPECT_EQ(show.exitCode, 0) << show.err.toStdString();
+    EXPECT_TRUE(show.err.isEmpty()) << show.err.toStdString();
+}
+
 } // namespace
 } // namespace zov
