@@ -233,8 +233,10 @@ bool collectFiles(const QStringList &arguments, QStringList *files,
 {
     bool ok = true;
     qsizetype foundSoFar = 0;
-    const auto add = [&](QStringList paths, const std::vector<qsizetype> &order) {
-        if (foundOrder) {
+    const auto add = [&](QStringList paths, std::vector<qsizetype> order) {
+        if (foundOrder && foundOrder->empty()) {
+            *foundOrder = std::move(order); // the first: found from 0 on
+        } else if (foundOrder) {
             for (const qsizetype k : order) {
                 foundOrder->push_back(foundSoFar + k);
             }
@@ -253,7 +255,7 @@ bool collectFiles(const QStringList &arguments, QStringList *files,
                 ok = false;
                 continue;
             }
-            add(std::move(paths), order);
+            add(std::move(paths), std::move(order));
         } else if (fi.exists()) {
             const QString path = fi.absoluteFilePath();
             if (found) {

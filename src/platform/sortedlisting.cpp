@@ -128,16 +128,17 @@ bool listSorted(const QString &dir, EntryKind kind, const QString &prefix, const
         };
         return encodedInQStringOrder(rest(a), rest(b));
     });
+    // The names' bytes are let go before the list is made: a collection's listing is large.
+    std::vector<qsizetype> order(raw.size());
+    std::transform(raw.begin(), raw.end(), order.begin(), [](const RawName &r) { return r.found; });
+    std::string().swap(buffer);
+    std::vector<RawName>().swap(raw);
     out->reserve(made.size());
-    if (foundOrder) {
-        foundOrder->clear();
-        foundOrder->reserve(raw.size());
+    for (const qsizetype i : order) {
+        out->append(std::move(made[i]));
     }
-    for (const RawName &r : raw) {
-        out->append(std::move(made[r.found]));
-        if (foundOrder) {
-            foundOrder->push_back(r.found);
-        }
+    if (foundOrder) {
+        *foundOrder = std::move(order);
     }
     return true;
 }

@@ -170,10 +170,19 @@ private:
     {
         return m_early[std::size_t(k / kEarlyBlock)]->paths[k % kEarlyBlock];
     }
+    // The place in the order found of list file `index` when it was read early, else -1.
+    qsizetype earlyIndexOf(qsizetype index) const
+    {
+        if (m_earlyCount == 0) {
+            return -1;
+        }
+        const qsizetype k = (*m_foundOrder)[std::size_t(index)];
+        return k < m_earlyCount ? k : -1;
+    }
     // The early read of list file `index`, or nullptr when it is read in list order.
     EarlyRead *earlyOf(qsizetype index)
     {
-        const qsizetype k = m_earlyOf.empty() ? -1 : m_earlyOf[std::size_t(index)];
+        const qsizetype k = earlyIndexOf(index);
         return k < 0 ? nullptr : &early(k);
     }
     Result &resultOf(qsizetype index)
@@ -188,8 +197,9 @@ private:
     const Keep m_keep;
     std::vector<Slot> m_slots;
     std::vector<std::unique_ptr<EarlyBlock>> m_early{std::size_t(kMostEarly / kEarlyBlock)};
-    std::vector<qsizetype> m_earlyOf; // per list file: its early read, or -1
-    TagInfo m_sizeOnly;               // what the caller sees of an early read's tag
+    const std::vector<qsizetype> *m_foundOrder = nullptr;
+    qsizetype m_earlyCount = 0; // the files read early: the first found
+    TagInfo m_sizeOnly;         // what the caller sees of an early read's tag
     std::vector<std::thread> m_readers;
     std::vector<std::unique_ptr<EarlyBytes>> m_earlyBytes; // one for each reader
     bool m_started = false;
@@ -286,16 +296,11 @@ void TagReadAhead::Engine::setList(const QStringList &paths,
                                    const std::vector<qsizetype> &foundOrder)
 {
     m_paths = &paths;
+    m_foundOrder = &foundOrder;
     m_slots =
         std::vector<Slot>(std::size_t(std::min(kWindow, std::max<qsizetype>(paths.size(), 1))));
     // The files claimed early so far are all there will be: the others are read in list order.
-    const qsizetype early = std::min(m_nextEarly.exchange(kEarlyClosed), m_found.load());
-    if (early > 0) {
-        m_earlyOf.resize(std::size_t(paths.size()));
-        for (std::size_t i = 0; i < m_earlyOf.size(); ++i) {
-            m_earlyOf[i] = foundOrder[i] < early ? foundOrder[i] : -1;
-        }
-    }
+    m_earlyCount = std::min(m_nextEarly.exchange(kEarlyClosed), m_found.load());
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_listed = true;
@@ -464,9 +469,9 @@ void TagReadAhead::Engine::release(qsizetype index)
     // The tag's texts are freed by the reader that fills the slot again, on its own thread;
     // the prepared bytes keep their buffer for the next file. An early read's bytes are
     // freed with the read-ahead.
-    if (EarlyRead *e = earlyOf(index)) {
-        earlyPath(m_earlyOf[std::size_t(index)]) = QString();
-        e->boxes = {};
+    if (const qsizetype k = earlyIndexOf(index); k >= 0) {
+        earlyPath(k) = QString();
+        early(k).boxes = {};
     }
     Slot &slot = ringSlot(index);
     slot.boxes.clear();
@@ -491,7 +496,7 @@ TagReadAhead::Engine::Taken TagReadAhead::Engine::advanceTo(qsizetype index,
     }
     // The early reads are taken in another order than they were made in: their memory is
     // fetched a few files ahead.
-    if (!m_earlyOf.empty()) {
+    if (m_earlyCount > 0) {
         constexpr qsizetype kFar = 16;
         constexpr qsizetype kNear = 8;
         const qsizetype n = m_paths->size();
@@ -524,7 +529,8 @@ TagReadAhead::TagReadAhead(const QStringList &paths, const TagReadOptions &optio
                            Keep keep)
     : m_engine(std::make_unique<Engine>(options, std::move(prepare), keep))
 {
-    m_engine->setList(paths, {});
+    static const std::vector<qsizetype> kNoneFound;
+    m_engine->setList(paths, kNoneFound);
 }
 
 TagReadAhead::TagReadAhead(const TagReadOptions &options, Prepare prepare)
