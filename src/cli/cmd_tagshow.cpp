@@ -173,6 +173,20 @@ void appendJsonElement(std::string &out, const QString &path, const TagInfo &t)
     appendJsonValue(out, toJson(path, t), 1);
 }
 
+// What a scan holds for all its files: the reading, the list and the order found.
+struct Scan {
+    explicit Scan(TagReadAhead::Prepare prepare) : reads(TagReadOptions{}, std::move(prepare)) {}
+    TagReadAhead reads;
+    QStringList files;
+    std::vector<qsizetype> foundOrder;
+    Scan *earlier = nullptr;
+};
+
+// The scans are left to the end of the process, which comes right after the command: their
+// memory goes with it at once, rather than a string and a result for each file one by one
+// (a tenth of the run over a large directory). Their reads are all done by then.
+Scan *g_scansLeft = nullptr;
+
 // The output is written as the results come, in file order: each file's text (or its JSON
 // element) is made on the reading threads, and nothing of a file is kept once it is written.
 // The reads start while the directories are still being listed.
@@ -182,16 +196,17 @@ int runTagShow(Invocation &inv)
         return usageError(QStringLiteral("tag show needs at least one file or directory"));
     }
     const bool json = inv.json;
-    TagReadAhead reads(
-        {}, [json](qsizetype, const QString &path, const TagInfo &tag, std::string &out) {
+    auto scan = std::make_unique<Scan>(
+        [json](qsizetype, const QString &path, const TagInfo &tag, std::string &out) {
             if (json) {
                 appendJsonElement(out, path, tag);
             } else {
                 appendText(out, path, tag);
             }
         });
-    QStringList files;
-    std::vector<qsizetype> foundOrder;
+    TagReadAhead &reads = scan->reads;
+    QStringList &files = scan->files;
+    std::vector<qsizetype> &foundOrder = scan->foundOrder;
     bool ok = collectFiles(
         inv.arguments, &files, [&reads](const QString &path) { reads.found(path); }, &foundOrder);
     reads.setList(files, foundOrder);
@@ -217,6 +232,8 @@ int runTagShow(Invocation &inv)
         out += files.isEmpty() ? "]\n" : "\n]\n";
     }
     writeOut(out);
+    scan->earlier = g_scansLeft;
+    g_scansLeft = scan.release();
     return ok ? kExitOk : kExitFailed;
 }
 

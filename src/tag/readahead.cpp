@@ -467,11 +467,10 @@ Result &TagReadAhead::Engine::await(qsizetype index)
 void TagReadAhead::Engine::release(qsizetype index)
 {
     // The tag's texts are freed by the reader that fills the slot again, on its own thread;
-    // the prepared bytes keep their buffer for the next file. An early read's bytes are
-    // freed with the read-ahead.
+    // the prepared bytes keep their buffer for the next file. An early read's bytes and path
+    // are freed with the read-ahead.
     if (const qsizetype k = earlyIndexOf(index); k >= 0) {
-        earlyPath(k) = QString();
-        early(k).boxes = {};
+        early(k).boxes = {}; // its path is the list's: it costs nothing until the end
     }
     Slot &slot = ringSlot(index);
     slot.boxes.clear();
