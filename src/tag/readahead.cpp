@@ -210,7 +210,7 @@ private:
     // m_taken and adds found files through m_found.
     alignas(64) std::atomic<qsizetype> m_next{0};        // the next file to claim
     alignas(64) std::atomic<qsizetype> m_taken{0};       // the files before it are taken
-    alignas(64) std::atomic<qsizetype> m_found{0};       // the files found so far
+    alignas(64) std::atomic<qsizetype> m_found{0};       // the files handed to the readers
     alignas(64) std::atomic<qsizetype> m_nextEarly{0};   // the next of those to claim
     alignas(64) std::atomic<std::size_t> m_earlySize{0}; // the bytes early reads made
     alignas(64) std::atomic<qsizetype> m_mostQueued{0};

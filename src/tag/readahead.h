@@ -25,9 +25,10 @@ namespace zov {
 class TagReadAhead {
 public:
     // The reading threads of a large batch. Their number does not follow the cores, as the
-    // work mostly waits: from the page cache a few readers go as fast as the kernel lets
-    // (more only contend for the process's file table); once the reads wait on a disk or a
-    // network share, there are as many as keep it busy.
+    // work mostly waits: from the page cache a few readers keep up with the caller (each with
+    // a table of open files of its own; more only slow the caller and each other, 8 measured
+    // faster than 4 or 16); once the reads wait on a disk or a network share, there are as
+    // many as keep it busy.
     static constexpr int kFirstReaders = 8;
     static constexpr int kMostReaders = 32;
     // The most files read and not yet taken.
