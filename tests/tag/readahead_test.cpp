@@ -249,7 +249,9 @@ TEST_F(TagReadAheadTest, ReadsNoFurtherAheadThanTheWindow)
     };
     RecordedMessages shown(ahead());
     reads.take(0, shown);
-    EXPECT_EQ(waitUntilRead(kWindow + 1), kWindow + 1);
+    // The readers stopped at a full window, before file 0 was taken or just after it.
+    const qsizetype first = waitUntilRead(kWindow);
+    EXPECT_LE(first, kWindow + 1);
     EXPECT_EQ(reads.mostQueued(), kWindow);
     for (qsizetype i = 1; i < n; ++i) {
         EXPECT_LE(waitUntilRead(std::min(n, i + kWindow / 2)), i + kWindow) << i;
