@@ -77,7 +77,9 @@ inside sh -c "cd /tmp && apt install -y ./$(basename "$deb")" >"$out/chroot-apt.
   { tail -n 30 "$out/chroot-apt.log"; fail "apt install"; }
 inside dpkg-query -W -f='${Package}\n' | sort | comm -13 "$root/tmp/packages-before" - >"$out/chroot-pulled.txt"
 echo "$(wc -l <"$out/chroot-pulled.txt") packages installed with it (list: build/package/chroot-pulled.txt)"
-if inside ldd /usr/bin/zov /usr/bin/zov-cli | grep 'not found'; then fail "a library is missing"; fi
+if inside ldd /usr/bin/zov /usr/bin/zov-cli /usr/lib/zov/modules/zov-mpris.so | grep 'not found'; then
+  fail "a library is missing"
+fi
 
 step "zov-cli"
 [[ $(inside zov-cli --version) == "zov-cli $version" ]] || fail "zov-cli --version"
@@ -88,6 +90,14 @@ inside sh -c 'mkdir -p /tmp/music && head -c 600 /dev/zero >/tmp/music/a.mp3'
 german=$(inside zov-cli --lang de rename --apply /tmp/music 2>&1 || true)
 grep -q "nicht umbenannt" <<<"$german" || fail "zov-cli --lang de: no German message: $german"
 echo "zov-cli --lang de: $(grep "nicht umbenannt" <<<"$german")"
+# The player comes as a module that zov-cli loads when it first talks to the player: with a
+# player configured and none running, "player next" finds the module and no player.
+inside zov-cli genres >/dev/null # writes ZOV.INI
+inside sed -i '12s|.*|WinAmp=/usr/bin/true|' /home/user/.config/zov/ZOV.INI
+player=$(inside zov-cli player next 2>&1 || true)
+grep -q "no player is running" <<<"$player" && ! grep -q "cannot load" <<<"$player" ||
+  fail "zov-cli player next: $player"
+echo "zov-cli player next: $player"
 
 step "man zov-cli, man zov, completion"
 inside man -w zov-cli zov

@@ -188,8 +188,8 @@ struct Scan {
 Scan *g_scansLeft = nullptr;
 
 // The output is written as the results come, in file order: each file's text (or its JSON
-// element) is made on the reading threads, and nothing of a file is kept once it is written.
-// The reads start while the directories are still being listed.
+// element) is made on the reading threads. The reads start while the directories are still
+// being listed.
 int runTagShow(Invocation &inv)
 {
     if (inv.arguments.isEmpty()) {
