@@ -23,7 +23,12 @@ if(zov_git_result EQUAL 0 AND zov_commit_time)
 endif()
 string(TIMESTAMP ZOV_RELEASE_DATE "%Y-%m-%d" UTC)
 string(TIMESTAMP ZOV_RELEASE_DAY "%a, %d %b %Y %H:%M:%S +0000" UTC)
-set(ZOV_MAINTAINER "The ZOV developers <zov@users.sourceforge.io>")
+# The package's maintainer. The project has no mail address of its own: the default names one
+# under the reserved top-level domain .invalid, which can never be delivered to anybody, so
+# that the field has the form Debian asks for without pointing at a real mailbox. A
+# distribution's build gives its own.
+set(ZOV_MAINTAINER "The ZOV developers <maintainers@zov.invalid>"
+    CACHE STRING "The maintainer named in the Debian package and its change log")
 
 configure_file(${ZOV_RESOURCES}/metainfo/io.sourceforge.zov.metainfo.xml.in
                ${ZOV_DATA_DIR}/io.sourceforge.zov.metainfo.xml @ONLY)
@@ -78,7 +83,9 @@ install(FILES ${ZOV_DATA_DIR}/zov.1.gz ${ZOV_DATA_DIR}/zov-cli.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${ZOV_DATA_DIR}/zov-cli.bash RENAME zov-cli
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+# The README is also the program's home page (the Help menu's "Homepage" and the about box).
 install(FILES ${ZOV_RESOURCES}/debian/copyright ${ZOV_DATA_DIR}/changelog.gz
+              ${PROJECT_SOURCE_DIR}/README.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${ZOV_RESOURCES}/debian/lintian-overrides RENAME zov
         DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides)

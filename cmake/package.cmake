@@ -6,7 +6,6 @@ set(CPACK_PACKAGE_NAME zov)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The ZOV developers")
 set(CPACK_PACKAGE_CONTACT "${ZOV_MAINTAINER}")
-set(CPACK_PACKAGE_HOMEPAGE_URL "https://zov.sourceforge.io/")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "rename MP3 files from their tags, sort them into albums")
 set(CPACK_PACKAGE_DESCRIPTION
     "ZOV is a desktop tool for large collections of MP3 files. It reads the ID3v1

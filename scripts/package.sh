@@ -26,7 +26,7 @@ expected=(
   usr/share/icons/hicolor/scalable/apps/zov.svg
   usr/share/man/man1/zov.1.gz usr/share/man/man1/zov-cli.1.gz
   usr/share/bash-completion/completions/zov-cli
-  usr/share/doc/zov/copyright usr/share/doc/zov/changelog.gz
+  usr/share/doc/zov/copyright usr/share/doc/zov/changelog.gz usr/share/doc/zov/README.md
   usr/share/lintian/overrides/zov
 )
 for size in 16 22 24 32 48 64 128 256; do

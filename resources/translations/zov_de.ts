@@ -735,8 +735,8 @@ ZOV bitte neu konfigurieren.</translation>
         <translation>Es zeigt jede Umbenennung, bevor sie geschieht, und setzt den letzten Vorgang anhand eines Protokolls auf der Festplatte zurück.</translation>
     </message>
     <message>
-        <source>Opens the home page in your web browser</source>
-        <translation>Öffnet die Homepage im Webbrowser</translation>
+        <source>Opens the documentation that comes with ZOV</source>
+        <translation>Öffnet die Dokumentation, die mit ZOV kommt</translation>
     </message>
     <message>
         <source>OK</source>

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,8 +12,6 @@
 
 namespace zov {
 namespace {
-
-const QString kHomePage = QStringLiteral("https://zov.sourceforge.io/");
 
 QLabel *centredLabel(const char *name)
 {
@@ -87,8 +86,11 @@ void AboutBox::retranslate()
                           "different music files do not end up with the same name."));
     m_features->setText(tr("It shows every rename before it is made, and puts the last batch "
                            "back from a journal on disk."));
-    m_homePage->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(kHomePage));
-    m_homePage->setToolTip(tr("Opens the home page in your web browser"));
+    const QUrl home = homePage();
+    m_homePage->setText(QStringLiteral("<a href=\"%1\">%2</a>")
+                            .arg(home.toString(QUrl::FullyEncoded).toHtmlEscaped(),
+                                 home.toLocalFile().toHtmlEscaped()));
+    m_homePage->setToolTip(tr("Opens the documentation that comes with ZOV"));
     m_ok->setText(tr("OK"));
 }
 
@@ -100,9 +102,17 @@ void AboutBox::changeEvent(QEvent *event)
     QDialog::changeEvent(event);
 }
 
-QString homePage()
+QUrl homePage()
 {
-    return kHomePage;
+    // The project has no web site: its home page is the README. An installed program finds
+    // it in its package's documentation directory beside its own prefix; a program run from
+    // its build tree takes the source tree's.
+    const QString installed =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/../share/doc/zov/README.md");
+    if (QFileInfo::exists(installed)) {
+        return QUrl::fromLocalFile(QFileInfo(installed).canonicalFilePath());
+    }
+    return QUrl::fromLocalFile(QStringLiteral(ZOV_SOURCE_README));
 }
 
 } // namespace zov

@@ -1,15 +1,16 @@
 #pragma once
 
 #include <QDialog>
-#include <QString>
+#include <QUrl>
 
 class QLabel;
 class QPushButton;
 
 namespace zov {
 
-// The product's home page, opened by the about box and the "Homepage" menu item.
-QString homePage();
+// The product's home page, opened by the about box and the "Homepage" menu item: the README
+// that comes with the program.
+QUrl homePage();
 
 // "About": the program's icon, name and version, what it is for, and a link to its home page.
 class AboutBox : public QDialog {

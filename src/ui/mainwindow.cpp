@@ -210,7 +210,7 @@ void MainWindow::connectMenus()
     connect(m.tips, &QAction::triggered, this, [this] { TipsWindow(this).exec(); });
     connect(m.about, &QAction::triggered, this, [this] { AboutBox(this).exec(); });
     connect(m.homepage, &QAction::triggered, this,
-            [] { QDesktopServices::openUrl(QUrl(homePage())); });
+            [] { QDesktopServices::openUrl(homePage()); });
     connect(m.refresh, &QAction::triggered, m_browser, &BrowserPanel::refresh);
     connect(m.selectAll, &QAction::triggered, m_browser, &BrowserPanel::selectAll);
     connect(m.invertSelection, &QAction::triggered, m_browser, &BrowserPanel::invertSelection);

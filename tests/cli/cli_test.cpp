@@ -431,16 +431,10 @@ TEST_F(CliRename, PreviewStatusesAreTheSameInEveryLanguage)
 
 TEST_F(CliRename, ADirectoryThatCannotBeReadFails)
 {
-    // Root reads every directory; in a user namespace of its own, root's files belong to an
-    // owner the process is not, and their permission bits hold.
-    QStringList wrapper;
+    // Root reads every directory: as root, zov-cli runs as another user, whose permission
+    // bits hold.
     if (::geteuid() == 0) {
-        ZOV_REQUIRE_USER_NAMESPACE();
-        wrapper = {"--user", ZOV_CLI_PATH};
-        ASSERT_TRUE(
-            QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                  QFileDevice::ExeOwner | QFileDevice::ReadOther |
-                                                  QFileDevice::WriteOther | QFileDevice::ExeOther));
+        ZOV_REQUIRE_TOOL("setpriv");
     }
     QDir().mkpath(dir.filePath("locked"));
     file("locked/a.mp3", taggedFile("Sommer"));
@@ -449,8 +443,9 @@ TEST_F(CliRename, ADirectoryThatCannotBeReadFails)
     for (const QStringList &command : {QStringList{"rename", dir.filePath("locked")},
                                        QStringList{"rename", "--apply", dir.filePath("locked")},
                                        QStringList{"tag", "show", dir.filePath("locked")}}) {
-        const auto r = wrapper.isEmpty() ? test::runTool(ZOV_CLI_PATH, args + command)
-                                         : test::runTool("unshare", wrapper + args + command);
+        const auto r = ::geteuid() == 0
+                           ? test::runZovAsAnotherUser(dir.path(), {}, args + command)
+                           : test::runTool(ZOV_CLI_PATH, args + command);
         EXPECT_EQ(r.exitCode, 1) << command.join(' ').toStdString() << r.out.toStdString();
         EXPECT_TRUE(r.err.contains("cannot read the directory " + dir.filePath("locked").toUtf8()))
             << r.err.toStdString();

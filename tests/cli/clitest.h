@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace zov::test {
 
 class CliTest : public ::testing::Test {
@@ -42,17 +44,37 @@ protected:
     QTemporaryDir dir;
 };
 
+// Permission bits hold for every user but root. A test of what happens when they refuse runs
+// as root and starts zov-cli as another user: `tree` (the test's directory) is given to that
+// user first, the paths of `keptByRoot` are given back to root, out of the user's reach.
+// setpriv needs no user namespace, so this works in a chroot too.
+inline ToolResult runZovAsAnotherUser(const QString &tree, const QStringList &keptByRoot,
+                                      const QStringList &arguments)
+{
+    const QString ids = QStringLiteral("12345");
+    ToolResult given = runTool("chown", {"-R", ids + ':' + ids, tree});
+    for (const QString &path : keptByRoot) {
+        if (given.exitCode == 0) {
+            given = runTool("chown", {"0:0", path});
+        }
+    }
+    if (given.exitCode != 0) {
+        ADD_FAILURE() << "chown: " << given.err.toStdString();
+        return given;
+    }
+    return runTool("setpriv",
+                   QStringList{"--reuid=" + ids, "--regid=" + ids, "--clear-groups", "--",
+                               ZOV_CLI_PATH} +
+                       arguments);
+}
+
 } // namespace zov::test
 
-// As root, a file of another owner is one seen from a user namespace of its own, where its
-// permission bits hold. Skips where there is no such namespace (fails in CI).
-#define ZOV_REQUIRE_USER_NAMESPACE()                                                               \
+// Only root can start a program as another user (`runZovAsAnotherUser`).
+#define ZOV_REQUIRE_ROOT()                                                                         \
     do {                                                                                           \
-        ZOV_REQUIRE_TOOL("unshare");                                                               \
-        if (::zov::test::runTool("unshare", {"--user", "true"}).exitCode != 0) {                   \
-            if (!qEnvironmentVariableIsEmpty("CI")) {                                              \
-                FAIL() << "no user namespace";                                                     \
-            }                                                                                      \
-            GTEST_SKIP() << "no user namespace";                                                   \
+        if (::geteuid() != 0) {                                                                    \
+            GTEST_SKIP() << "needs root to run zov-cli as another user";                          \
         }                                                                                          \
+        ZOV_REQUIRE_TOOL("setpriv");                                                               \
     } while (false)

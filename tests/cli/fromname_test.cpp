@@ -270,21 +270,17 @@ TEST_F(CliFromName, ATagsValuesAndTheFixedFieldsReachTheRows)
     EXPECT_EQ(b["genre"].toString(), "Jazz");
 }
 
-// As root, a file of another owner seen from a user namespace cannot be opened for writing.
+// A file of root's cannot be opened for writing by another user.
 TEST_F(CliFromName, ARowThatCannotBeStoredIsNamedAndTheOthersAreStored)
 {
-    if (::geteuid() != 0) {
-        GTEST_SKIP() << "needs root to give the file another owner";
-    }
-    ZOV_REQUIRE_USER_NAMESPACE();
+    ZOV_REQUIRE_ROOT();
     const QString locked = put("Locked - Song.mp3", kAudio + rawTag(sommer()));
     const QString open = put("Open - Song.mp3", kAudio);
-    ASSERT_EQ(::chown(QFile::encodeName(locked).constData(), 12345, 12345), 0);
     const QByteArray before = readFile(locked);
     for (const char *lang : {"en", "de"}) {
-        const auto r = test::runTool(
-            "unshare", QStringList{"--user", ZOV_CLI_PATH} + common() +
-                           QStringList{"--lang", lang, "--json", "fromname", "--apply", music()});
+        const auto r = test::runZovAsAnotherUser(
+            dir.path(), {locked},
+            common() + QStringList{"--lang", lang, "--json", "fromname", "--apply", music()});
         EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
         const QJsonObject o = QJsonDocument::fromJson(r.out).object();
         EXPECT_EQ(pathsOf(o["written"].toArray()), QSet<QString>{open});

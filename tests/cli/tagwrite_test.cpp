@@ -126,22 +126,17 @@ TEST_F(CliTagWrite, StripRemovesTheRecordAndTheBlockOfFilesWithATag)
     EXPECT_EQ(readFile(b), audioFrames());
 }
 
-// As root, a file that cannot be opened for writing is one of another owner seen from a user
-// namespace: the process keeps no capability over it there, so its permission bits hold (and
-// the reader cannot give it write permission, as it does to a read-only file of its own).
+// A file that cannot be opened for writing: root's, seen by another user, who can neither
+// write it nor give it write permission (as the reader does to a read-only file of its own).
 TEST_F(CliTagWrite, AFileThatCannotBeOpenedForWritingIsNamedAndKeepsItsBytes)
 {
-    if (::geteuid() != 0) {
-        GTEST_SKIP() << "needs root to give the file another owner";
-    }
-    ZOV_REQUIRE_USER_NAMESPACE();
+    ZOV_REQUIRE_ROOT();
     const QString locked = file("a.mp3", audioFrames() + rawTag(sommer()));
     const QString open = file("b.mp3", audioFrames() + rawTag(sommer()));
-    ASSERT_EQ(::chown(QFile::encodeName(locked).constData(), 12345, 12345), 0);
     const QByteArray before = readFile(locked);
-    const auto r = test::runTool(
-        "unshare", QStringList{"--user", ZOV_CLI_PATH} + common() +
-                       QStringList{"tag", "write", "--title", "Winter", locked, open});
+    const auto r = test::runZovAsAnotherUser(
+        dir.path(), {locked},
+        common() + QStringList{"tag", "write", "--title", "Winter", locked, open});
     EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(locked.toUtf8())) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("could not be written")) << r.err.toStdString();

@@ -5,6 +5,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -267,7 +268,13 @@ TEST(AboutBoxTest, ShowsTheProductItsPurposeAndTheHomePage)
     EXPECT_TRUE(purpose.contains("same name")) << purpose.toStdString();
     auto *home = child<QLabel>(about, "aboutHomePage");
     EXPECT_TRUE(home->openExternalLinks());
-    EXPECT_TRUE(home->text().contains("href=\"https://zov.sourceforge.io/\""))
+    // The project has no web site: its home page is the README that comes with the program,
+    // here the source tree's, since the test runs from the build tree.
+    const QUrl page = homePage();
+    ASSERT_TRUE(page.isLocalFile()) << page.toString().toStdString();
+    EXPECT_TRUE(page.toLocalFile().endsWith("/README.md")) << page.toString().toStdString();
+    EXPECT_TRUE(QFileInfo(page.toLocalFile()).isFile()) << page.toString().toStdString();
+    EXPECT_TRUE(home->text().contains("href=\"" + page.toString(QUrl::FullyEncoded) + "\""))
         << home->text().toStdString();
     for (const QLabel *label : about.findChildren<QLabel *>()) {
         EXPECT_TRUE(label->alignment() & Qt::AlignHCenter) << label->objectName().toStdString();

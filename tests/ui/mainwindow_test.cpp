@@ -9,8 +9,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDeadlineTimer>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -211,6 +213,28 @@ TEST_F(MainWindowTest, TheShellEntryFollowsTheLanguage)
     EXPECT_TRUE(QDir(applications).entryList(QDir::Files).isEmpty());
 }
 
+// The project has no web site: "Homepage" opens the README that comes with the program.
+class OpenedUrls : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+
+TEST_F(MainWindowTest, HomepageOpensTheReadme)
+{
+    Zov windowZov(locations(), music());
+    OpenedUrls opened;
+    QDesktopServices::setUrlHandler("file", &opened, "open");
+    find<QAction>(windowZov.window, "homepageAction")->trigger();
+    QDesktopServices::unsetUrlHandler("file");
+    ASSERT_EQ(opened.urls.size(), 1);
+    EXPECT_TRUE(opened.urls[0].toLocalFile().endsWith("/README.md"))
+        << opened.urls[0].toString().toStdString();
+    EXPECT_TRUE(QFileInfo(opened.urls[0].toLocalFile()).isFile());
+}
+
 TEST_F(MainWindowTest, TheTreeShowsTheDirectoryShown)
 {
     const QString deep = music() + "/a/b/c";
@@ -382,3 +406,5 @@ TEST_F(MainWindowTest, ASecondInstanceEnds)
 
 } // namespace
 } // namespace zov
+
+#include "mainwindow_test.moc"
