@@ -5,6 +5,7 @@
 #include <QStorageInfo>
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 namespace zov {
 namespace {
@@ -39,8 +40,13 @@ QString driveOf(const QString &path)
 
 qint64 freeBytesOf(const QString &path)
 {
-    const QStorageInfo volume(path);
-    return volume.isValid() && volume.isReady() ? volume.bytesAvailable() : -1;
+    // Asked of the file system itself: QStorageInfo looks the path up in the list of mounts
+    // first, which has no entry for it inside a chroot.
+    struct statvfs volume {};
+    if (::statvfs(QFile::encodeName(path).constData(), &volume) != 0) {
+        return -1;
+    }
+    return static_cast<qint64>(volume.f_bavail) * static_cast<qint64>(volume.f_frsize);
 }
 
 bool onSameFileSystem(const QString &a, const QString &b)

@@ -1,7 +1,9 @@
+#include "platform/drives.h"
 #include "platform/fileops.h"
 #include "platform/injectedfaults.h"
 #include "support/ciskip.h"
 #include "support/fixtures.h"
+#include "support/oracles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -114,6 +116,21 @@ TEST_F(FileOps, AttributesToNormalGivesTheOwnerWritePermission)
     ASSERT_EQ(::stat(p.constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0644u);
     EXPECT_FALSE(setAttributesNormal(path("missing.mp3")));
+}
+
+// The free space of a directory's file system, as df reads it; also inside a chroot, whose list
+// of mounts has no entry for its directories.
+TEST_F(FileOps, FreeBytesAreWhatDfSays)
+{
+    ZOV_REQUIRE_TOOL("df");
+    const test::ToolResult df = test::runTool("df", {"--output=avail", "-B1", dir.path()});
+    ASSERT_EQ(df.exitCode, 0) << df.err.toStdString();
+    const qint64 expected = df.out.split('\n').value(1).trimmed().toLongLong();
+    const qint64 got = freeBytesOf(dir.path());
+    ASSERT_GT(expected, 0) << df.out.toStdString();
+    // Other programs write while the test runs: the two readings agree within 1%.
+    EXPECT_NEAR(double(got), double(expected), double(expected) / 100);
+    EXPECT_EQ(freeBytesOf(path("missing")), -1);
 }
 
 TEST_F(FileOps, TruncateAndSize)
