@@ -18,6 +18,12 @@ cmake --preset sanitize
 cmake --build --preset sanitize -j "$jobs"
 ctest --preset sanitize -j "$jobs"
 
+# The tests of the code that runs on threads under the thread sanitizer: the build preset makes
+# only their programs, the test preset runs only them (TSAN_OPTIONS and the suppressions there).
+cmake --preset tsan
+cmake --build --preset tsan -j "$jobs"
+ctest --preset tsan -j "$jobs"
+
 # Fuzzing for a bounded time, shared by all targets: 100 s in CI (20 s a target, so that the
 # whole run stays within a quarter of an hour on two cores), a few seconds on a developer's
 # machine.

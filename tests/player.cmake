@@ -11,7 +11,7 @@ target_include_directories(zov_fakeplayer INTERFACE ${PROJECT_SOURCE_DIR}/src
 add_executable(fake_mpris_service support/fake_mpris_service.cpp)
 target_link_libraries(fake_mpris_service PRIVATE Qt6::DBus zov_warnings)
 
-zov_add_test(player_tests
+zov_add_test(player_tests THREADS
     SOURCES platform/mprisplayer_test.cpp support/audacious.cpp
     LIBS zov_player zov_fakeplayer Qt6::DBus)
 add_dependencies(player_tests fake_mpris_service)

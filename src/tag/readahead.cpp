@@ -11,6 +11,15 @@
 #include <unistd.h>
 #include <vector>
 
+// Whether the thread sanitizer is built in (see readOn).
+#if defined(__SANITIZE_THREAD__)
+#define ZOV_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ZOV_THREAD_SANITIZER 1
+#endif
+#endif
+
 namespace zov {
 namespace {
 
@@ -399,7 +408,13 @@ void TagReadAhead::Engine::readOn(EarlyBytes &earlyBytes)
     // table, which readers sharing one table would contend for. The files the process has
     // open are left out of it, so that none is held open here after the program closes it.
     // Where the kernel cannot do that, the readers share the process's table.
+#ifndef ZOV_THREAD_SANITIZER
     (void)::close_range(3, ~0U, CLOSE_RANGE_UNSHARE);
+#else
+    // Not under the thread sanitizer: it keeps one table of descriptors for the whole
+    // process, so readers that get the same number in tables of their own look to it like
+    // threads sharing one descriptor in no order, and their reads are reported as races.
+#endif
     readEarly(earlyBytes);
     if (m_stop) {
         return; // left before the list was known

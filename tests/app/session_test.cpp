@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 namespace zov {
 namespace {
 
@@ -76,9 +78,11 @@ TEST_F(SessionTest, TheChannelTakesOnlyAnExistingAbsolutePath)
     const QString existing = dir.filePath("music");
     QDir().mkpath(existing);
 
-    // A sender on another thread, so that this one's event loop serves the channel.
+    // A sender on another thread, so that this one's event loop serves the channel. Its
+    // answer is atomic: QThread::wait orders it inside Qt, where the thread sanitizer does
+    // not see it.
     const auto sendFromThread = [&](const QString &path) {
-        bool sent = false;
+        std::atomic<bool> sent{false};
         QThread *t = QThread::create([&] { sent = InstanceChannel::send(runtime, path); });
         t->start();
         QDeadlineTimer deadline(10000);
@@ -90,7 +94,7 @@ TEST_F(SessionTest, TheChannelTakesOnlyAnExistingAbsolutePath)
         for (int i = 0; i < 20; ++i) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         }
-        return sent;
+        return sent.load();
     };
     for (const QString &refused : {QString("music"), dir.filePath("gone"), QString()}) {
         SCOPED_TRACE(refused.toStdString());
