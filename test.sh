@@ -18,8 +18,7 @@ cmake --preset sanitize
 cmake --build --preset sanitize -j "$jobs"
 ctest --preset sanitize -j "$jobs"
 
-# Fuzzing for a bounded time, shared by all targets: 100 s in CI (20 s a target, so that the
-# whole run stays within a quarter of an hour on two cores), a few seconds on a developer's
-# machine.
+# Fuzzing for a bounded time, shared equally by all targets: 100 s in CI (so that the whole run
+# stays within a quarter of an hour on two cores), a few seconds on a developer's machine.
 fuzz_seconds=${ZOV_FUZZ_SECONDS:-$([[ -n "${CI:-}" ]] && echo 100 || echo 10)}
 scripts/run-fuzzers.sh build/sanitize "$fuzz_seconds"
