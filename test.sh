@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the normal build and the Debian
 # package made from it, then the tests under the address and undefined-behaviour sanitizers,
-# then a bounded fuzzing run.
+# the tests of the threaded code under the thread sanitizer, and a bounded fuzzing run.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -24,8 +24,7 @@ cmake --preset tsan
 cmake --build --preset tsan -j "$jobs"
 ctest --preset tsan -j "$jobs"
 
-# Fuzzing for a bounded time, shared by all targets: 100 s in CI (20 s a target, so that the
-# whole run stays within a quarter of an hour on two cores), a few seconds on a developer's
-# machine.
+# Fuzzing for a bounded time, shared equally by all targets: 100 s in CI (so that the whole run
+# stays within a quarter of an hour on two cores), a few seconds on a developer's machine.
 fuzz_seconds=${ZOV_FUZZ_SECONDS:-$([[ -n "${CI:-}" ]] && echo 100 || echo 10)}
 scripts/run-fuzzers.sh build/sanitize "$fuzz_seconds"

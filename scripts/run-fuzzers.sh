@@ -45,7 +45,9 @@ for target in "${targets[@]}"; do
     failed+=("$name")
     continue
   fi
-  grep -E '^(Done|stat::(number_of_executed_units|new_units_added|peak_rss_mb))' "$work/log" || true
+  # The counters line tells how much of the code under test the target sees.
+  grep -E '^(INFO: Loaded [0-9]+ modules|Done|stat::(number_of_executed_units|new_units_added|peak_rss_mb))' \
+    "$work/log" || true
   rm -rf "$work"
 done
 
