@@ -23,6 +23,8 @@
 #include <functional>
 #include <memory>
 
+#include <sys/prctl.h>
+
 // Readable QStrings in the failure messages.
 static void PrintTo(const QString &text, std::ostream *os)
 {
@@ -50,6 +52,9 @@ public:
     {
         m_process.setProcessEnvironment(bus.environment());
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // It ends with the test program, also when that is killed or stopped by a sanitizer:
+        // left running, it would hold the test's standard error open, and ctest would wait.
+        m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         m_process.start(QStringLiteral(FAKE_MPRIS_PATH), arguments);
         QDeadlineTimer deadline(kStartTimeoutMs);
         while (!m_ready && !deadline.hasExpired() && m_process.state() != QProcess::NotRunning) {
