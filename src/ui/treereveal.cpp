@@ -27,11 +27,13 @@ TreeReveal::TreeReveal(QTreeView *tree, QFileSystemModel *directories, QObject *
     connect(m_timer, &QTimer::timeout, this, &TreeReveal::keepInView);
     connect(m_directories, &QFileSystemModel::directoryLoaded, this, [this](const QString &path) {
         m_unloaded.remove(path);
+        m_moved = true;
         proceed();
     });
     const auto rowsMoved = [this] {
+        m_moved = true;
         if (isActive()) {
-            m_timer->start();
+            keepInViewSoon();
         }
     };
     connect(m_directories, &QAbstractItemModel::rowsInserted, this, rowsMoved);
@@ -47,6 +49,7 @@ void TreeReveal::begin(const QString &directory)
 {
     m_target = directory;
     m_unloaded.clear();
+    m_moved = false;
     m_clock.start();
     // The levels whose listings are still to come move the directory as they come in.
     QString level = QStringLiteral("/");
@@ -69,7 +72,7 @@ void TreeReveal::end()
 void TreeReveal::shown()
 {
     if (isActive()) {
-        m_timer->start();
+        keepInViewSoon();
     }
 }
 
@@ -115,7 +118,16 @@ void TreeReveal::proceed()
         m_tree->setCurrentIndex(index);
         m_tree->setAutoScroll(autoScroll);
     }
-    m_timer->start();
+    keepInViewSoon();
+}
+
+void TreeReveal::keepInViewSoon()
+{
+    // Not put off again by every change that follows: a level above that changes all the time
+    // (a busy temporary directory) would keep the directory out of view and the reveal going.
+    if (!m_timer->isActive()) {
+        m_timer->start();
+    }
 }
 
 void TreeReveal::keepInView()
@@ -127,8 +139,14 @@ void TreeReveal::keepInView()
     if (!m_tree->viewport()->rect().contains(m_tree->visualRect(index))) {
         m_tree->scrollTo(index, QAbstractItemView::PositionAtCenter);
     }
-    if (m_unloaded.isEmpty() || m_clock.hasExpired(kLongestRevealMs)) {
+    // The model sorts a level's rows only after the level has reported in: the reveal ends at
+    // a look that found the rows as they were at the one before, once every level is in.
+    const bool settled = m_unloaded.isEmpty() && !m_moved;
+    m_moved = false;
+    if (settled || m_clock.hasExpired(kLongestRevealMs)) {
         end();
+    } else if (m_unloaded.isEmpty()) {
+        keepInViewSoon();
     }
 }
 

@@ -15,7 +15,8 @@ namespace zov {
 // levels down to it as they are read, makes it the tree's current item and scrolls it into
 // view, and keeps it there while the levels above it come in. It never moves the tree under
 // the user's hand: a click, a key or a scroll in the tree ends it, and so does the last level
-// coming in; later changes on disk (a directory that is read again) move nothing.
+// coming in, once its rows have been sorted into place; later changes on disk (a directory
+// that is read again) move nothing.
 class TreeReveal : public QObject {
     Q_OBJECT
 public:
@@ -32,6 +33,7 @@ protected:
 
 private:
     void proceed();
+    void keepInViewSoon();
     void keepInView();
 
     QTreeView *m_tree;
@@ -39,6 +41,7 @@ private:
     QTimer *m_timer;
     QString m_target;         // empty when nothing is being revealed
     QSet<QString> m_unloaded; // levels above it whose listing has not come in
+    bool m_moved = false;     // rows came in or moved since the last look
     QElapsedTimer m_clock;
 };
 

@@ -9,7 +9,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <thread>
 
 namespace zov {
 namespace {
@@ -165,18 +164,18 @@ TEST_F(TagReadAheadTest, KeepingTheSizeHandsOnWhatPrepareMadeOfTheWholeTag)
 
 // A list still being made: the files are found in another order than the list's, read while
 // they are found, and taken in list order. Whether the list comes at once (most files then
-// read in list order) or once the readers had time for the files found (most read early),
-// every file gives what the reader alone gives, with its messages in list order; a few files
-// are read without readers, and a read-ahead left before its list stops.
+// read in list order) or once the readers have read half of the files found, every file gives
+// what the reader alone gives, with its messages in list order; a few files are read without
+// readers, and a read-ahead left before its list stops.
 TEST_F(TagReadAheadTest, FilesReadWhileTheListIsMadeComeAsTheReaderAloneGivesThem)
 {
     struct Case {
         const char *name;
         int rounds;
-        bool pause; // before the list is given
+        bool readFirst; // the list is given once the readers have read half the files found
     };
     const Case cases[] = {
-        {"at once", 100, false}, {"after a pause", 100, true}, {"few files", 1, true}};
+        {"at once", 100, false}, {"once half are read", 100, true}, {"few files", 1, false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString a = alone() + QLatin1String(c.name);
@@ -197,13 +196,26 @@ TEST_F(TagReadAheadTest, FilesReadWhileTheListIsMadeComeAsTheReaderAloneGivesThe
         }
         RecordedMessages shownA(a);
         RecordedMessages shownB(b);
-        TagReadAhead reads({}, [](qsizetype, const QString &path, const TagInfo &tag,
-                                  std::string &out) { out = path.toStdString() + dump(tag); });
+        std::mutex mutex;
+        std::condition_variable readEarly;
+        qsizetype early = 0; // files read before the list was known
+        TagReadAhead reads(
+            {}, [&](qsizetype index, const QString &path, const TagInfo &tag, std::string &out) {
+                out = path.toStdString() + dump(tag);
+                if (index < 0) {
+                    const std::lock_guard<std::mutex> lock(mutex);
+                    ++early;
+                    readEarly.notify_all();
+                }
+            });
         for (const QString &path : std::as_const(found)) {
             reads.found(path);
         }
-        if (c.pause) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (c.readFirst) {
+            std::unique_lock<std::mutex> lock(mutex);
+            EXPECT_TRUE(
+                readEarly.wait_for(lock, std::chrono::minutes(2), [&] { return early >= n / 2; }))
+                << early << " of " << n << " read before the list";
         }
         reads.setList(pathsB, foundOrder);
         for (qsizetype i = 0; i < n; ++i) {

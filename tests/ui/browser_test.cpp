@@ -3,11 +3,14 @@
 #include "app/filelistmodel.h"
 #include "support/fixtures.h"
 #include "ui/browserpanel.h"
+#include "ui/treereveal.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QListView>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,9 +28,7 @@ static void PrintTo(const QString &text, std::ostream *os)
 namespace zov {
 namespace {
 
-constexpr int kWaitMs = 10000;
-// Long enough for anything the tree would still do after a directory came in.
-constexpr int kSettleMs = 300;
+constexpr int kWaitMs = 30000;
 
 template <typename T> T *child(const QWidget &w, const char *name)
 {
@@ -41,18 +42,26 @@ bool inView(const QAbstractItemView &view, const QModelIndex &index)
     return index.isValid() && view.viewport()->rect().contains(view.visualRect(index));
 }
 
+QFileSystemModel *directoryModel(const BrowserPanel &panel)
+{
+    const auto *tree = panel.findChild<QTreeView *>(QStringLiteral("directoryList"));
+    return tree ? qobject_cast<QFileSystemModel *>(tree->model()) : nullptr;
+}
+
 class BrowserTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
+        ASSERT_NE(directories, nullptr);
+        ASSERT_TRUE(reads.isValid());
         panel.resize(700, 260);
         panel.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
         tree = child<QTreeView>(panel, "directoryList");
         files = child<QListView>(panel, "fileList");
-        directories = qobject_cast<QFileSystemModel *>(tree->model());
-        ASSERT_NE(directories, nullptr);
+        reveal = panel.findChild<TreeReveal *>();
+        ASSERT_NE(reveal, nullptr);
     }
     // A directory of 120 subdirectories, far more than the tree shows at once.
     QString manyDirectories()
@@ -63,7 +72,10 @@ protected:
         }
         return parent;
     }
-    // Shows the directory and waits until the tree has brought it into view.
+    // Shows the directory and waits until the tree has brought it into view, then until every
+    // level down to it has been read, the directories beside it are all in the tree in their
+    // order, and the reveal has ended: it has brought the directory into view for the last
+    // time, and the tree moves its rows no more but for changes on disk.
     void showRevealed(const QString &directory)
     {
         panel.setDirectory(directory);
@@ -73,22 +85,83 @@ protected:
         };
         ASSERT_TRUE(QTest::qWaitFor(revealed, kWaitMs))
             << directories->filePath(tree->currentIndex()).toStdString();
-        QTest::qWait(kSettleMs); // the levels above it come in
+        const QString level = QFileInfo(directory).path();
+        const auto levelsIn = [&] {
+            return levelsRead(level) && rowsAsOnDisk(level) && !reveal->isActive();
+        };
+        ASSERT_TRUE(QTest::qWaitFor(levelsIn, kWaitMs))
+            << level.toStdString() << ": " << rowNames(level).join(' ').toStdString()
+            << (reveal->isActive() ? " (still revealing)" : "");
+        EXPECT_EQ(directories->filePath(tree->currentIndex()), directory);
     }
-    // Waits until the tree has read the directory again, and for what would follow.
+    // Waits until the tree has read the directory again since `loaded` was made, and shows
+    // its subdirectories as they are on disk, in their order: what a read that moves rows
+    // brings has come in then.
     void waitUntilReadAgain(QSignalSpy &loaded, const QString &directory)
     {
         const auto readAgain = [&] {
             for (const QList<QVariant> &signal : std::as_const(loaded)) {
                 if (signal.value(0).toString() == directory) {
-                    return true;
+                    return rowsAsOnDisk(directory);
                 }
             }
             return false;
         };
-        ASSERT_TRUE(QTest::qWaitFor(readAgain, kWaitMs)) << directory.toStdString();
-        QTest::qWait(kSettleMs);
+        ASSERT_TRUE(QTest::qWaitFor(readAgain, kWaitMs))
+            << directory.toStdString() << ": " << rowNames(directory).join(' ').toStdString();
     }
+    // Every level from the root down to the directory has reported its listing.
+    bool levelsRead(const QString &directory) const
+    {
+        QSet<QString> read;
+        for (const QList<QVariant> &signal : std::as_const(reads)) {
+            read.insert(signal.value(0).toString());
+        }
+        for (QString level = directory;; level = QFileInfo(level).path()) {
+            if (!read.contains(level)) {
+                return false;
+            }
+            if (QFileInfo(level).isRoot()) {
+                return true;
+            }
+        }
+    }
+    // The names of the directory's rows in the tree, in the tree's order.
+    QStringList rowNames(const QString &directory) const
+    {
+        const QModelIndex parent = treeIndex(directory);
+        QStringList names;
+        for (int row = 0; row < directories->rowCount(parent); ++row) {
+            names << directories->fileName(directories->index(row, 0, parent));
+        }
+        return names;
+    }
+    bool rowsAsOnDisk(const QString &directory) const
+    {
+        return rowNames(directory) ==
+               QDir(directory).entryList(QDir::AllDirs | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    // Scrolls the tree a line at a time, as the user does with the scroll bar, until the
+    // directory's row is in the middle third of the view. There it stays in view while rows
+    // of a level above come or go: directories that other programs make or remove there.
+    void scrollToTheMiddle(const QString &directory)
+    {
+        QScrollBar *bar = tree->verticalScrollBar();
+        const int height = tree->viewport()->height();
+        for (int step = 0; step < 1000; ++step) {
+            const QRect row = tree->visualRect(treeIndex(directory));
+            ASSERT_TRUE(row.isValid()) << directory.toStdString() << " is not in the tree";
+            if (row.top() < height / 3) {
+                bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+            } else if (row.bottom() > height * 2 / 3) {
+                bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            } else {
+                return;
+            }
+        }
+        FAIL() << directory.toStdString() << " not scrolled into the middle";
+    }
+    // Looked up at each use: the rows of a level move when it is read again or sorted.
     QModelIndex treeIndex(const QString &path) const { return directories->index(path); }
 
     // Not in the shared temporary directory: directories that other tests make and remove
@@ -96,9 +169,12 @@ protected:
     // lock) for the same reason, since each makes its own directory beside the others.
     QTemporaryDir dir{QDir::currentPath() + QStringLiteral("/browser-XXXXXX")};
     BrowserPanel panel;
+    QFileSystemModel *directories = directoryModel(panel);
+    // Every listing the tree's model reports, from before its first one.
+    QSignalSpy reads{directories, &QFileSystemModel::directoryLoaded};
     QTreeView *tree = nullptr;
     QListView *files = nullptr;
-    QFileSystemModel *directories = nullptr;
+    TreeReveal *reveal = nullptr;
 };
 
 // The user scrolls the tree away from the directory shown; then a directory under an open
@@ -107,31 +183,38 @@ protected:
 TEST_F(BrowserTest, TheTreeStaysWhereTheUserScrolledItWhenADirectoryChanges)
 {
     const QString parent = manyDirectories();
+    const QString target = parent + "/d005";
     showRevealed(parent + "/d100");
     QScrollBar *bar = tree->verticalScrollBar();
     ASSERT_GT(bar->value(), 0);
-    const QModelIndex target = treeIndex(parent + "/d005");
-    for (int step = 0; step < 500 && !inView(*tree, target); ++step) {
-        bar->triggerAction(QAbstractSlider::SliderSingleStepSub); // up to the parent's first rows
-    }
-    ASSERT_TRUE(inView(*tree, target));
+    scrollToTheMiddle(target); // up to the parent's first rows
+    ASSERT_TRUE(inView(*tree, treeIndex(target)));
     const int scrolled = bar->value();
 
+    // The reveal, the only part of the panel that scrolls the tree, has ended: neither a read
+    // nor a click may set it going again, or it would move the tree a moment later.
     QSignalSpy loaded(directories, &QFileSystemModel::directoryLoaded);
     test::writeFile(parent + "/new file.mp3", "x"); // files appearing: the parent is read again
     waitUntilReadAgain(loaded, parent);
     EXPECT_EQ(bar->value(), scrolled) << "the tree jumped back";
+    EXPECT_FALSE(reveal->isActive()) << "the read set the tree moving";
 
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(target).center());
-    EXPECT_EQ(panel.directory(), parent + "/d005");
-    QTest::qWait(kSettleMs);
-    EXPECT_EQ(bar->value(), scrolled) << "the click moved the tree";
+    // Rows of the levels above may have come or gone meanwhile (the tree shows every level
+    // down to the test's directory): the user scrolls the directory back into the middle if
+    // they moved it, then clicks where it is.
+    scrollToTheMiddle(target);
+    const int beforeClick = bar->value();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                      tree->visualRect(treeIndex(target)).center());
+    EXPECT_EQ(panel.directory(), target);
+    EXPECT_EQ(bar->value(), beforeClick) << "the click moved the tree";
+    EXPECT_FALSE(reveal->isActive()) << "the click set the tree moving";
 
     loaded.clear();
     ASSERT_TRUE(QDir().mkpath(parent + "/d000a")); // a directory coming in below the click
     waitUntilReadAgain(loaded, parent);
-    EXPECT_EQ(panel.directory(), parent + "/d005");
-    EXPECT_EQ(directories->filePath(tree->currentIndex()), parent + "/d005");
+    EXPECT_EQ(panel.directory(), target);
+    EXPECT_EQ(directories->filePath(tree->currentIndex()), target);
 }
 
 // With the keyboard: Right opens the folder under the cursor, which stays there while the

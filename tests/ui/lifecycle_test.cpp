@@ -5,7 +5,6 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QLabel>
 #include <QListView>
@@ -35,11 +34,7 @@ protected:
     // Waits until `done` holds, letting events run.
     static bool waitFor(const std::function<bool()> &done, int ms = 20000)
     {
-        QDeadlineTimer deadline(ms);
-        while (!done() && !deadline.hasExpired()) {
-            QTest::qWait(20);
-        }
-        return done();
+        return QTest::qWaitFor(done, ms);
     }
     void writeSongs(int count)
     {
@@ -196,6 +191,22 @@ TEST_F(WindowLifeTest, UndoIsEnabledOnlyWhenTheJournalHoldsMovesToUndo)
     EXPECT_TRUE(zov.window.findChild<QPushButton *>("renameUndo")->isEnabled());
 }
 
+// Counts the times a widget is shown.
+class ShowCounter : public QObject {
+public:
+    explicit ShowCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            ++shown;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 TEST_F(WindowLifeTest, AMessageBoxOfZovsOwnDoesNotDeactivateTheWindow)
 {
     test::writeFile(music() + "/empty.mp3", QByteArray());
@@ -204,6 +215,8 @@ TEST_F(WindowLifeTest, AMessageBoxOfZovsOwnDoesNotDeactivateTheWindow)
     activate(window);
     auto *list = find<QListView>(window, "fileList");
     auto *label = find<QLabel>(window, "cycleLabel");
+    // A deactivation shows the label, be it undone right after by the activation that follows.
+    ShowCounter deactivations(label);
     QString text;
     bool deactivatedDuringBox = false;
     QTimer::singleShot(0, &window, [&] {
@@ -214,7 +227,12 @@ TEST_F(WindowLifeTest, AMessageBoxOfZovsOwnDoesNotDeactivateTheWindow)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
     EXPECT_TRUE(waitFor([&] { return !text.isEmpty(); }, 5000)) << "no too-short message";
     EXPECT_FALSE(deactivatedDuringBox);
-    QTest::qWait(50);
+    // The focus goes back to the window, as the window manager gives it back when the box has
+    // closed. It comes after whatever the box's closing brought: a deactivation would have
+    // shown the label by the time the window is active again.
+    window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(deactivations.shown, 0) << "the box deactivated the window";
     EXPECT_FALSE(label->isVisibleTo(&window));
     EXPECT_TRUE(list->isVisibleTo(&window));
 }

@@ -8,7 +8,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -387,11 +386,8 @@ TEST_F(MainWindowTest, ASecondInstanceEnds)
     first.setProcessEnvironment(env);
     first.start(ZOV_GUI_PATH, {});
     ASSERT_TRUE(first.waitForStarted());
-    QDeadlineTimer deadline(20000);
-    while (!QFile::exists(dir.filePath("runtime/ZOV.lock")) && !deadline.hasExpired()) {
-        QTest::qWait(50);
-    }
-    ASSERT_TRUE(QFile::exists(dir.filePath("runtime/ZOV.lock")));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return QFile::exists(dir.filePath("runtime/ZOV.lock")); }, 20000));
 
     // Started from the shell entry (with arguments): it ends at once and says nothing.
     QProcess second;

@@ -17,6 +17,8 @@
 namespace zov {
 namespace {
 
+constexpr int kWaitMs = 10000;
+
 // One row of a hand-made extraction: file name, title, artist and delimiter.
 struct RowSpec {
     QString name, title, artist, delimiter;
@@ -219,25 +221,30 @@ TEST_F(TagGridTest, EditGenreColumnFromTheGenreList)
     ASSERT_TRUE(box->view()->isVisible());
     const QModelIndex rock = box->model()->index(box->findText("Rock"), 0);
     box->view()->setCurrentIndex(rock);
+    QPointer<QComboBox> chosen = box;
     QTest::keyClick(box->view(), Qt::Key_Return);
     EXPECT_EQ(column(Genre), QStringList(5, "Rock"));
-    QTest::qWait(0); // the list's own closing
+    // The editor goes once its list has closed.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return chosen.isNull(); }, kWaitMs));
 
     headerMenu(Genre, {"editColumnAll"});
     box = view()->horizontalHeader()->findChild<QComboBox *>("columnEditor");
     ASSERT_NE(box, nullptr);
     QPointer<QComboBox> gone = box;
     box->hidePopup();
-    QTest::qWait(0);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(gone.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gone.isNull(); }, kWaitMs));
     EXPECT_EQ(column(Genre), QStringList(5, "Rock"));
 
     // A click on one genre cell opens the list for that cell only.
     const QPoint third = view()->visualRect(model()->index(2, Genre)).center();
     QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, third);
-    QTest::qWait(0); // the list opens once the editor is shown
-    box = qobject_cast<QComboBox *>(view()->indexWidget(model()->index(2, Genre)));
+    const auto cellList = [&] {
+        return qobject_cast<QComboBox *>(view()->indexWidget(model()->index(2, Genre)));
+    };
+    // The list opens once the editor is shown.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return cellList() && cellList()->view()->isVisible(); }, kWaitMs));
+    box = cellList();
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(box->view()->isVisible());
     box->view()->setCurrentIndex(box->model()->index(box->findText("Jazz"), 0));
