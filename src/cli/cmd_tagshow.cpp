@@ -173,9 +173,17 @@ void appendJsonElement(std::string &out, const QString &path, const TagInfo &t)
     appendJsonValue(out, toJson(path, t), 1);
 }
 
+// A read changes nothing on disk: a read-only file stays so.
+TagReadOptions showOptions()
+{
+    TagReadOptions options;
+    options.keepAttributes = true;
+    return options;
+}
+
 // What a scan holds for all its files: the reading, the list and the order found.
 struct Scan {
-    explicit Scan(TagReadAhead::Prepare prepare) : reads(TagReadOptions{}, std::move(prepare)) {}
+    explicit Scan(TagReadAhead::Prepare prepare) : reads(showOptions(), std::move(prepare)) {}
     TagReadAhead reads;
     QStringList files;
     std::vector<qsizetype> foundOrder;

@@ -162,7 +162,9 @@ QStringList RenameRun::filesOf(const QStringList &dirs, int *directories,
     if (!m_in.selection.isEmpty()) {
         for (const QString &name : m_in.selection) {
             const QString path = QDir::isAbsolutePath(name) ? name : m_in.directory + name;
-            setAttributesNormal(path); // a rename shows what it did not mend
+            if (!m_in.preview) {
+                setAttributesNormal(path); // a rename shows what it did not mend
+            }
             files << path;
         }
         *directories = 1;
@@ -172,7 +174,8 @@ QStringList RenameRun::filesOf(const QStringList &dirs, int *directories,
         bool any = false;
         for (const QString &name : entriesOf(d, false, unreadable)) {
             const QString path = d + name;
-            if (setAttributesNormalAndGetSize(path) > 144) {
+            // A preview changes nothing on disk, not even the attributes.
+            if ((m_in.preview ? fileSize(path) : setAttributesNormalAndGetSize(path)) > 144) {
                 files << path;
                 any = true;
             }
@@ -424,7 +427,10 @@ void RenameRun::renameAll(QStringList paths, int directories, bool structureMode
     }
 
     const ByteReplacement replacement(s.replacementChars);
-    TagReadAhead reads(paths, {&replacement});
+    TagReadOptions options;
+    options.replacement = &replacement;
+    options.keepAttributes = m_in.preview;
+    TagReadAhead reads(paths, options);
     QString previousDirectory;
     int directoryPosition = 0;
     qsizetype i = 0;
