@@ -45,9 +45,11 @@ void Session::applyRegistryLanguage() const
     setLanguage(registryLanguage(m_locations.configDir));
 }
 
-void Session::rollBackTagWrites()
+bool Session::rollBackTagWrites()
 {
-    reportTailRollback(rollBackTailJournal(m_locations.workDir), m_interaction);
+    const TailRollback rollback = rollBackTailJournal(m_locations.workDir);
+    reportTailRollback(rollback, m_interaction);
+    return rollback.status != TailRollback::Status::Failed;
 }
 
 bool Session::loadSettings(QSize screen)

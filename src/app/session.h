@@ -50,8 +50,9 @@ public:
 
     // A tag write that a crash interrupted is rolled back: every file it was changing gets
     // its old tail again. Both programs do this at start (the window in startInstance); what
-    // it did, or could not do, is told through the Interaction.
-    void rollBackTagWrites();
+    // it did, or could not do, is told through the Interaction. False when the journal it
+    // left could not be put back (it stays for the next start).
+    bool rollBackTagWrites();
 
     // ZOV.INI: written with its default lines when missing, then read. False when it could
     // not be read; the settings then keep the values they had.

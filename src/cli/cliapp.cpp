@@ -416,10 +416,15 @@ int runCli(int argc, char **argv)
     // Settings come from ZOV.INI as the window reads them; a missing file is written anew.
     inv.session = std::make_unique<Session>(inv.locations, *inv.interaction);
     (void)inv.session->loadSettings(kNominalScreen); // a failure is told; defaults go on
-    inv.session->rollBackTagWrites(); // before any command reads a file a crash left changed
+    // Before any command reads a file a crash left changed. A journal that could not be put
+    // back fails the command, whatever it did: the message said which files.
+    const bool rolledBack = inv.session->rollBackTagWrites();
     inv.session->connectPlayer();
     inv.settings = inv.session->settings();
-    const int rc = command->run(inv);
+    int rc = command->run(inv);
+    if (!rolledBack && rc == kExitOk) {
+        rc = kExitFailed;
+    }
     std::fflush(stdout);
     return rc;
 }

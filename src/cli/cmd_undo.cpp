@@ -10,6 +10,17 @@
 namespace zov {
 namespace {
 
+void writeDocument(const Invocation &inv, const UndoResult &result)
+{
+    QJsonArray restored;
+    for (const RenamedFile &f : result.restored) {
+        restored.append(QJsonObject{{QStringLiteral("from"), f.from}, {QStringLiteral("to"), f.to}});
+    }
+    writeJson(QJsonObject{{QStringLiteral("restored"), restored},
+                          {QStringLiteral("failed"), QJsonArray::fromStringList(result.failed)},
+                          {QStringLiteral("messages"), inv.interaction->messages()}});
+}
+
 int runUndo(Invocation &inv)
 {
     if (!inv.arguments.isEmpty()) {
@@ -19,6 +30,9 @@ int runUndo(Invocation &inv)
     Session &session = *inv.session;
     session.updateUndoAvailability();
     if (!session.renameSession().undoEnabled) {
+        if (inv.json) {
+            writeDocument(inv, {}); // a script reads the document whatever happened
+        }
         return failure(QStringLiteral("there is nothing to undo"));
     }
     NoProgress progress;
@@ -26,14 +40,7 @@ int runUndo(Invocation &inv)
     const UndoResult result = session.undo(host, progress);
 
     if (inv.json) {
-        QJsonArray restored;
-        for (const RenamedFile &f : result.restored) {
-            restored.append(
-                QJsonObject{{QStringLiteral("from"), f.from}, {QStringLiteral("to"), f.to}});
-        }
-        writeJson(QJsonObject{{QStringLiteral("restored"), restored},
-                              {QStringLiteral("failed"), QJsonArray::fromStringList(result.failed)},
-                              {QStringLiteral("messages"), inv.interaction->messages()}});
+        writeDocument(inv, result);
     } else {
         QString text;
         for (const RenamedFile &f : result.restored) {

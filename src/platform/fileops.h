@@ -97,7 +97,8 @@ struct RawDirEntry {
     unsigned char type; // d_type
 };
 // Calls `visit` for every entry of `dir` but "." and "..", in the order the file system gives
-// them. Returns false when the directory cannot be read (errno tells why).
+// them. Returns false when the directory cannot be read, also when an error cuts the listing
+// short after some entries were visited (errno tells why).
 [[nodiscard]] bool forEachDirEntry(const QString &dir,
                                    const std::function<void(const RawDirEntry &)> &visit);
 
@@ -166,7 +167,8 @@ enum class FileStep {
     Sync,          // syncFile, and the sync at the end of a copy
     Seek,          // seekToEnd
     Remove,        // deleteFile, and the removal of a moved file's source
-    ReadDirectory, // listDirectory
+    ReadDirectory, // listDirectory: the directory opened (`path`)
+    ReadEntry,     // each entry of a listing read: fails like readdir, cutting the listing short
     Open,          // WritableFile: a file opened for writing
     Truncate,      // WritableFile::truncate
 };

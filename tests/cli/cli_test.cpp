@@ -339,6 +339,22 @@ TEST_F(CliRename, PreviewApplyAndUndoAsJson)
     EXPECT_EQ(zov({QStringLiteral("undo"), QStringLiteral("--yes")}).exitCode, 1); // nothing left
 }
 
+// With nothing to undo, undo says so and exits 1, and still gives the document a script reads,
+// as cleanup --undo does.
+TEST_F(CliRename, NothingToUndoStillGivesTheDocument)
+{
+    for (const QStringList &command : {QStringList{"undo"}, QStringList{"cleanup", "--undo"}}) {
+        SCOPED_TRACE(command.join(' ').toStdString());
+        const auto r = zov(QStringList{"--json", "--yes"} + command);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains("to undo")) << r.err.toStdString();
+        const QJsonObject o = QJsonDocument::fromJson(r.out).object();
+        EXPECT_EQ(o.value("restored"), QJsonValue(QJsonArray())) << r.out.toStdString();
+        EXPECT_EQ(o.value("failed"), QJsonValue(QJsonArray()));
+        EXPECT_TRUE(o.value("messages").isArray());
+    }
+}
+
 TEST_F(CliRename, SettingsComeFromZovIniAndOptionsOverrideThemForOneRun)
 {
     QDir().mkpath(dir.filePath(QStringLiteral("m")));
