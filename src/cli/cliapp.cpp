@@ -126,6 +126,9 @@ QString helpText()
     QString text = QStringLiteral("Usage: %1\n\n%2\n\nGlobal options:\n")
                        .arg(QLatin1String(texts.usage), QLatin1String(texts.description));
     text += formatRows(global, column);
+    text += QLatin1Char('\n') +
+            wrapped(QLatin1String(texts.arguments), kHelpWidth).join(QLatin1Char('\n')) +
+            QLatin1Char('\n');
     text += QStringLiteral("\nCommands:\n");
     text += formatRows(commandRows, column);
     for (const CommandSpec &c : commands()) {
@@ -181,7 +184,11 @@ const CliTexts &cliTexts()
         "zov-cli [global options] COMMAND [SUBCOMMAND] [options] [PATH...]",
         "ZOV's batch operations without a window, on the same settings and journal.",
         "0 when the operation ran (files marked \"! \" included), 1 when it could not run or a "
-        "file could not be processed, 2 for a usage error."};
+        "file could not be processed, 2 for a usage error.",
+        "Options may stand anywhere on the line, before or after the paths. A word that is an "
+        "option and also names a file in the current directory (as a shell pattern such as * "
+        "may give) is a usage error; -- ends the options, and every word after it is a path: "
+        "zov-cli rename --apply -- *."};
     return texts;
 }
 
@@ -325,11 +332,20 @@ void addWord(const QString &word, CommandLine &line)
     }
 }
 
+// An option word that names a file of the current directory as well: a shell pattern such as
+// "*" may have put it there. Nothing but a "--" on the line tells which it is.
+bool namesAFileHere(const QString &word)
+{
+    const QFileInfo fi(word);
+    return fi.exists() || fi.isSymLink();
+}
+
 // Parses the arguments into `line` and the command's options of `inv`. Returns an exit code
 // when the program ends here.
 std::optional<int> parseCommandLine(const QStringList &args, Invocation &inv, CommandLine &line)
 {
     bool optionsEnded = false;
+    QString ambiguous; // the first option word that is also a file here
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
         if (optionsEnded || !a.startsWith(QLatin1Char('-')) || a == QLatin1String("-")) {
@@ -348,7 +364,15 @@ std::optional<int> parseCommandLine(const QStringList &args, Invocation &inv, Co
             spec = findOption(line.command->options, name);
         }
         if (!spec) {
+            if (namesAFileHere(a)) {
+                return usageError(QStringLiteral("'%1' is no option but a file here; put -- "
+                                                 "before the files to give them as files")
+                                      .arg(a));
+            }
             return usageError(QStringLiteral("unknown option '%1'").arg(name));
+        }
+        if (ambiguous.isEmpty() && namesAFileHere(a)) {
+            ambiguous = a;
         }
         QString value;
         if (spec->takesValue()) {
@@ -367,6 +391,13 @@ std::optional<int> parseCommandLine(const QStringList &args, Invocation &inv, Co
         } else if (const std::optional<int> end = applyGlobalOption(name, value, inv, line)) {
             return end;
         }
+    }
+    // Options go anywhere on the line; once a "--" has ended them, every word before it was
+    // meant as one.
+    if (!ambiguous.isEmpty() && !optionsEnded) {
+        return usageError(QStringLiteral("'%1' is an option and also a file here; put -- "
+                                         "before the files to give them as files")
+                              .arg(ambiguous));
     }
     return std::nullopt;
 }

@@ -106,6 +106,7 @@ struct CliTexts {
     const char *usage;       // "zov-cli [global options] COMMAND ..."
     const char *description; // one sentence: what the program is
     const char *exitStatus;  // one paragraph, unbroken
+    const char *arguments;   // where options go and how "--" ends them; one paragraph
 };
 const CliTexts &cliTexts();
 

@@ -14,8 +14,8 @@
 
 #include <array>
 #include <charconv>
-#include <functional>
 #include <cstdio>
+#include <functional>
 #include <numeric>
 #include <string>
 #include <string_view>

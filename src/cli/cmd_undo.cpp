@@ -14,7 +14,8 @@ void writeDocument(const Invocation &inv, const UndoResult &result)
 {
     QJsonArray restored;
     for (const RenamedFile &f : result.restored) {
-        restored.append(QJsonObject{{QStringLiteral("from"), f.from}, {QStringLiteral("to"), f.to}});
+        restored.append(
+            QJsonObject{{QStringLiteral("from"), f.from}, {QStringLiteral("to"), f.to}});
     }
     writeJson(QJsonObject{{QStringLiteral("restored"), restored},
                           {QStringLiteral("failed"), QJsonArray::fromStringList(result.failed)},
