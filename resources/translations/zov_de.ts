@@ -40,10 +40,6 @@ Soll ZOV nur MP3-Dateien bereinigen?</translation>
 </translation>
     </message>
     <message>
-        <source>The name holds a line break, which the undo list cannot hold.</source>
-        <translation>Der Name enthält einen Zeilenumbruch, den die Rückgängig-Liste nicht fassen kann.</translation>
-    </message>
-    <message>
         <source>These files could not get their former names back:
 
 </source>
@@ -56,6 +52,18 @@ Soll ZOV nur MP3-Dateien bereinigen?</translation>
 
 </source>
         <translation>Die Rückgängig-Liste der Bereinigung kann nicht gelesen werden; nichts wurde verschoben, sie bleibt erhalten:
+
+</translation>
+    </message>
+    <message>
+        <source>The name holds a line break or another control character, which the undo list cannot hold.</source>
+        <translation>Der Name enthält einen Zeilenumbruch oder ein anderes Steuerzeichen, das die Rückgängig-Liste nicht fassen kann.</translation>
+    </message>
+    <message>
+        <source>These files keep their names: the last cleanup did not give them these names:
+
+</source>
+        <translation>Diese Dateien behalten ihre Namen: die letzte Bereinigung hat ihnen diese Namen nicht gegeben:
 
 </translation>
     </message>
@@ -150,6 +158,13 @@ ZOV hat nun eine Verzeichnisstufe tiefer aktiviert.
 Folgendes Verzeichnis existiert nicht mehr!
 
 </translation>
+    </message>
+</context>
+<context>
+    <name>Journal</name>
+    <message>
+        <source>The name holds a line break or another control character, which the journal cannot hold.</source>
+        <translation>Der Name enthält einen Zeilenumbruch oder ein anderes Steuerzeichen, das das Journal nicht fassen kann.</translation>
     </message>
 </context>
 <context>
@@ -689,6 +704,14 @@ No file was moved; the information is kept.</source>
         <translation>Die Rückgängig-Information ist beschädigt (ihre zwei Dateien passen nicht zusammen).
 
 Es wurde keine Datei bewegt; die Information bleibt erhalten.</translation>
+    </message>
+    <message>
+        <source>These files were not moved back: the last batch did not move them where they are now, so they stay there:
+
+</source>
+        <translation>Diese Dateien wurden nicht zurückverschoben: der letzte Vorgang hat sie nicht dorthin verschoben, wo sie jetzt sind, darum bleiben sie dort:
+
+</translation>
     </message>
 </context>
 <context>

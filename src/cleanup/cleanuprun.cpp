@@ -18,13 +18,7 @@ class Texts {
 
 constexpr int kMaxCollisionSuffix = 9999;
 constexpr JournalNames kCleanupJournal{workfile::kCleanupUndoOld, workfile::kCleanupUndoNew,
-                                       nullptr};
-
-// A line of the undo list holds one path.
-bool fitsOneLine(const QString &text)
-{
-    return !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'));
-}
+                                       nullptr, workfile::kCleanupUndoIdentities};
 
 bool isMp3Name(const QString &name)
 {
@@ -93,7 +87,7 @@ bool CleanupRun::renameFile(JournalWriter &journal, const QString &from, const Q
                             const QString &extension, CleanupRunResult *result)
 {
     const QString dir = directoryOf(from);
-    if (!fitsOneLine(from) || !fitsOneLine(base)) {
+    if (!fitsJournalLine(from) || !fitsJournalLine(base) || !fitsJournalLine(extension)) {
         result->failed.append({from, lineBreakError()});
         return true;
     }
@@ -112,6 +106,11 @@ bool CleanupRun::renameFile(JournalWriter &journal, const QString &from, const Q
         const RenameOutcome r = renameNoReplace(from, to);
         if (r.ok()) {
             result->renamed.append({from, to});
+            if (!journal.noteMoved(to, &error)) {
+                m_ui.inform(BoxKind::Error, journalErrorMessage(error));
+                result->stopped = true;
+                return false;
+            }
             return true;
         }
         if (!journal.takeBackLast(&error)) {
@@ -203,12 +202,19 @@ QString CleanupRun::journalErrorMessage(const QString &error)
 
 QString CleanupRun::lineBreakError()
 {
-    return Texts::tr("The name holds a line break, which the undo list cannot hold.");
+    return Texts::tr("The name holds a line break or another control character, which the "
+                     "undo list cannot hold.");
 }
 
 QString CleanupRun::undoFailedMessage()
 {
     return Texts::tr("These files could not get their former names back:\n\n");
+}
+
+QString CleanupRun::undoLeftMessage()
+{
+    return Texts::tr("These files keep their names: the last cleanup did not give them these "
+                     "names:\n\n");
 }
 
 QString CleanupRun::undoDamagedMessage(const QString &workDir)
@@ -226,9 +232,8 @@ bool cleanupUndoAvailable(const QString &workDir)
 namespace {
 
 // Moves the journal's files back, newest first; a move that fails is named and the others go
-// on. A pair whose move never happened is passed over: its new name missing and its old one
-// there, or, as the last pair, its old name still there (a crash came before the failed
-// attempt at a taken name was taken back).
+// on. A pair whose move never happened is passed over (pairUndo), and so is one whose file
+// is not the one the cleanup renamed: that one is named.
 void moveBack(const Journal &journal, Progress &progress, CleanupUndoResult *result,
               QList<JournalPair> *kept)
 {
@@ -237,9 +242,14 @@ void moveBack(const Journal &journal, Progress &progress, CleanupUndoResult *res
         progress.setFiles(total, total - i);
         progress.processPendingEvents();
         const JournalPair &p = journal.pairs[i];
-        if (fileSize(p.oldPath) >= 0 && (i == total - 1 || fileSize(p.newPath) < 0)) {
+        const PairUndo undo = pairUndo(journal, p, i == total - 1);
+        if (undo == PairUndo::NotMovedBy) {
+            result->left.append({p.newPath, p.oldPath});
+        }
+        if (undo == PairUndo::PassOver || undo == PairUndo::NotMovedBy) {
             continue;
         }
+        // A file that is gone from both names fails below, named, and kept for a later Undo.
         const RenameOutcome r = renameNoReplace(p.newPath, p.oldPath);
         if (r.ok()) {
             result->restored.append({p.newPath, p.oldPath});
@@ -277,10 +287,16 @@ CleanupUndoResult undoCleanup(const QString &workDir, Interaction &interaction, 
         newPaths << p.newPath;
     }
     QString error;
+    // The identities of the pairs kept go with them, written first: until the paths follow, a
+    // crash leaves identities that fit no pair, and no file moves by them.
+    const bool identities = !kept.isEmpty() && journal.identitiesRecorded;
     const bool written = kept.isEmpty()
                              ? files.remove(workfile::kCleanupUndoNew, &error) &&
-                                   files.remove(workfile::kCleanupUndoOld, &error)
-                             : files.write(workfile::kCleanupUndoNew, newPaths, &error) &&
+                                   files.remove(workfile::kCleanupUndoOld, &error) &&
+                                   files.remove(workfile::kCleanupUndoIdentities, &error)
+                             : (!identities || files.write(workfile::kCleanupUndoIdentities,
+                                                           identityLines(kept), &error)) &&
+                                   files.write(workfile::kCleanupUndoNew, newPaths, &error) &&
                                    files.write(workfile::kCleanupUndoOld, oldPaths, &error);
     if (!written) {
         interaction.inform(BoxKind::Error, CleanupRun::journalErrorMessage(error));
@@ -288,6 +304,14 @@ CleanupUndoResult undoCleanup(const QString &workDir, Interaction &interaction, 
     if (!result.failed.isEmpty()) {
         interaction.inform(BoxKind::Warning,
                            listMessage(CleanupRun::undoFailedMessage(), result.failed));
+    }
+    if (!result.left.isEmpty()) {
+        QStringList lines;
+        for (const RenamedFile &p : std::as_const(result.left)) {
+            lines << p.from + QStringLiteral(" -> ") + p.to;
+        }
+        interaction.inform(BoxKind::Warning,
+                           CleanupRun::undoLeftMessage() + lines.join(QLatin1Char('\n')));
     }
     return result;
 }

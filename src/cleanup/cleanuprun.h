@@ -61,6 +61,7 @@ public:
     static QString journalErrorMessage(const QString &error); // the run or Undo stopped
     static QString lineBreakError();                          // a name the undo list cannot hold
     static QString undoFailedMessage();                       // then the files, one a line
+    static QString undoLeftMessage();                         // then the pairs, one a line
     static QString undoDamagedMessage(const QString &workDir);
 
 private:
@@ -77,6 +78,9 @@ private:
 struct CleanupUndoResult {
     QList<RenamedFile> restored; // from the new name back to the former one
     QList<CleanupFailure> failed;
+    // Pairs left alone, from the new name to the former one: the file there is not the one the
+    // cleanup renamed (see pairUndo).
+    QList<RenamedFile> left;
     bool ran = false; // false: there was nothing to undo
 };
 

@@ -90,6 +90,7 @@ int runCleanupUndo(Invocation &inv)
     if (inv.json) {
         writeJson(QJsonObject{{QStringLiteral("restored"), movesJson(r.restored)},
                               {QStringLiteral("failed"), failedJson(r.failed)},
+                              {QStringLiteral("left"), movesJson(r.left)},
                               {QStringLiteral("messages"), inv.interaction->messages()}});
     } else {
         writeOut(movesText(r.restored).toUtf8());
@@ -97,7 +98,7 @@ int runCleanupUndo(Invocation &inv)
     if (!r.ran) {
         return failure(QStringLiteral("there is no cleanup to undo"));
     }
-    return r.failed.isEmpty() ? kExitOk : kExitFailed;
+    return r.failed.isEmpty() && r.left.isEmpty() ? kExitOk : kExitFailed;
 }
 
 void writeResult(const Invocation &inv, bool apply, const CleanupRunResult &r,

@@ -320,8 +320,9 @@ CommandSpec renameCommand()
             "  \"marked-excluded\"  marked and left out\n"
             "and \"missing\" names what the tag lacks: \"tag\", or \"artist\", \"album\",\n"
             "\"title\". The text form shows the window's status column instead. Files the\n"
-            "run cannot take (a path with a line break) are named on standard error; a\n"
-            "preview lists them under \"skipped\", a run under \"failed\".\n"};
+            "run cannot take (a path with a line break or another control character,\n"
+            "which the journal cannot hold) are named on standard error; a preview lists\n"
+            "them under \"skipped\", a run under \"failed\".\n"};
 }
 
 } // namespace zov

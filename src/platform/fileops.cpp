@@ -340,6 +340,22 @@ qint64 fileSize(const QString &path)
     return static_cast<qint64>(st.st_size);
 }
 
+std::optional<FileIdentity> fileIdentity(const QString &path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
+        return std::nullopt;
+    }
+    return FileIdentity{quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+bool isRegularFileOrDirectory(const QString &path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 &&
+           (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode));
+}
+
 QDate modificationDate(const QString &path)
 {
     struct stat st {};

@@ -66,6 +66,18 @@ qint64 setAttributesNormalAndGetSize(const QString &path);
 // The size in bytes, or -1 when the file does not exist or cannot be examined.
 qint64 fileSize(const QString &path);
 
+// Which file a path names: its device and inode, as lstat gives them (a link is the link
+// itself). A rename keeps them; a copy to another file system gets new ones.
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FileIdentity &) const = default;
+};
+// nullopt when nothing is there (or it cannot be examined).
+std::optional<FileIdentity> fileIdentity(const QString &path);
+// The path names a regular file or a directory itself, no link and nothing else.
+bool isRegularFileOrDirectory(const QString &path);
+
 // The date, in local time, of the file's last modification (the date QFileInfo::lastModified
 // gives), or an invalid date when the file does not exist or cannot be examined, or is dated
 // within the first millisecond of 1970 (UTC), which QFileInfo takes for no date. Unlike

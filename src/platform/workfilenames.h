@@ -14,9 +14,13 @@ inline constexpr char kTemporaryNames[] = "fl_.zov";
 inline constexpr char kApprovedInPreview[] = "fl_pre.zov";
 inline constexpr char kUndoOld[] = "undo1.zov";
 inline constexpr char kUndoNew[] = "undo2.zov";
+// Beside each journal: which file each pair moved (device and inode, one pair a line), so
+// that Undo moves back only the files the batch moved.
+inline constexpr char kUndoIdentities[] = "undoid.zov";
 // The cleanup's own journal, in the same form.
 inline constexpr char kCleanupUndoOld[] = "cleanundo1.zov";
 inline constexpr char kCleanupUndoNew[] = "cleanundo2.zov";
+inline constexpr char kCleanupUndoIdentities[] = "cleanundoid.zov";
 inline constexpr char kSiblings[] = "DIR.ZOV";            // the focus cycle's siblings
 inline constexpr char kUnknownSiblings[] = "DIR2.ZOV";    // and those it could not place
 inline constexpr char kWriteTest[] = "~temp.zov";         // the start's write test

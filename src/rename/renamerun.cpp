@@ -31,12 +31,7 @@ bool isUsableName(const QString &name)
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) {
         return false;
     }
-    for (const QChar c : name) {
-        if (c == QLatin1Char('/') || c.unicode() < 0x20) {
-            return false;
-        }
-    }
-    return true;
+    return !name.contains(QLatin1Char('/')) && fitsJournalLine(name);
 }
 
 // A name that an earlier run gave with a collision suffix, "name (2).mp3": the suffix is no
@@ -50,12 +45,6 @@ bool carriesCollisionSuffixOf(const TagInfo &tag, const QString &name, const Ren
     }
     const std::optional<QString> base = composeRunName(tag, m.captured(1) + m.captured(3), s);
     return base && *base + QStringLiteral(" (") + m.captured(2) + QStringLiteral(").mp3") == name;
-}
-
-// Paths that a line of a work file cannot hold.
-bool fitsOneLine(const QString &path)
-{
-    return !path.contains(QLatin1Char('\n')) && !path.contains(QLatin1Char('\r'));
 }
 
 // The sorted MP3 files (or subdirectories) of one directory; one that cannot be read is
@@ -212,7 +201,7 @@ bool RenameRun::collectFiles(QStringList *files, int *directories)
 
     QStringList usable;
     for (const QString &f : std::as_const(*files)) {
-        if (fitsOneLine(f)) {
+        if (fitsJournalLine(f)) { // a path a line of a work file holds
             usable << f;
         } else {
             m_result.failed << f;
@@ -237,6 +226,10 @@ RenameOutcome RenameRun::journaledRename(const QString &from, const QString &to,
     const RenameOutcome r = m_release->rename(from, to, mayReleasePlayer);
     if (!r.ok() && !m_journal->takeBackLast(&error)) {
         // The journal names a move that did not happen: Undo passes over such a pair.
+        endWithError(workFileErrorMessage(error));
+    }
+    if (r.ok() && !m_journal->noteMoved(to, &error)) {
+        // Undo leaves the file where it is now, and names it.
         endWithError(workFileErrorMessage(error));
     }
     return r;

@@ -54,6 +54,7 @@ struct RenameInputs {
 struct RenamedFile {
     QString from;
     QString to;
+    bool operator==(const RenamedFile &) const = default;
 };
 
 struct RenameRunResult {

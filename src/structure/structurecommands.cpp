@@ -216,10 +216,13 @@ StructureReport StructureCommands::breakStructure()
     StructureBreaker::Plan plan = breaker.plan(m_ui, m_progress);
     if (!m_in.apply) {
         for (const StructureBreaker::FileMove &m : std::as_const(plan.moves)) {
-            report.moves.append(
-                {m.from, m.to, StructureReport::MoveKind::Break, EntryState::Stays, false});
+            if (!m.to.isEmpty()) {
+                report.moves.append(
+                    {m.from, m.to, StructureReport::MoveKind::Break, EntryState::Stays, false});
+            }
         }
-        report.directoriesKept = plan.heldBack;
+        report.failed += plan.refused;
+        report.directoriesKept = plan.heldBack || !plan.refused.isEmpty();
     } else {
         const WorkFiles files(m_in.workDir);
         JournalWriter journal(files);
@@ -243,8 +246,9 @@ StructureReport StructureCommands::reorganize()
     if (!m_in.apply) {
         StructureReport built;
         StructureBuilder::describe(builder.plan(StructureBreaker::buildItems(broken)), built);
+        report.failed += broken.refused;
         mergeInto(report, built);
-        report.directoriesKept = broken.heldBack;
+        report.directoriesKept = broken.heldBack || !broken.refused.isEmpty();
         finish(report);
         return report;
     }
