@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE" sourcelanguage="en">
 <context>
+    <name>BatchLock</name>
+    <message>
+        <source>The work directory could not be locked for the batch; nothing was changed:
+
+</source>
+        <translation>Das Arbeitsverzeichnis konnte für den Vorgang nicht gesperrt werden; nichts wurde geändert:
+
+</translation>
+    </message>
+    <message>
+        <source>Another batch (a rename, a directory structure command, a cleanup or an Undo) is running on this work directory. Nothing was changed; try again when it has ended.
+
+</source>
+        <translation>Auf diesem Arbeitsverzeichnis läuft schon ein anderer Vorgang (eine Umbenennung, ein Befehl für die Verzeichnisstruktur, eine Bereinigung oder ein Rückgängig). Nichts wurde geändert; versuchen Sie es wieder, wenn er beendet ist.
+
+</translation>
+    </message>
+</context>
+<context>
     <name>CleanupRun</name>
     <message>
         <source>Sorry, you´re not allowed to eliminate the whole filename!</source>

@@ -1,6 +1,7 @@
 #include "cleanup/cleanuprun.h"
 
 #include "cleanup/cleanupengine.h"
+#include "platform/batchlock.h"
 #include "platform/fileops.h"
 #include "rename/journal.h"
 #include "rename/workfiles.h"
@@ -136,6 +137,16 @@ CleanupRunResult CleanupRun::run()
     if (!chooseFiles(&files, &r)) {
         return r;
     }
+    // A run holds WorkDir until its undo list is complete; the rows alone change nothing.
+    std::optional<BatchLock> batch;
+    if (m_in.apply) {
+        batch.emplace(m_in.workDir, m_in.waitForBatch ? FileLock::Wait::Yes : FileLock::Wait::No);
+        if (!batch->held()) {
+            m_ui.inform(BoxKind::Error, batch->refusal());
+            r.busy = true;
+            return r;
+        }
+    }
     HostLock lock(m_host);
     const WorkFiles workFiles(m_in.workDir);
     JournalWriter journal(workFiles, kCleanupJournal);
@@ -263,9 +274,15 @@ void moveBack(const Journal &journal, Progress &progress, CleanupUndoResult *res
 } // namespace
 
 CleanupUndoResult undoCleanup(const QString &workDir, Interaction &interaction, Progress &progress,
-                              Host &host)
+                              Host &host, bool waitForBatch)
 {
     CleanupUndoResult result;
+    const BatchLock batch(workDir, waitForBatch ? FileLock::Wait::Yes : FileLock::Wait::No);
+    if (!batch.held()) {
+        interaction.inform(BoxKind::Error, batch.refusal());
+        result.busy = true;
+        return result;
+    }
     const WorkFiles files(workDir);
     const Journal journal = readJournal(files, kCleanupJournal);
     if (journal.state == Journal::State::Damaged) {

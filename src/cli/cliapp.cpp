@@ -26,6 +26,8 @@ const QList<OptionSpec> kGlobalOptions = {
     {"--json", nullptr, "print one JSON document instead of text"},
     {"--yes", nullptr, "answer each question with its first button (Yes, OK)"},
     {"--answer", "BUTTON", "answer the next question: yes, no, ok, cancel or ignore; repeatable"},
+    {"--wait", nullptr,
+     "wait while another batch runs on the same WorkDir (else such a batch stops at once)"},
     {"--help", nullptr, "show this help"},
     {"-h", nullptr, "show this help"},
     {"--version", nullptr, "show the version"},
@@ -306,6 +308,8 @@ std::optional<int> applyGlobalOption(const QString &name, const QString &value, 
         inv.json = true;
     } else if (name == QLatin1String("--yes")) {
         line.yes = true;
+    } else if (name == QLatin1String("--wait")) {
+        inv.waitForBatch = true;
     } else if (name == QLatin1String("--answer")) {
         Button b{};
         if (!parseButton(value, &b)) {
@@ -446,6 +450,7 @@ int runCli(int argc, char **argv)
                                                        inv.json && command->collectMessages);
     // Settings come from ZOV.INI as the window reads them; a missing file is written anew.
     inv.session = std::make_unique<Session>(inv.locations, *inv.interaction);
+    inv.session->setWaitForBatches(inv.waitForBatch);
     (void)inv.session->loadSettings(kNominalScreen); // a failure is told; defaults go on
     // Before any command reads a file a crash left changed. A journal that could not be put
     // back fails the command, whatever it did: the message said which files.

@@ -33,6 +33,7 @@ struct OptionSpec {
 struct Invocation {
     Locations locations;
     bool json = false;
+    bool waitForBatch = false; // --wait: a journaled batch waits for another one on WorkDir
     QStringList arguments;               // the positional arguments after the command
     QHash<QString, QStringList> options; // command options given, with their values in order
     std::unique_ptr<CliInteraction> interaction;

@@ -86,7 +86,7 @@ int runCleanupUndo(Invocation &inv)
     NoProgress progress;
     NoHost host;
     const CleanupUndoResult r =
-        undoCleanup(inv.locations.workDir, *inv.interaction, progress, host);
+        undoCleanup(inv.locations.workDir, *inv.interaction, progress, host, inv.waitForBatch);
     if (inv.json) {
         writeJson(QJsonObject{{QStringLiteral("restored"), movesJson(r.restored)},
                               {QStringLiteral("failed"), failedJson(r.failed)},
@@ -94,6 +94,9 @@ int runCleanupUndo(Invocation &inv)
                               {QStringLiteral("messages"), inv.interaction->messages()}});
     } else {
         writeOut(movesText(r.restored).toUtf8());
+    }
+    if (r.busy) {
+        return kExitFailed; // the message said why
     }
     if (!r.ran) {
         return failure(QStringLiteral("there is no cleanup to undo"));
@@ -156,6 +159,7 @@ int runCleanup(Invocation &inv)
     in.workDir = inv.locations.workDir;
     in.apply = inv.has("--apply");
     in.allFiles = inv.has("--all-files");
+    in.waitForBatch = inv.waitForBatch;
     NoProgress progress;
     NoHost host;
     CleanupRunResult r = CleanupRun(in, *inv.interaction, progress, host).run();
@@ -164,7 +168,7 @@ int runCleanup(Invocation &inv)
     }
     failed += r.failed;
     writeResult(inv, in.apply, r, failed);
-    return failed.isEmpty() && !r.stopped ? kExitOk : kExitFailed;
+    return failed.isEmpty() && !r.stopped && !r.busy ? kExitOk : kExitFailed;
 }
 
 } // namespace

@@ -204,7 +204,7 @@ QJsonObject jsonDocument(const Invocation &inv, const RenameInputs &in,
     }
     // A preview renames nothing: what it cannot take is skipped, not failed.
     const QJsonArray leftOut = QJsonArray::fromStringList(result.failed);
-    return QJsonObject{{QStringLiteral("applied"), !in.preview},
+    return QJsonObject{{QStringLiteral("applied"), !in.preview && !result.busy},
                        {QStringLiteral("rows"), rows},
                        {QStringLiteral("renamed"), renamed},
                        {QStringLiteral("notRenamed"), result.notRenamedCount},
@@ -280,7 +280,7 @@ int runRename(Invocation &inv)
     const PreviewTable table(result.rows, result.notRenamedCount);
     if (inv.json) {
         writeJson(jsonDocument(inv, in, result, table));
-    } else {
+    } else if (!result.busy) {
         writeOut((in.preview ? previewText(table) : appliedText(result)).toUtf8());
     }
     return result.completed && result.failed.isEmpty() ? kExitOk : kExitFailed;

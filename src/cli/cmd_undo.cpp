@@ -59,6 +59,9 @@ int runUndo(Invocation &inv)
         }
         writeOut(text.toUtf8());
     }
+    if (result.busy) {
+        return kExitFailed; // the message said why
+    }
     if (!result.ran) {
         return failure(QStringLiteral("undo cancelled; the journal is kept"));
     }

@@ -1,5 +1,6 @@
 #include "rename/renamerun.h"
 
+#include "platform/batchlock.h"
 #include "platform/fileops.h"
 #include "platform/playerplaylist.h"
 #include "rename/journal.h"
@@ -477,6 +478,18 @@ void RenameRun::finishRun()
 
 RenameRunResult RenameRun::run()
 {
+    // A run holds WorkDir from its structure step to its last rename; a preview changes no
+    // journal and takes no lock.
+    std::optional<BatchLock> lock;
+    if (!m_in.preview) {
+        lock.emplace(m_in.workDir, m_in.waitForBatch ? FileLock::Wait::Yes : FileLock::Wait::No);
+        if (!lock->held()) {
+            m_ui.inform(BoxKind::Error, lock->refusal());
+            m_result = {};
+            m_result.busy = true;
+            return m_result;
+        }
+    }
     WorkFiles files(m_in.workDir);
     JournalWriter journal(files);
     PlayerRelease release(m_player, m_playlist, m_ui);

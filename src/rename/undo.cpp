@@ -1,5 +1,6 @@
 #include "rename/undo.h"
 
+#include "platform/batchlock.h"
 #include "platform/fileops.h"
 #include "platform/playerplaylist.h"
 #include "rename/journal.h"
@@ -164,6 +165,16 @@ bool UndoRun::begin()
 UndoResult UndoRun::run()
 {
     UndoResult result;
+    if (!m_session.undoEnabled) {
+        return result;
+    }
+    // Held from the question on: the journal is read and removed by this batch alone.
+    const BatchLock lock(m_workDir, m_waitForBatch ? FileLock::Wait::Yes : FileLock::Wait::No);
+    if (!lock.held()) {
+        m_ui.inform(BoxKind::Error, lock.refusal());
+        result.busy = true;
+        return result;
+    }
     if (!begin()) {
         return result;
     }

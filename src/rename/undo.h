@@ -25,6 +25,7 @@ struct UndoResult {
     QList<RenamedFile> left;
     bool ran = false;     // false: the button was disabled, or the question cancelled
     bool damaged = false; // the journal could not be trusted; nothing was moved
+    bool busy = false;    // another batch held WorkDir: nothing was done
 };
 
 // "&Undo": moves every file of the journal back, newest move first, re-creating directories
@@ -34,6 +35,8 @@ class UndoRun {
 public:
     UndoRun(QString workDir, RenameSession &session, Interaction &interaction, Progress &progress,
             Host &host, Player &player, PlayerPlaylist *playlist = nullptr);
+    // Wait for another batch on WorkDir to end (see BatchLock) instead of stopping.
+    void setWaitForBatch(bool wait) { m_waitForBatch = wait; }
     UndoResult run();
 
     static QString lastSessionQuestion();
@@ -54,6 +57,7 @@ private:
     Host &m_host;
     Player &m_player;
     PlayerPlaylist *m_playlist;
+    bool m_waitForBatch = false;
 };
 
 } // namespace zov
