@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE" sourcelanguage="en">
 <context>
+    <name>BatchLock</name>
+    <message>
+        <source>The work directory could not be locked for the batch; nothing was changed:
+
+</source>
+        <translation>Das Arbeitsverzeichnis konnte für den Vorgang nicht gesperrt werden; nichts wurde geändert:
+
+</translation>
+    </message>
+    <message>
+        <source>Another batch (a rename, a directory structure command, a cleanup or an Undo) is running on this work directory. Nothing was changed; try again when it has ended.
+
+</source>
+        <translation>Auf diesem Arbeitsverzeichnis läuft schon ein anderer Vorgang (eine Umbenennung, ein Befehl für die Verzeichnisstruktur, eine Bereinigung oder ein Rückgängig). Nichts wurde geändert; versuchen Sie es wieder, wenn er beendet ist.
+
+</translation>
+    </message>
+</context>
+<context>
     <name>CleanupRun</name>
     <message>
         <source>Sorry, you´re not allowed to eliminate the whole filename!</source>
@@ -40,10 +59,6 @@ Soll ZOV nur MP3-Dateien bereinigen?</translation>
 </translation>
     </message>
     <message>
-        <source>The name holds a line break, which the undo list cannot hold.</source>
-        <translation>Der Name enthält einen Zeilenumbruch, den die Rückgängig-Liste nicht fassen kann.</translation>
-    </message>
-    <message>
         <source>These files could not get their former names back:
 
 </source>
@@ -56,6 +71,18 @@ Soll ZOV nur MP3-Dateien bereinigen?</translation>
 
 </source>
         <translation>Die Rückgängig-Liste der Bereinigung kann nicht gelesen werden; nichts wurde verschoben, sie bleibt erhalten:
+
+</translation>
+    </message>
+    <message>
+        <source>The name holds a line break or another control character, which the undo list cannot hold.</source>
+        <translation>Der Name enthält einen Zeilenumbruch oder ein anderes Steuerzeichen, das die Rückgängig-Liste nicht fassen kann.</translation>
+    </message>
+    <message>
+        <source>These files keep their names: the last cleanup did not give them these names:
+
+</source>
+        <translation>Diese Dateien behalten ihre Namen: die letzte Bereinigung hat ihnen diese Namen nicht gegeben:
 
 </translation>
     </message>
@@ -150,6 +177,13 @@ ZOV hat nun eine Verzeichnisstufe tiefer aktiviert.
 Folgendes Verzeichnis existiert nicht mehr!
 
 </translation>
+    </message>
+</context>
+<context>
+    <name>Journal</name>
+    <message>
+        <source>The name holds a line break or another control character, which the journal cannot hold.</source>
+        <translation>Der Name enthält einen Zeilenumbruch oder ein anderes Steuerzeichen, das das Journal nicht fassen kann.</translation>
     </message>
 </context>
 <context>
@@ -689,6 +723,14 @@ No file was moved; the information is kept.</source>
         <translation>Die Rückgängig-Information ist beschädigt (ihre zwei Dateien passen nicht zusammen).
 
 Es wurde keine Datei bewegt; die Information bleibt erhalten.</translation>
+    </message>
+    <message>
+        <source>These files were not moved back: the last batch did not move them where they are now, so they stay there:
+
+</source>
+        <translation>Diese Dateien wurden nicht zurückverschoben: der letzte Vorgang hat sie nicht dorthin verschoben, wo sie jetzt sind, darum bleiben sie dort:
+
+</translation>
     </message>
 </context>
 <context>

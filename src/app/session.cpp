@@ -45,9 +45,11 @@ void Session::applyRegistryLanguage() const
     setLanguage(registryLanguage(m_locations.configDir));
 }
 
-void Session::rollBackTagWrites()
+bool Session::rollBackTagWrites()
 {
-    reportTailRollback(rollBackTailJournal(m_locations.workDir), m_interaction);
+    const TailRollback rollback = rollBackTailJournal(m_locations.workDir);
+    reportTailRollback(rollback, m_interaction);
+    return rollback.status != TailRollback::Status::Failed;
 }
 
 bool Session::loadSettings(QSize screen)
@@ -113,6 +115,7 @@ RenameRunResult Session::rename(RenameInputs inputs, Host &host, Progress &progr
                                 StructureStep *structure)
 {
     inputs.workDir = m_locations.workDir;
+    inputs.waitForBatch = m_waitForBatches;
     RenameRun run(std::move(inputs), m_rename, m_interaction, progress, host, *m_player,
                   m_playlist.get(), structure);
     RenameRunResult result = run.run();
@@ -124,6 +127,7 @@ UndoResult Session::undo(Host &host, Progress &progress)
 {
     UndoRun run(m_locations.workDir, m_rename, m_interaction, progress, host, *m_player,
                 m_playlist.get());
+    run.setWaitForBatch(m_waitForBatches);
     UndoResult result = run.run();
     updateUndoAvailability();
     return result;
@@ -138,6 +142,7 @@ StructureReport Session::structure(StructureCommand command, StructureCommandInp
                                    Host &host, Progress &progress)
 {
     inputs.workDir = m_locations.workDir;
+    inputs.waitForBatch = m_waitForBatches;
     RenameSettings rename;
     m_settings.applyTo(rename, false);
     inputs.replacements = rename.replacementChars;

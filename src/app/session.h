@@ -50,8 +50,9 @@ public:
 
     // A tag write that a crash interrupted is rolled back: every file it was changing gets
     // its old tail again. Both programs do this at start (the window in startInstance); what
-    // it did, or could not do, is told through the Interaction.
-    void rollBackTagWrites();
+    // it did, or could not do, is told through the Interaction. False when the journal it
+    // left could not be put back (it stays for the next start).
+    bool rollBackTagWrites();
 
     // ZOV.INI: written with its default lines when missing, then read. False when it could
     // not be read; the settings then keep the values they had.
@@ -78,6 +79,10 @@ public:
     RenameRunResult rename(RenameInputs inputs, Host &host, Progress &progress,
                            StructureStep *structure = nullptr);
     UndoResult undo(Host &host, Progress &progress);
+    // Whether these batches wait for another batch on WorkDir to end (zov-cli --wait) rather
+    // than stop with a message (the window's way: see BatchLock).
+    void setWaitForBatches(bool wait) { m_waitForBatches = wait; }
+    bool waitsForBatches() const { return m_waitForBatches; }
 
     // The directory structure commands with `inputs.settings` (structureSettings(): those of
     // ZOV.INI); WorkDir and the replacement characters are this session's.
@@ -113,6 +118,7 @@ private:
     std::unique_ptr<Player> m_player;
     std::unique_ptr<PlayerPlaylist> m_playlist;
     std::unique_ptr<SingleInstance> m_instance;
+    bool m_waitForBatches = false;
 };
 
 } // namespace zov

@@ -32,7 +32,7 @@ Session::Start Session::startInstance(const QStringList &arguments)
                                          "removed:"),
                                left.join(QLatin1Char('\n'))));
     }
-    rollBackTagWrites();
+    (void)rollBackTagWrites(); // told to the user; the window goes on as the journal stays
     return Start::Run;
 }
 

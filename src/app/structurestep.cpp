@@ -25,7 +25,7 @@ bool SessionStructureStep::run(bool reorganize)
     m_report = m_session.structure(reorganize ? Session::StructureCommand::Reorganize
                                               : Session::StructureCommand::Create,
                                    in, m_host, m_progress);
-    return !m_report.cancelled && !m_report.ended;
+    return !m_report.cancelled && !m_report.ended && !m_report.busy;
 }
 
 } // namespace zov

@@ -1,6 +1,7 @@
 #include "cleanup/cleanuprun.h"
 
 #include "cleanup/cleanupengine.h"
+#include "platform/batchlock.h"
 #include "platform/fileops.h"
 #include "rename/journal.h"
 #include "rename/workfiles.h"
@@ -18,13 +19,7 @@ class Texts {
 
 constexpr int kMaxCollisionSuffix = 9999;
 constexpr JournalNames kCleanupJournal{workfile::kCleanupUndoOld, workfile::kCleanupUndoNew,
-                                       nullptr};
-
-// A line of the undo list holds one path.
-bool fitsOneLine(const QString &text)
-{
-    return !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'));
-}
+                                       nullptr, workfile::kCleanupUndoIdentities};
 
 bool isMp3Name(const QString &name)
 {
@@ -93,7 +88,7 @@ bool CleanupRun::renameFile(JournalWriter &journal, const QString &from, const Q
                             const QString &extension, CleanupRunResult *result)
 {
     const QString dir = directoryOf(from);
-    if (!fitsOneLine(from) || !fitsOneLine(base)) {
+    if (!fitsJournalLine(from) || !fitsJournalLine(base) || !fitsJournalLine(extension)) {
         result->failed.append({from, lineBreakError()});
         return true;
     }
@@ -112,6 +107,11 @@ bool CleanupRun::renameFile(JournalWriter &journal, const QString &from, const Q
         const RenameOutcome r = renameNoReplace(from, to);
         if (r.ok()) {
             result->renamed.append({from, to});
+            if (!journal.noteMoved(to, &error)) {
+                m_ui.inform(BoxKind::Error, journalErrorMessage(error));
+                result->stopped = true;
+                return false;
+            }
             return true;
         }
         if (!journal.takeBackLast(&error)) {
@@ -136,6 +136,16 @@ CleanupRunResult CleanupRun::run()
     QStringList files;
     if (!chooseFiles(&files, &r)) {
         return r;
+    }
+    // A run holds WorkDir until its undo list is complete; the rows alone change nothing.
+    std::optional<BatchLock> batch;
+    if (m_in.apply) {
+        batch.emplace(m_in.workDir, m_in.waitForBatch ? FileLock::Wait::Yes : FileLock::Wait::No);
+        if (!batch->held()) {
+            m_ui.inform(BoxKind::Error, batch->refusal());
+            r.busy = true;
+            return r;
+        }
     }
     HostLock lock(m_host);
     const WorkFiles workFiles(m_in.workDir);
@@ -203,12 +213,19 @@ QString CleanupRun::journalErrorMessage(const QString &error)
 
 QString CleanupRun::lineBreakError()
 {
-    return Texts::tr("The name holds a line break, which the undo list cannot hold.");
+    return Texts::tr("The name holds a line break or another control character, which the "
+                     "undo list cannot hold.");
 }
 
 QString CleanupRun::undoFailedMessage()
 {
     return Texts::tr("These files could not get their former names back:\n\n");
+}
+
+QString CleanupRun::undoLeftMessage()
+{
+    return Texts::tr("These files keep their names: the last cleanup did not give them these "
+                     "names:\n\n");
 }
 
 QString CleanupRun::undoDamagedMessage(const QString &workDir)
@@ -226,9 +243,8 @@ bool cleanupUndoAvailable(const QString &workDir)
 namespace {
 
 // Moves the journal's files back, newest first; a move that fails is named and the others go
-// on. A pair whose move never happened is passed over: its new name missing and its old one
-// there, or, as the last pair, its old name still there (a crash came before the failed
-// attempt at a taken name was taken back).
+// on. A pair whose move never happened is passed over (pairUndo), and so is one whose file
+// is not the one the cleanup renamed: that one is named.
 void moveBack(const Journal &journal, Progress &progress, CleanupUndoResult *result,
               QList<JournalPair> *kept)
 {
@@ -237,9 +253,14 @@ void moveBack(const Journal &journal, Progress &progress, CleanupUndoResult *res
         progress.setFiles(total, total - i);
         progress.processPendingEvents();
         const JournalPair &p = journal.pairs[i];
-        if (fileSize(p.oldPath) >= 0 && (i == total - 1 || fileSize(p.newPath) < 0)) {
+        const PairUndo undo = pairUndo(journal, p, i == total - 1);
+        if (undo == PairUndo::NotMovedBy) {
+            result->left.append({p.newPath, p.oldPath});
+        }
+        if (undo == PairUndo::PassOver || undo == PairUndo::NotMovedBy) {
             continue;
         }
+        // A file that is gone from both names fails below, named, and kept for a later Undo.
         const RenameOutcome r = renameNoReplace(p.newPath, p.oldPath);
         if (r.ok()) {
             result->restored.append({p.newPath, p.oldPath});
@@ -253,9 +274,15 @@ void moveBack(const Journal &journal, Progress &progress, CleanupUndoResult *res
 } // namespace
 
 CleanupUndoResult undoCleanup(const QString &workDir, Interaction &interaction, Progress &progress,
-                              Host &host)
+                              Host &host, bool waitForBatch)
 {
     CleanupUndoResult result;
+    const BatchLock batch(workDir, waitForBatch ? FileLock::Wait::Yes : FileLock::Wait::No);
+    if (!batch.held()) {
+        interaction.inform(BoxKind::Error, batch.refusal());
+        result.busy = true;
+        return result;
+    }
     const WorkFiles files(workDir);
     const Journal journal = readJournal(files, kCleanupJournal);
     if (journal.state == Journal::State::Damaged) {
@@ -277,10 +304,16 @@ CleanupUndoResult undoCleanup(const QString &workDir, Interaction &interaction, 
         newPaths << p.newPath;
     }
     QString error;
+    // The identities of the pairs kept go with them, written first: until the paths follow, a
+    // crash leaves identities that fit no pair, and no file moves by them.
+    const bool identities = !kept.isEmpty() && journal.identitiesRecorded;
     const bool written = kept.isEmpty()
                              ? files.remove(workfile::kCleanupUndoNew, &error) &&
-                                   files.remove(workfile::kCleanupUndoOld, &error)
-                             : files.write(workfile::kCleanupUndoNew, newPaths, &error) &&
+                                   files.remove(workfile::kCleanupUndoOld, &error) &&
+                                   files.remove(workfile::kCleanupUndoIdentities, &error)
+                             : (!identities || files.write(workfile::kCleanupUndoIdentities,
+                                                           identityLines(kept), &error)) &&
+                                   files.write(workfile::kCleanupUndoNew, newPaths, &error) &&
                                    files.write(workfile::kCleanupUndoOld, oldPaths, &error);
     if (!written) {
         interaction.inform(BoxKind::Error, CleanupRun::journalErrorMessage(error));
@@ -288,6 +321,14 @@ CleanupUndoResult undoCleanup(const QString &workDir, Interaction &interaction, 
     if (!result.failed.isEmpty()) {
         interaction.inform(BoxKind::Warning,
                            listMessage(CleanupRun::undoFailedMessage(), result.failed));
+    }
+    if (!result.left.isEmpty()) {
+        QStringList lines;
+        for (const RenamedFile &p : std::as_const(result.left)) {
+            lines << p.from + QStringLiteral(" -> ") + p.to;
+        }
+        interaction.inform(BoxKind::Warning,
+                           CleanupRun::undoLeftMessage() + lines.join(QLatin1Char('\n')));
     }
     return result;
 }

@@ -24,6 +24,7 @@ struct CleanupInputs {
     bool apply = true; // false: only the rows of the files that would be renamed
     // Whether the files that are not MP3 files are renamed too; empty: the question decides.
     std::optional<bool> allFiles;
+    bool waitForBatch = false; // wait for another batch on WorkDir to end (see BatchLock)
 };
 
 struct CleanupRow {
@@ -44,6 +45,7 @@ struct CleanupRunResult {
     QString script; // the script field's text after any refusal
     bool cancelled = false;
     bool stopped = false; // the undo list could not be written: the run ended there
+    bool busy = false;    // another batch held WorkDir: nothing was renamed
 };
 
 // "&Go!" of the cleanup page: every selected file (or its MP3 files only) gets the name the
@@ -61,6 +63,7 @@ public:
     static QString journalErrorMessage(const QString &error); // the run or Undo stopped
     static QString lineBreakError();                          // a name the undo list cannot hold
     static QString undoFailedMessage();                       // then the files, one a line
+    static QString undoLeftMessage();                         // then the pairs, one a line
     static QString undoDamagedMessage(const QString &workDir);
 
 private:
@@ -77,13 +80,17 @@ private:
 struct CleanupUndoResult {
     QList<RenamedFile> restored; // from the new name back to the former one
     QList<CleanupFailure> failed;
-    bool ran = false; // false: there was nothing to undo
+    // Pairs left alone, from the new name to the former one: the file there is not the one the
+    // cleanup renamed (see pairUndo).
+    QList<RenamedFile> left;
+    bool ran = false;  // false: there was nothing to undo
+    bool busy = false; // another batch held WorkDir: nothing was done
 };
 
 // The cleanup page's "&Undo": the files of the last cleanup get their former names back, also
 // after a crash or a restart; a file whose move fails keeps its name and is named at the end.
 bool cleanupUndoAvailable(const QString &workDir);
 CleanupUndoResult undoCleanup(const QString &workDir, Interaction &interaction, Progress &progress,
-                              Host &host);
+                              Host &host, bool waitForBatch = false);
 
 } // namespace zov

@@ -26,6 +26,8 @@ const QList<OptionSpec> kGlobalOptions = {
     {"--json", nullptr, "print one JSON document instead of text"},
     {"--yes", nullptr, "answer each question with its first button (Yes, OK)"},
     {"--answer", "BUTTON", "answer the next question: yes, no, ok, cancel or ignore; repeatable"},
+    {"--wait", nullptr,
+     "wait while another batch runs on the same WorkDir (else such a batch stops at once)"},
     {"--help", nullptr, "show this help"},
     {"-h", nullptr, "show this help"},
     {"--version", nullptr, "show the version"},
@@ -126,6 +128,9 @@ QString helpText()
     QString text = QStringLiteral("Usage: %1\n\n%2\n\nGlobal options:\n")
                        .arg(QLatin1String(texts.usage), QLatin1String(texts.description));
     text += formatRows(global, column);
+    text += QLatin1Char('\n') +
+            wrapped(QLatin1String(texts.arguments), kHelpWidth).join(QLatin1Char('\n')) +
+            QLatin1Char('\n');
     text += QStringLiteral("\nCommands:\n");
     text += formatRows(commandRows, column);
     for (const CommandSpec &c : commands()) {
@@ -181,7 +186,11 @@ const CliTexts &cliTexts()
         "zov-cli [global options] COMMAND [SUBCOMMAND] [options] [PATH...]",
         "ZOV's batch operations without a window, on the same settings and journal.",
         "0 when the operation ran (files marked \"! \" included), 1 when it could not run or a "
-        "file could not be processed, 2 for a usage error."};
+        "file could not be processed, 2 for a usage error.",
+        "Options may stand anywhere on the line, before or after the paths. A word that is an "
+        "option and also names a file in the current directory (as a shell pattern such as * "
+        "may give) is a usage error; -- ends the options, and every word after it is a path: "
+        "zov-cli rename --apply -- *."};
     return texts;
 }
 
@@ -299,6 +308,8 @@ std::optional<int> applyGlobalOption(const QString &name, const QString &value, 
         inv.json = true;
     } else if (name == QLatin1String("--yes")) {
         line.yes = true;
+    } else if (name == QLatin1String("--wait")) {
+        inv.waitForBatch = true;
     } else if (name == QLatin1String("--answer")) {
         Button b{};
         if (!parseButton(value, &b)) {
@@ -325,11 +336,20 @@ void addWord(const QString &word, CommandLine &line)
     }
 }
 
+// An option word that names a file of the current directory as well: a shell pattern such as
+// "*" may have put it there. Nothing but a "--" on the line tells which it is.
+bool namesAFileHere(const QString &word)
+{
+    const QFileInfo fi(word);
+    return fi.exists() || fi.isSymLink();
+}
+
 // Parses the arguments into `line` and the command's options of `inv`. Returns an exit code
 // when the program ends here.
 std::optional<int> parseCommandLine(const QStringList &args, Invocation &inv, CommandLine &line)
 {
     bool optionsEnded = false;
+    QString ambiguous; // the first option word that is also a file here
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
         if (optionsEnded || !a.startsWith(QLatin1Char('-')) || a == QLatin1String("-")) {
@@ -348,7 +368,15 @@ std::optional<int> parseCommandLine(const QStringList &args, Invocation &inv, Co
             spec = findOption(line.command->options, name);
         }
         if (!spec) {
+            if (namesAFileHere(a)) {
+                return usageError(QStringLiteral("'%1' is no option but a file here; put -- "
+                                                 "before the files to give them as files")
+                                      .arg(a));
+            }
             return usageError(QStringLiteral("unknown option '%1'").arg(name));
+        }
+        if (ambiguous.isEmpty() && namesAFileHere(a)) {
+            ambiguous = a;
         }
         QString value;
         if (spec->takesValue()) {
@@ -367,6 +395,13 @@ std::optional<int> parseCommandLine(const QStringList &args, Invocation &inv, Co
         } else if (const std::optional<int> end = applyGlobalOption(name, value, inv, line)) {
             return end;
         }
+    }
+    // Options go anywhere on the line; once a "--" has ended them, every word before it was
+    // meant as one.
+    if (!ambiguous.isEmpty() && !optionsEnded) {
+        return usageError(QStringLiteral("'%1' is an option and also a file here; put -- "
+                                         "before the files to give them as files")
+                              .arg(ambiguous));
     }
     return std::nullopt;
 }
@@ -415,11 +450,17 @@ int runCli(int argc, char **argv)
                                                        inv.json && command->collectMessages);
     // Settings come from ZOV.INI as the window reads them; a missing file is written anew.
     inv.session = std::make_unique<Session>(inv.locations, *inv.interaction);
+    inv.session->setWaitForBatches(inv.waitForBatch);
     (void)inv.session->loadSettings(kNominalScreen); // a failure is told; defaults go on
-    inv.session->rollBackTagWrites(); // before any command reads a file a crash left changed
+    // Before any command reads a file a crash left changed. A journal that could not be put
+    // back fails the command, whatever it did: the message said which files.
+    const bool rolledBack = inv.session->rollBackTagWrites();
     inv.session->connectPlayer();
     inv.settings = inv.session->settings();
-    const int rc = command->run(inv);
+    int rc = command->run(inv);
+    if (!rolledBack && rc == kExitOk) {
+        rc = kExitFailed;
+    }
     std::fflush(stdout);
     return rc;
 }

@@ -33,6 +33,7 @@ struct OptionSpec {
 struct Invocation {
     Locations locations;
     bool json = false;
+    bool waitForBatch = false; // --wait: a journaled batch waits for another one on WorkDir
     QStringList arguments;               // the positional arguments after the command
     QHash<QString, QStringList> options; // command options given, with their values in order
     std::unique_ptr<CliInteraction> interaction;
@@ -106,6 +107,7 @@ struct CliTexts {
     const char *usage;       // "zov-cli [global options] COMMAND ..."
     const char *description; // one sentence: what the program is
     const char *exitStatus;  // one paragraph, unbroken
+    const char *arguments;   // where options go and how "--" ends them; one paragraph
 };
 const CliTexts &cliTexts();
 

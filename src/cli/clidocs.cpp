@@ -222,7 +222,8 @@ QString manPage(const QList<CommandSpec> &commands, const QList<OptionSpec> &glo
     page +=
         QStringLiteral(".SH DESCRIPTION\n") + roff(QLatin1String(texts.description)) +
         QStringLiteral("\nSettings come from ZOV.INI as the window reads them; the options of a "
-                       "command override them for that run only.\n");
+                       "command override them for that run only.\n.PP\n") +
+        roff(QLatin1String(texts.arguments)) + QLatin1Char('\n');
     page += QStringLiteral(".SH GLOBAL OPTIONS\n");
     for (const OptionSpec &o : globals) {
         page += optionParagraph(o);

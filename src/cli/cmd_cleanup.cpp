@@ -86,18 +86,22 @@ int runCleanupUndo(Invocation &inv)
     NoProgress progress;
     NoHost host;
     const CleanupUndoResult r =
-        undoCleanup(inv.locations.workDir, *inv.interaction, progress, host);
+        undoCleanup(inv.locations.workDir, *inv.interaction, progress, host, inv.waitForBatch);
     if (inv.json) {
         writeJson(QJsonObject{{QStringLiteral("restored"), movesJson(r.restored)},
                               {QStringLiteral("failed"), failedJson(r.failed)},
+                              {QStringLiteral("left"), movesJson(r.left)},
                               {QStringLiteral("messages"), inv.interaction->messages()}});
     } else {
         writeOut(movesText(r.restored).toUtf8());
     }
+    if (r.busy) {
+        return kExitFailed; // the message said why
+    }
     if (!r.ran) {
         return failure(QStringLiteral("there is no cleanup to undo"));
     }
-    return r.failed.isEmpty() ? kExitOk : kExitFailed;
+    return r.failed.isEmpty() && r.left.isEmpty() ? kExitOk : kExitFailed;
 }
 
 void writeResult(const Invocation &inv, bool apply, const CleanupRunResult &r,
@@ -155,6 +159,7 @@ int runCleanup(Invocation &inv)
     in.workDir = inv.locations.workDir;
     in.apply = inv.has("--apply");
     in.allFiles = inv.has("--all-files");
+    in.waitForBatch = inv.waitForBatch;
     NoProgress progress;
     NoHost host;
     CleanupRunResult r = CleanupRun(in, *inv.interaction, progress, host).run();
@@ -163,7 +168,7 @@ int runCleanup(Invocation &inv)
     }
     failed += r.failed;
     writeResult(inv, in.apply, r, failed);
-    return failed.isEmpty() && !r.stopped ? kExitOk : kExitFailed;
+    return failed.isEmpty() && !r.stopped && !r.busy ? kExitOk : kExitFailed;
 }
 
 } // namespace

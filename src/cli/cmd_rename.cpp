@@ -204,7 +204,7 @@ QJsonObject jsonDocument(const Invocation &inv, const RenameInputs &in,
     }
     // A preview renames nothing: what it cannot take is skipped, not failed.
     const QJsonArray leftOut = QJsonArray::fromStringList(result.failed);
-    return QJsonObject{{QStringLiteral("applied"), !in.preview},
+    return QJsonObject{{QStringLiteral("applied"), !in.preview && !result.busy},
                        {QStringLiteral("rows"), rows},
                        {QStringLiteral("renamed"), renamed},
                        {QStringLiteral("notRenamed"), result.notRenamedCount},
@@ -280,7 +280,7 @@ int runRename(Invocation &inv)
     const PreviewTable table(result.rows, result.notRenamedCount);
     if (inv.json) {
         writeJson(jsonDocument(inv, in, result, table));
-    } else {
+    } else if (!result.busy) {
         writeOut((in.preview ? previewText(table) : appliedText(result)).toUtf8());
     }
     return result.completed && result.failed.isEmpty() ? kExitOk : kExitFailed;
@@ -320,8 +320,9 @@ CommandSpec renameCommand()
             "  \"marked-excluded\"  marked and left out\n"
             "and \"missing\" names what the tag lacks: \"tag\", or \"artist\", \"album\",\n"
             "\"title\". The text form shows the window's status column instead. Files the\n"
-            "run cannot take (a path with a line break) are named on standard error; a\n"
-            "preview lists them under \"skipped\", a run under \"failed\".\n"};
+            "run cannot take (a path with a line break or another control character,\n"
+            "which the journal cannot hold) are named on standard error; a preview lists\n"
+            "them under \"skipped\", a run under \"failed\".\n"};
 }
 
 } // namespace zov

@@ -177,7 +177,7 @@ int runStructure(Invocation &inv, Session::StructureCommand command)
     if (report.cancelled) {
         return failure(QStringLiteral("cancelled; nothing more was moved"));
     }
-    return report.failed.isEmpty() && !report.ended ? kExitOk : kExitFailed;
+    return report.failed.isEmpty() && !report.ended && !report.busy ? kExitOk : kExitFailed;
 }
 
 int runCreate(Invocation &inv)

@@ -15,6 +15,8 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <functional>
+#include <numeric>
 #include <string>
 #include <string_view>
 
@@ -173,9 +175,17 @@ void appendJsonElement(std::string &out, const QString &path, const TagInfo &t)
     appendJsonValue(out, toJson(path, t), 1);
 }
 
+// A read changes nothing on disk: a read-only file stays so.
+TagReadOptions showOptions()
+{
+    TagReadOptions options;
+    options.keepAttributes = true;
+    return options;
+}
+
 // What a scan holds for all its files: the reading, the list and the order found.
 struct Scan {
-    explicit Scan(TagReadAhead::Prepare prepare) : reads(TagReadOptions{}, std::move(prepare)) {}
+    explicit Scan(TagReadAhead::Prepare prepare) : reads(showOptions(), std::move(prepare)) {}
     TagReadAhead reads;
     QStringList files;
     std::vector<qsizetype> foundOrder;
@@ -267,9 +277,22 @@ bool collectFiles(const QStringList &arguments, QStringList *files,
             const QString dir = fi.absoluteFilePath();
             QStringList paths;
             std::vector<qsizetype> order;
-            if (!listSortedPaths(dir, EntryKind::Mp3Files, &paths, found, &order)) {
+            // The files a listing handed on before an error cut it short are read already;
+            // they stay in the list, in the order met, as every file handed on must.
+            QStringList met;
+            std::function<void(const QString &)> meet;
+            if (found) {
+                meet = [&met, &found](const QString &path) {
+                    met.append(path);
+                    found(path);
+                };
+            }
+            if (!listSortedPaths(dir, EntryKind::Mp3Files, &paths, meet, &order)) {
                 failure(QStringLiteral("cannot read the directory %1").arg(arg));
                 ok = false;
+                std::vector<qsizetype> metOrder(std::size_t(met.size()));
+                std::iota(metOrder.begin(), metOrder.end(), qsizetype(0));
+                add(std::move(met), std::move(metOrder));
                 continue;
             }
             add(std::move(paths), std::move(order));

@@ -10,6 +10,23 @@
 namespace zov {
 namespace {
 
+QJsonArray movesJson(const QList<RenamedFile> &moves)
+{
+    QJsonArray a;
+    for (const RenamedFile &f : moves) {
+        a.append(QJsonObject{{QStringLiteral("from"), f.from}, {QStringLiteral("to"), f.to}});
+    }
+    return a;
+}
+
+void writeDocument(const Invocation &inv, const UndoResult &result)
+{
+    writeJson(QJsonObject{{QStringLiteral("restored"), movesJson(result.restored)},
+                          {QStringLiteral("failed"), QJsonArray::fromStringList(result.failed)},
+                          {QStringLiteral("left"), movesJson(result.left)},
+                          {QStringLiteral("messages"), inv.interaction->messages()}});
+}
+
 int runUndo(Invocation &inv)
 {
     if (!inv.arguments.isEmpty()) {
@@ -19,6 +36,9 @@ int runUndo(Invocation &inv)
     Session &session = *inv.session;
     session.updateUndoAvailability();
     if (!session.renameSession().undoEnabled) {
+        if (inv.json) {
+            writeDocument(inv, {}); // a script reads the document whatever happened
+        }
         return failure(QStringLiteral("there is nothing to undo"));
     }
     NoProgress progress;
@@ -26,14 +46,7 @@ int runUndo(Invocation &inv)
     const UndoResult result = session.undo(host, progress);
 
     if (inv.json) {
-        QJsonArray restored;
-        for (const RenamedFile &f : result.restored) {
-            restored.append(
-                QJsonObject{{QStringLiteral("from"), f.from}, {QStringLiteral("to"), f.to}});
-        }
-        writeJson(QJsonObject{{QStringLiteral("restored"), restored},
-                              {QStringLiteral("failed"), QJsonArray::fromStringList(result.failed)},
-                              {QStringLiteral("messages"), inv.interaction->messages()}});
+        writeDocument(inv, result);
     } else {
         QString text;
         for (const RenamedFile &f : result.restored) {
@@ -42,22 +55,33 @@ int runUndo(Invocation &inv)
         if (result.ran && !result.damaged) {
             text += QStringLiteral("%1 files moved back, %2 not\n")
                         .arg(result.restored.size())
-                        .arg(result.failed.size());
+                        .arg(result.failed.size() + result.left.size());
         }
         writeOut(text.toUtf8());
+    }
+    if (result.busy) {
+        return kExitFailed; // the message said why
     }
     if (!result.ran) {
         return failure(QStringLiteral("undo cancelled; the journal is kept"));
     }
-    return result.damaged || !result.failed.isEmpty() ? kExitFailed : kExitOk;
+    return result.damaged || !result.failed.isEmpty() || !result.left.isEmpty() ? kExitFailed
+                                                                                : kExitOk;
 }
 
 } // namespace
 
 CommandSpec undoCommand()
 {
-    return {"undo", "", "move the files of the last rename back (asks first)", {}, runUndo,
-            true,   ""};
+    return {"undo",
+            "",
+            "move the files of the last rename back (asks first)",
+            {},
+            runUndo,
+            true,
+            "A file goes back only when it is the one the batch moved; one that is not\n"
+            "(another file in its place, a pair no batch wrote) stays and is listed under\n"
+            "\"left\" (\"from\" where it is, \"to\" where it would go), exit status 1.\n"};
 }
 
 } // namespace zov

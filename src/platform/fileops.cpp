@@ -340,6 +340,22 @@ qint64 fileSize(const QString &path)
     return static_cast<qint64>(st.st_size);
 }
 
+std::optional<FileIdentity> fileIdentity(const QString &path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
+        return std::nullopt;
+    }
+    return FileIdentity{quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+bool isRegularFileOrDirectory(const QString &path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 &&
+           (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode));
+}
+
 QDate modificationDate(const QString &path)
 {
     struct stat st {};
@@ -396,15 +412,24 @@ bool forEachDirEntry(const QString &dir, const std::function<void(const RawDirEn
         return false;
     }
     const int dfd = ::dirfd(d);
-    while (const dirent *e = ::readdir(d)) {
+    for (;;) {
+        // readdir gives no entry both at the end and on an error; only errno tells them
+        // apart, so it is cleared before each call. A listing cut short is one that failed.
+        int error = injectedFault(FileStep::ReadEntry, dir);
+        errno = 0;
+        const dirent *e = error == 0 ? ::readdir(d) : nullptr;
+        if (e == nullptr) {
+            error = error != 0 ? error : errno;
+            ::closedir(d);
+            errno = error;
+            return error == 0;
+        }
         const char *n = e->d_name;
         if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'))) {
             continue;
         }
         visit(RawDirEntry{std::string_view(n), dfd, e->d_type});
     }
-    ::closedir(d);
-    return true;
 }
 
 bool listDirectory(const QString &dir, QList<DirEntry> *entries)

@@ -66,6 +66,18 @@ qint64 setAttributesNormalAndGetSize(const QString &path);
 // The size in bytes, or -1 when the file does not exist or cannot be examined.
 qint64 fileSize(const QString &path);
 
+// Which file a path names: its device and inode, as lstat gives them (a link is the link
+// itself). A rename keeps them; a copy to another file system gets new ones.
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FileIdentity &) const = default;
+};
+// nullopt when nothing is there (or it cannot be examined).
+std::optional<FileIdentity> fileIdentity(const QString &path);
+// The path names a regular file or a directory itself, no link and nothing else.
+bool isRegularFileOrDirectory(const QString &path);
+
 // The date, in local time, of the file's last modification (the date QFileInfo::lastModified
 // gives), or an invalid date when the file does not exist or cannot be examined, or is dated
 // within the first millisecond of 1970 (UTC), which QFileInfo takes for no date. Unlike
@@ -97,7 +109,8 @@ struct RawDirEntry {
     unsigned char type; // d_type
 };
 // Calls `visit` for every entry of `dir` but "." and "..", in the order the file system gives
-// them. Returns false when the directory cannot be read (errno tells why).
+// them. Returns false when the directory cannot be read, also when an error cuts the listing
+// short after some entries were visited (errno tells why).
 [[nodiscard]] bool forEachDirEntry(const QString &dir,
                                    const std::function<void(const RawDirEntry &)> &visit);
 
@@ -166,7 +179,8 @@ enum class FileStep {
     Sync,          // syncFile, and the sync at the end of a copy
     Seek,          // seekToEnd
     Remove,        // deleteFile, and the removal of a moved file's source
-    ReadDirectory, // listDirectory
+    ReadDirectory, // listDirectory: the directory opened (`path`)
+    ReadEntry,     // each entry of a listing read: fails like readdir, cutting the listing short
     Open,          // WritableFile: a file opened for writing
     Truncate,      // WritableFile::truncate
 };

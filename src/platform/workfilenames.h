@@ -14,9 +14,13 @@ inline constexpr char kTemporaryNames[] = "fl_.zov";
 inline constexpr char kApprovedInPreview[] = "fl_pre.zov";
 inline constexpr char kUndoOld[] = "undo1.zov";
 inline constexpr char kUndoNew[] = "undo2.zov";
+// Beside each journal: which file each pair moved (device and inode, one pair a line), so
+// that Undo moves back only the files the batch moved.
+inline constexpr char kUndoIdentities[] = "undoid.zov";
 // The cleanup's own journal, in the same form.
 inline constexpr char kCleanupUndoOld[] = "cleanundo1.zov";
 inline constexpr char kCleanupUndoNew[] = "cleanundo2.zov";
+inline constexpr char kCleanupUndoIdentities[] = "cleanundoid.zov";
 inline constexpr char kSiblings[] = "DIR.ZOV";            // the focus cycle's siblings
 inline constexpr char kUnknownSiblings[] = "DIR2.ZOV";    // and those it could not place
 inline constexpr char kWriteTest[] = "~temp.zov";         // the start's write test
@@ -25,6 +29,7 @@ inline constexpr char kSendTo[] = "sendto.zov";           // the send-to list
 inline constexpr char kCleanupScripts[] = "cleanup.zov";  // the saved cleanup scripts
 inline constexpr char kTagJournal[] = "tagundo.zov";      // a tag write's old tails
 inline constexpr char kTagJournalLock[] = "tagundo.lock"; // held while a tag write runs
+inline constexpr char kBatchLock[] = "batch.lock";        // held while a journaled batch runs
 inline constexpr char kTailChanges[] = "tails.zov";       // the journal's appended/cut tails
 inline constexpr char kBreakFiles[] = "fl_2.zov";         // the breaker's list of files
 } // namespace workfile

@@ -2,6 +2,7 @@
 
 #include "platform/fileops.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -12,6 +13,10 @@
 
 namespace zov {
 namespace {
+
+class Texts {
+    Q_DECLARE_TR_FUNCTIONS(Journal)
+};
 
 // Opened for appending: after a pair is taken back (truncated) the next line still goes to
 // the end, never past it.
@@ -59,7 +64,7 @@ bool readTailChanges(const WorkFiles &files, const char *name, qsizetype pairs,
         c.path = line.mid(p4 + 1);
         if (!countOk || !sizeOk || c.afterPairs < 0 || c.afterPairs > pairs || c.size < 0 ||
             (kind != QLatin1String("A") && kind != QLatin1String("C")) || !isJournalPath(c.path) ||
-            c.tail.toHex().size() != p4 - p3 - 1) {
+            !fitsJournalLine(c.path) || c.tail.toHex().size() != p4 - p3 - 1) {
             return last;
         }
         changes->append(c);
@@ -67,7 +72,58 @@ bool readTailChanges(const WorkFiles &files, const char *name, qsizetype pairs,
     return true;
 }
 
+// The identities file, one record a line: the pair's index, the device, the inode. A later
+// line for the same pair wins (a move that copied the file gave it a new identity). Only the
+// last line can be cut short by a crash, while the pair it announced was not yet written.
+bool readIdentities(const WorkFiles &files, const char *name, Journal *journal)
+{
+    bool exists = false;
+    QString error;
+    const QStringList lines = files.read(name, &exists, &error);
+    if (!error.isEmpty()) {
+        return false;
+    }
+    journal->identitiesRecorded = exists;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QStringList parts = lines[i].split(QLatin1Char(' '));
+        bool ok = parts.size() == 3;
+        qlonglong pair = 0;
+        FileIdentity identity;
+        for (qsizetype k = 0; ok && k < 3; ++k) {
+            if (k == 0) {
+                pair = parts[k].toLongLong(&ok);
+                ok = ok && pair >= 0;
+            } else {
+                (k == 1 ? identity.device : identity.inode) = parts[k].toULongLong(&ok);
+            }
+        }
+        if (!ok) {
+            return i == lines.size() - 1;
+        }
+        if (pair < journal->pairs.size()) {
+            journal->pairs[pair].identity = identity;
+        }
+    }
+    return true;
+}
+
 } // namespace
+
+bool fitsJournalLine(QStringView path)
+{
+    for (const QChar c : path) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QString unjournaledNameMessage()
+{
+    return Texts::tr("The name holds a line break or another control character, which the "
+                     "journal cannot hold.");
+}
 
 JournalWriter::JournalWriter(const WorkFiles &files, JournalNames names)
     : m_files(files), m_names(names)
@@ -81,7 +137,7 @@ JournalWriter::~JournalWriter()
 
 void JournalWriter::close()
 {
-    for (int *fd : {&m_old, &m_new, &m_tails}) {
+    for (int *fd : {&m_old, &m_new, &m_tails, &m_ids}) {
         if (*fd >= 0) {
             ::close(*fd);
             *fd = -1;
@@ -95,9 +151,16 @@ bool JournalWriter::create(QString *error)
     QDir().mkpath(m_files.directory()); // a failure shows in the open below
     m_old = openJournalFile(m_files.path(m_names.oldPaths), O_TRUNC, error);
     m_new = m_old < 0 ? -1 : openJournalFile(m_files.path(m_names.newPaths), O_TRUNC, error);
-    m_oldSize = m_newSize = 0;
+    m_oldSize = m_newSize = m_idsSize = 0;
     m_pairs = 0;
     if (m_old < 0 || m_new < 0) {
+        return false;
+    }
+    // Emptied after the paths: a crash in between leaves identities of no pair, which count
+    // for nothing.
+    if (m_names.identities != nullptr &&
+        (m_ids = openJournalFile(m_files.path(m_names.identities), O_TRUNC, error)) < 0) {
+        close();
         return false;
     }
     if (m_names.tails == nullptr) {
@@ -141,16 +204,60 @@ bool JournalWriter::openForAppending(QString *error)
         close();
         return false;
     }
+    if (m_names.identities != nullptr) {
+        const QString ids = m_files.path(m_names.identities);
+        m_ids = openJournalFile(ids, 0, error);
+        if (m_ids < 0) {
+            close();
+            return false;
+        }
+        if (const int s = seekToEnd(m_ids, ids, &m_idsSize); s != 0) {
+            *error = fileErrorText(s, ids);
+            close();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool JournalWriter::writeIdentity(qsizetype pair, const FileIdentity &identity, QString *error)
+{
+    const QByteArray line = QByteArray::number(pair) + ' ' + QByteArray::number(identity.device) +
+                            ' ' + QByteArray::number(identity.inode) + '\n';
+    const QString file = m_files.path(m_names.identities);
+    if (const int e = writeAll(m_ids, line.constData(), line.size(), file); e != 0) {
+        *error = fileErrorText(e, file);
+        return false;
+    }
+    m_idsSize += line.size();
     return true;
 }
 
 bool JournalWriter::append(const QString &oldPath, const QString &newPath, QString *error)
 {
+    // The last guard: a line the reader could not give back as it was is never written.
+    for (const QString *path : {&oldPath, &newPath}) {
+        if (!fitsJournalLine(*path)) {
+            *error = unjournaledNameMessage() + QLatin1Char('\n') + *path;
+            return false;
+        }
+    }
     const QByteArray oldLine = oldPath.toUtf8() + '\n';
     const QByteArray newLine = newPath.toUtf8() + '\n';
     m_oldBefore = m_oldSize;
     m_newBefore = m_newSize;
+    m_idsBefore = m_idsSize;
     m_pairsBefore = m_pairs;
+    // The identity goes first: a pair in the journal always has it. A file that is not there
+    // gets none; its move fails and takes the pair back.
+    m_lastIdentity = m_ids >= 0 ? fileIdentity(oldPath) : std::nullopt;
+    if (m_lastIdentity && !writeIdentity(m_pairs, *m_lastIdentity, error)) {
+        QString second;
+        if (!takeBackLast(&second)) {
+            *error += QLatin1Char('\n') + second;
+        }
+        return false;
+    }
     const QString oldFile = m_files.path(m_names.oldPaths);
     const QString newFile = m_files.path(m_names.newPaths);
     int e = writeAll(m_old, oldLine.constData(), oldLine.size(), oldFile);
@@ -172,9 +279,26 @@ bool JournalWriter::append(const QString &oldPath, const QString &newPath, QStri
     return true;
 }
 
+bool JournalWriter::noteMoved(const QString &newPath, QString *error)
+{
+    if (m_ids < 0 || m_pairs == 0) {
+        return true;
+    }
+    const std::optional<FileIdentity> now = fileIdentity(newPath);
+    if (!now || now == m_lastIdentity) {
+        return true;
+    }
+    m_lastIdentity = now;
+    return writeIdentity(m_pairs - 1, *now, error);
+}
+
 bool JournalWriter::appendTailChange(TailChange::Kind kind, const QString &path, qint64 size,
                                      const QByteArray &tail, QString *error)
 {
+    if (!fitsJournalLine(path)) {
+        *error = unjournaledNameMessage() + QLatin1Char('\n') + path;
+        return false;
+    }
     const QByteArray line =
         QByteArray::number(m_pairs) + '\t' + (kind == TailChange::Kind::Appended ? "A" : "C") +
         '\t' + QByteArray::number(size) + '\t' + tail.toHex() + '\t' + path.toUtf8() + '\n';
@@ -210,6 +334,13 @@ bool JournalWriter::takeBackLast(QString *error)
     }
     m_oldSize = m_oldBefore;
     m_pairs = m_pairsBefore;
+    // An identity left over would name no pair, or the next pair's index until that pair's
+    // own line comes after it: it is taken back as well.
+    if (m_ids >= 0 && ::ftruncate(m_ids, m_idsBefore) != 0) {
+        *error = fileErrorText(errno, m_files.path(m_names.identities));
+        return false;
+    }
+    m_idsSize = m_idsBefore;
     return true;
 }
 
@@ -218,7 +349,7 @@ bool JournalWriter::finish(QString *error)
     bool ok = true;
     for (const auto &[fd, name] :
          {std::pair{&m_old, m_names.oldPaths}, std::pair{&m_new, m_names.newPaths},
-          std::pair{&m_tails, m_names.tails}}) {
+          std::pair{&m_tails, m_names.tails}, std::pair{&m_ids, m_names.identities}}) {
         if (*fd < 0) {
             continue;
         }
@@ -265,19 +396,59 @@ Journal readJournal(const WorkFiles &files, JournalNames names)
     journal.pairs.reserve(n);
     for (qsizetype i = 0; i < n; ++i) {
         // The run journals absolute paths only; a relative one would move files wherever
-        // Undo happens to run.
-        if (!isJournalPath(oldLines[i]) || !isJournalPath(newLines[i])) {
+        // Undo happens to run. No run writes a control character either: a NUL would cut the
+        // path short.
+        if (!isJournalPath(oldLines[i]) || !isJournalPath(newLines[i]) ||
+            !fitsJournalLine(oldLines[i]) || !fitsJournalLine(newLines[i])) {
             journal.state = Journal::State::Damaged;
             journal.pairs.clear();
             return journal;
         }
-        journal.pairs.append({oldLines[i], newLines[i]});
+        journal.pairs.append({oldLines[i], newLines[i], std::nullopt});
     }
-    if (names.tails != nullptr && !readTailChanges(files, names.tails, n, &journal.tails)) {
+    if ((names.tails != nullptr && !readTailChanges(files, names.tails, n, &journal.tails)) ||
+        (names.identities != nullptr && !readIdentities(files, names.identities, &journal))) {
         journal.state = Journal::State::Damaged;
         journal.pairs.clear();
+        journal.tails.clear();
     }
     return journal;
+}
+
+PairUndo pairUndo(const Journal &journal, const JournalPair &pair, bool last)
+{
+    const std::optional<FileIdentity> atNew = fileIdentity(pair.newPath);
+    const std::optional<FileIdentity> atOld = fileIdentity(pair.oldPath);
+    if (journal.identitiesRecorded) {
+        if (pair.identity && atOld == pair.identity) {
+            return PairUndo::PassOver; // it never left, or it is back
+        }
+        if (!atNew) {
+            return atOld ? PairUndo::PassOver : PairUndo::Missing;
+        }
+        return pair.identity && atNew == pair.identity ? PairUndo::MoveBack : PairUndo::NotMovedBy;
+    }
+    // A journal of an older program tells no identities.
+    if (!atNew) {
+        return atOld ? PairUndo::PassOver : PairUndo::Missing;
+    }
+    if (last && atOld) {
+        // A run that ended while it tried a name that another file holds: the attempt was not
+        // taken back yet, and its file never left the old name.
+        return PairUndo::PassOver;
+    }
+    return isRegularFileOrDirectory(pair.newPath) ? PairUndo::MoveBack : PairUndo::NotMovedBy;
+}
+
+QStringList identityLines(const QList<JournalPair> &pairs)
+{
+    QStringList lines;
+    for (qsizetype i = 0; i < pairs.size(); ++i) {
+        if (const std::optional<FileIdentity> &id = pairs[i].identity) {
+            lines << QStringLiteral("%1 %2 %3").arg(i).arg(id->device).arg(id->inode);
+        }
+    }
+    return lines;
 }
 
 bool undoTailChange(const TailChange &change)

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "platform/fileops.h"
 #include "rename/workfiles.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringView>
+
+#include <optional>
 
 namespace zov {
 
@@ -29,13 +33,23 @@ struct TailChange {
 
 // The work files of one journal: the rename run's undo1.zov/undo2.zov with its tail changes,
 // or another operation's own pair. `tails` is nullptr for a journal that records no tails.
+// `identities` names the file beside the pair that records which file each pair moves (see
+// JournalWriter::append); the two files of paths keep their form of one path a line.
 struct JournalNames {
     const char *oldPaths;
     const char *newPaths;
     const char *tails;
+    const char *identities;
 };
 inline constexpr JournalNames kRenameJournal{workfile::kUndoOld, workfile::kUndoNew,
-                                             workfile::kTailChanges};
+                                             workfile::kTailChanges, workfile::kUndoIdentities};
+
+// Whether a path can stand on a line of a journal and be read back as it was: it holds no line
+// feed, carriage return, NUL nor any other control character (U+0000 to U+001F, U+007F). Every
+// batch leaves a file whose path cannot (named, with unjournaledNameMessage()), and the writer
+// refuses it as well.
+bool fitsJournalLine(QStringView path);
+QString unjournaledNameMessage();
 
 class JournalWriter {
 public:
@@ -49,9 +63,14 @@ public:
     [[nodiscard]] bool create(QString *error);
     // Goes on with the journal that an earlier step of the same operation wrote.
     [[nodiscard]] bool openForAppending(QString *error);
-    // Appends the pair, one line to each file, each in one write to the file system. When a
-    // write fails the pair is taken back.
+    // Appends the pair, one line to each file, each in one write to the file system: first
+    // the identity of the file at `oldPath` (the file about to be moved), then the paths. A
+    // path that fitsJournalLine refuses is not written (false). When a write fails the pair is
+    // taken back.
     [[nodiscard]] bool append(const QString &oldPath, const QString &newPath, QString *error);
+    // After the move of the last pair: when the file at `newPath` is no longer the one
+    // recorded (a move to another file system copies it), its new identity is recorded too.
+    [[nodiscard]] bool noteMoved(const QString &newPath, QString *error);
     // Takes the last pair back (its move failed).
     [[nodiscard]] bool takeBackLast(QString *error);
     // Records a tail that is about to be appended, or that was just cut, after the pairs
@@ -64,22 +83,30 @@ public:
 private:
     void close();
 
+    [[nodiscard]] bool writeIdentity(qsizetype pair, const FileIdentity &identity, QString *error);
+
     const WorkFiles &m_files;
     JournalNames m_names;
     int m_old = -1;
     int m_new = -1;
     int m_tails = -1;
+    int m_ids = -1;
     qsizetype m_pairs = 0;
     qint64 m_oldSize = 0;
     qint64 m_newSize = 0;
+    qint64 m_idsSize = 0;
     qint64 m_oldBefore = 0;
     qint64 m_newBefore = 0;
+    qint64 m_idsBefore = 0;
     qsizetype m_pairsBefore = 0;
+    std::optional<FileIdentity> m_lastIdentity; // of the last pair appended
 };
 
 struct JournalPair {
     QString oldPath;
     QString newPath;
+    // The file the pair moved, when recorded; the last one recorded for the pair counts.
+    std::optional<FileIdentity> identity;
 };
 
 struct Journal {
@@ -92,12 +119,32 @@ struct Journal {
     State state = State::Missing;
     QList<JournalPair> pairs;
     QList<TailChange> tails; // in the order they were made
+    // The identities file is there: a journal of this program, not of an older one.
+    bool identitiesRecorded = false;
 };
 
-// Both files as they are. A file that cannot be read, or a pair that is not of two absolute
-// paths, makes the journal damaged: Undo then moves nothing and keeps it.
+// Both files as they are. A file that cannot be read, a pair that is not of two absolute paths
+// or holds a control character, or a line of identities that is not one, makes the journal
+// damaged: Undo then moves nothing and keeps it.
 Journal readJournal(const WorkFiles &files, JournalNames names = kRenameJournal);
 bool isJournalPath(const QString &path);
+
+// What Undo does with one pair of a journal read with readJournal. A journal with identities
+// moves a pair back only when the file at the new path is the very file the batch moved there;
+// one without (from an older program) only when the new path holds a regular file or a
+// directory itself. The move back never replaces a file at the old path.
+enum class PairUndo {
+    MoveBack,
+    PassOver,   // the move never happened, or the file is back at its old path
+    Missing,    // neither path holds the file any more
+    NotMovedBy, // the new path holds a file that the batch did not move there: left alone
+};
+// `last`: the journal's last pair, which a crash may have left while its move was tried.
+PairUndo pairUndo(const Journal &journal, const JournalPair &pair, bool last);
+
+// The lines of an identities file for `pairs` (index, device and inode), for a journal
+// written anew with fewer pairs.
+QStringList identityLines(const QList<JournalPair> &pairs);
 
 // Takes one tail change back on the file at its path: an appended tail (or the part of it that
 // was written before a crash) is cut off, a cut tail appended again. A file that shows neither

@@ -1,5 +1,6 @@
 #include "rename/renamerun.h"
 
+#include "platform/batchlock.h"
 #include "platform/fileops.h"
 #include "platform/playerplaylist.h"
 #include "rename/journal.h"
@@ -31,12 +32,7 @@ bool isUsableName(const QString &name)
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) {
         return false;
     }
-    for (const QChar c : name) {
-        if (c == QLatin1Char('/') || c.unicode() < 0x20) {
-            return false;
-        }
-    }
-    return true;
+    return !name.contains(QLatin1Char('/')) && fitsJournalLine(name);
 }
 
 // A name that an earlier run gave with a collision suffix, "name (2).mp3": the suffix is no
@@ -50,12 +46,6 @@ bool carriesCollisionSuffixOf(const TagInfo &tag, const QString &name, const Ren
     }
     const std::optional<QString> base = composeRunName(tag, m.captured(1) + m.captured(3), s);
     return base && *base + QStringLiteral(" (") + m.captured(2) + QStringLiteral(").mp3") == name;
-}
-
-// Paths that a line of a work file cannot hold.
-bool fitsOneLine(const QString &path)
-{
-    return !path.contains(QLatin1Char('\n')) && !path.contains(QLatin1Char('\r'));
 }
 
 // The sorted MP3 files (or subdirectories) of one directory; one that cannot be read is
@@ -162,7 +152,9 @@ QStringList RenameRun::filesOf(const QStringList &dirs, int *directories,
     if (!m_in.selection.isEmpty()) {
         for (const QString &name : m_in.selection) {
             const QString path = QDir::isAbsolutePath(name) ? name : m_in.directory + name;
-            setAttributesNormal(path); // a rename shows what it did not mend
+            if (!m_in.preview) {
+                setAttributesNormal(path); // a rename shows what it did not mend
+            }
             files << path;
         }
         *directories = 1;
@@ -172,7 +164,8 @@ QStringList RenameRun::filesOf(const QStringList &dirs, int *directories,
         bool any = false;
         for (const QString &name : entriesOf(d, false, unreadable)) {
             const QString path = d + name;
-            if (setAttributesNormalAndGetSize(path) > 144) {
+            // A preview changes nothing on disk, not even the attributes.
+            if ((m_in.preview ? fileSize(path) : setAttributesNormalAndGetSize(path)) > 144) {
                 files << path;
                 any = true;
             }
@@ -209,7 +202,7 @@ bool RenameRun::collectFiles(QStringList *files, int *directories)
 
     QStringList usable;
     for (const QString &f : std::as_const(*files)) {
-        if (fitsOneLine(f)) {
+        if (fitsJournalLine(f)) { // a path a line of a work file holds
             usable << f;
         } else {
             m_result.failed << f;
@@ -234,6 +227,10 @@ RenameOutcome RenameRun::journaledRename(const QString &from, const QString &to,
     const RenameOutcome r = m_release->rename(from, to, mayReleasePlayer);
     if (!r.ok() && !m_journal->takeBackLast(&error)) {
         // The journal names a move that did not happen: Undo passes over such a pair.
+        endWithError(workFileErrorMessage(error));
+    }
+    if (r.ok() && !m_journal->noteMoved(to, &error)) {
+        // Undo leaves the file where it is now, and names it.
         endWithError(workFileErrorMessage(error));
     }
     return r;
@@ -424,7 +421,10 @@ void RenameRun::renameAll(QStringList paths, int directories, bool structureMode
     }
 
     const ByteReplacement replacement(s.replacementChars);
-    TagReadAhead reads(paths, {&replacement});
+    TagReadOptions options;
+    options.replacement = &replacement;
+    options.keepAttributes = m_in.preview;
+    TagReadAhead reads(paths, options);
     QString previousDirectory;
     int directoryPosition = 0;
     qsizetype i = 0;
@@ -478,6 +478,18 @@ void RenameRun::finishRun()
 
 RenameRunResult RenameRun::run()
 {
+    // A run holds WorkDir from its structure step to its last rename; a preview changes no
+    // journal and takes no lock.
+    std::optional<BatchLock> lock;
+    if (!m_in.preview) {
+        lock.emplace(m_in.workDir, m_in.waitForBatch ? FileLock::Wait::Yes : FileLock::Wait::No);
+        if (!lock->held()) {
+            m_ui.inform(BoxKind::Error, lock->refusal());
+            m_result = {};
+            m_result.busy = true;
+            return m_result;
+        }
+    }
     WorkFiles files(m_in.workDir);
     JournalWriter journal(files);
     PlayerRelease release(m_player, m_playlist, m_ui);

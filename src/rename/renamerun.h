@@ -49,11 +49,14 @@ struct RenameInputs {
     bool create = false;      // structure step before the renames
     bool reorganize = false;
     QString workDir;
+    // A run waits for another batch on WorkDir to end (see BatchLock) instead of stopping.
+    bool waitForBatch = false;
 };
 
 struct RenamedFile {
     QString from;
     QString to;
+    bool operator==(const RenamedFile &) const = default;
 };
 
 struct RenameRunResult {
@@ -62,6 +65,7 @@ struct RenameRunResult {
     QList<PreviewRow> rows; // preview only
     QStringList failed;     // files a rename failed for, under the names they have now
     bool completed = false; // false: cancelled, or ended by an error on a work file
+    bool busy = false;      // another batch held WorkDir: nothing was done
 };
 
 // The rename run: every MP3 file of a directory (with its subdirectories, or the selected

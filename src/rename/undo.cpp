@@ -1,5 +1,6 @@
 #include "rename/undo.h"
 
+#include "platform/batchlock.h"
 #include "platform/fileops.h"
 #include "platform/playerplaylist.h"
 #include "rename/journal.h"
@@ -77,6 +78,17 @@ QString UndoRun::notMovedBackMessage(const QStringList &paths)
            paths.join(QLatin1Char('\n'));
 }
 
+QString UndoRun::leftMessage(const QList<RenamedFile> &pairs)
+{
+    QStringList lines;
+    for (const RenamedFile &p : pairs) {
+        lines << p.from + QStringLiteral(" -> ") + p.to;
+    }
+    return Texts::tr("These files were not moved back: the last batch did not move them where "
+                     "they are now, so they stay there:\n\n") +
+           lines.join(QLatin1Char('\n'));
+}
+
 QString UndoRun::damagedMessage()
 {
     return Texts::tr("The UNDO-information is damaged (its two files do not match).\n\nNo file "
@@ -90,30 +102,46 @@ UndoRun::UndoRun(QString workDir, RenameSession &session, Interaction &interacti
 {
 }
 
-void UndoRun::moveBack(const JournalPair &p, PlayerRelease &release, UndoResult &result,
-                       QHash<QString, qsizetype> &restoredTo)
+bool UndoRun::moveBack(const Journal &journal, qsizetype index, PlayerRelease &release,
+                       UndoResult &result, QHash<QString, qsizetype> &restoredTo)
 {
-    if (!QFileInfo::exists(p.newPath)) {
-        if (!QFileInfo::exists(p.oldPath)) {
-            result.failed << p.newPath;
-        }
-        return; // the move this pair announced never happened
+    const JournalPair &p = journal.pairs[index];
+    switch (pairUndo(journal, p, index == journal.pairs.size() - 1)) {
+    case PairUndo::PassOver:
+        return true;
+    case PairUndo::Missing:
+        result.failed << p.newPath;
+        return true;
+    case PairUndo::NotMovedBy:
+        result.left.append({p.newPath, p.oldPath});
+        return false;
+    case PairUndo::MoveBack:
+        break;
     }
     setAttributesNormal(p.newPath); // a rename shows what this did not mend
+    // The directories made for the way back go again when the move fails.
+    QStringList made;
+    for (QString d = parentOf(p.oldPath); !d.isEmpty() && !QFileInfo::exists(d); d = parentOf(d)) {
+        made.prepend(d);
+    }
     if (!QDir().mkpath(parentOf(p.oldPath)) || !release.rename(p.newPath, p.oldPath).ok()) {
+        for (qsizetype i = made.size() - 1; i >= 0; --i) {
+            (void)QDir().rmdir(made[i]);
+        }
         result.failed << p.newPath;
-        return;
+        return true;
     }
     // A file that moved twice (through a temporary name) is one file moved back.
     if (const auto it = restoredTo.find(p.newPath); it != restoredTo.end()) {
-        const qsizetype index = *it;
+        const qsizetype at = *it;
         restoredTo.erase(it);
-        result.restored[index].to = p.oldPath;
-        restoredTo.insert(p.oldPath, index);
+        result.restored[at].to = p.oldPath;
+        restoredTo.insert(p.oldPath, at);
     } else {
         restoredTo.insert(p.oldPath, result.restored.size());
         result.restored.append({p.newPath, p.oldPath});
     }
+    return true;
 }
 
 bool UndoRun::begin()
@@ -137,6 +165,16 @@ bool UndoRun::begin()
 UndoResult UndoRun::run()
 {
     UndoResult result;
+    if (!m_session.undoEnabled) {
+        return result;
+    }
+    // Held from the question on: the journal is read and removed by this batch alone.
+    const BatchLock lock(m_workDir, m_waitForBatch ? FileLock::Wait::Yes : FileLock::Wait::No);
+    if (!lock.held()) {
+        m_ui.inform(BoxKind::Error, lock.refusal());
+        result.busy = true;
+        return result;
+    }
     if (!begin()) {
         return result;
     }
@@ -154,6 +192,7 @@ UndoResult UndoRun::run()
     release.begin();
     m_host.setFileListEnabled(false);
     QHash<QString, qsizetype> restoredTo; // where each restored file is now
+    QSet<qsizetype> left;                 // the pairs moveBack left alone
     const qsizetype n = journal.pairs.size();
     m_progress.setFiles(int(n), 0);
     // Newest move first: a file that moved twice, or into a name another file left, goes back
@@ -171,26 +210,26 @@ UndoResult UndoRun::run()
         m_progress.processPendingEvents();
         m_progress.setFiles(int(n), int(n - i));
         undoTailsAfter(i + 1);
-        const JournalPair &p = journal.pairs[i];
-        if (i == n - 1 && QFileInfo::exists(p.oldPath) && QFileInfo::exists(p.newPath)) {
-            // A run that ended while it tried a name that another file holds: the attempt was
-            // not taken back yet, and its file never left the old name.
-            continue;
+        if (!moveBack(journal, i, release, result, restoredTo)) {
+            left.insert(i);
         }
-        moveBack(p, release, result, restoredTo);
     }
     undoTailsAfter(0);
     m_progress.setFiles(0, 0);
 
+    // The directories the batch moved files into, not those of the files it leaves alone.
     QStringList moved;
-    for (const JournalPair &p : journal.pairs) {
-        moved << parentOf(p.newPath);
+    for (qsizetype i = 0; i < n; ++i) {
+        if (!left.contains(i)) {
+            moved << parentOf(journal.pairs[i].newPath);
+        }
     }
     removeEmptyDirectories(moved, mountRoots());
 
     m_host.setFileListEnabled(true);
     m_session.undoEnabled = false;
-    for (const char *name : {workfile::kUndoOld, workfile::kUndoNew, workfile::kTailChanges}) {
+    for (const char *name : {workfile::kUndoOld, workfile::kUndoNew, workfile::kTailChanges,
+                             workfile::kUndoIdentities}) {
         if (QString error; !files.remove(name, &error)) {
             m_ui.inform(BoxKind::Error, RenameRun::notRemovedMessage(error));
         }
@@ -200,6 +239,9 @@ UndoResult UndoRun::run()
     m_host.unlockCommands();
     if (!result.failed.isEmpty()) {
         m_ui.inform(BoxKind::Warning, notMovedBackMessage(result.failed));
+    }
+    if (!result.left.isEmpty()) {
+        m_ui.inform(BoxKind::Warning, leftMessage(result.left));
     }
     return result;
 }

@@ -69,7 +69,7 @@ bool canCarryName(const QString &name)
         return false;
     }
     for (const QChar c : name) {
-        if (c.unicode() < 0x20) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f) { // no name the journal cannot hold
             return false;
         }
     }

@@ -196,6 +196,10 @@ StructureBreaker::Plan StructureBreaker::plan(Interaction &interaction, Progress
         taken.insert(e.name);
     }
     for (FileMove &m : plan.moves) {
+        if (!fitsJournalLine(m.from)) {
+            plan.refused.append({m.from, unjournaledNameMessage()});
+            continue; // stays where it is, `to` empty
+        }
         int n = 1;
         while (taken.contains(targetName(m, n)) && n < kMaxNumber) {
             ++n;
@@ -215,6 +219,9 @@ bool StructureBreaker::moveOne(FileMove &m, JournalWriter &journal, Interaction 
         report.ended = true;
         return false;
     };
+    if (m.to.isEmpty()) {
+        return true; // refused by the plan
+    }
     setAttributesNormal(m.from);
     if (!m.tail.isEmpty()) {
         // Journaled first: Undo cuts off whatever part of the tail was written.
@@ -243,7 +250,7 @@ bool StructureBreaker::moveOne(FileMove &m, JournalWriter &journal, Interaction 
             m.to = to;
             report.moves.append({m.from, to, StructureReport::MoveKind::Break, EntryState::Stays,
                                  !m.tail.isEmpty()});
-            return true;
+            return journal.noteMoved(to, &error) || end();
         }
         if (!journal.takeBackLast(&error)) {
             return end();
@@ -264,6 +271,7 @@ bool StructureBreaker::apply(Plan &plan, JournalWriter &journal, Interaction &in
                              Progress &progress, StructureReport &report) const
 {
     const int n = int(plan.moves.size());
+    report.failed += plan.refused;
     progress.setFiles(n, 0);
     for (qsizetype i = 0; i < plan.moves.size(); ++i) {
         progress.processPendingEvents();

@@ -40,6 +40,9 @@ public:
         QList<TagInfo> presentTags; // their tags (read for a reorganization only)
         QList<FileMove> moves;      // in order: per directory, its MP3 files, then its others
         bool heldBack = false;      // a directory holding MP3 files is not emptied
+        // Files whose path or target the journal cannot hold (fitsJournalLine): they stay,
+        // their `to` empty.
+        QList<StructureReport::Failure> refused;
     };
     // Walks the tree and reads the tags; changes nothing.
     Plan plan(Interaction &interaction, Progress &progress) const;
@@ -48,7 +51,8 @@ public:
 
     // Appends the attachments' tails, moves the files (each pair journaled before its move),
     // then removes the directories that are empty, deepest first. `plan.moves[i].to` becomes
-    // the name the file got. False when a file error ended the break early.
+    // the name the file got (empty: it stays). The refused files are reported as failed. False
+    // when a file error ended the break early.
     bool apply(Plan &plan, JournalWriter &journal, Interaction &interaction, Progress &progress,
                StructureReport &report) const;
 

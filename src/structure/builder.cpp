@@ -30,8 +30,7 @@ bool isPlainName(const QString &name)
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) {
         return false;
     }
-    return std::none_of(name.begin(), name.end(),
-                        [](QChar c) { return c == QLatin1Char('/') || c.unicode() < 0x20; });
+    return !name.contains(QLatin1Char('/')) && fitsJournalLine(name);
 }
 
 // Makes `dir` and its missing parents; `made` gets the ones this made, outermost first.
@@ -85,7 +84,7 @@ QString directoryNameFromTag(const QString &text, const QString &replacements)
         }
         // A replacement character that is itself not allowed, or a control character (a
         // line break would split a line of the journal), becomes "_".
-        if (isForbiddenNameChar(c.unicode()) || c.unicode() < 0x20) {
+        if (isForbiddenNameChar(c.unicode()) || !fitsJournalLine(QStringView(&c, 1))) {
             c = QLatin1Char('_');
         }
     }
@@ -251,6 +250,10 @@ StructureBuilder::Plan StructureBuilder::plan(QList<BuildItem> items) const
         if (t.path == item.path && !item.attachment()) {
             t.path.clear();
         }
+        if (!t.path.isEmpty() && (!fitsJournalLine(item.path) || !fitsJournalLine(t.path))) {
+            p.refused.append({item.path, unjournaledNameMessage()});
+            t.path.clear();
+        }
         p.targets.push_back(t);
     }
     QList<int> numbers(used.begin(), used.end());
@@ -290,6 +293,7 @@ void StructureBuilder::describe(const Plan &plan, StructureReport &report)
 {
     report.cdr = plan.cdr;
     report.overflow = plan.overflow;
+    report.failed += plan.refused;
     const std::vector<qsizetype> entryOf = entryIndexes(plan);
     for (qsizetype i = 0; i < plan.items.size(); ++i) {
         const BuildItem &item = plan.items[i];
@@ -350,6 +354,11 @@ bool StructureBuilder::moveItem(const BuildItem &item, const Target &t, JournalW
         noteUnmoved(item, false, report);
         return true;
     }
+    if (!journal.noteMoved(t.path, &error)) {
+        report.moves.append(
+            {item.origin, t.path, StructureReport::MoveKind::Build, t.state, item.attachment()});
+        return end(workFileErrorMessage(error));
+    }
     report.moves.append(
         {item.origin, t.path, StructureReport::MoveKind::Build, t.state, item.attachment()});
     if (item.attachment()) {
@@ -370,6 +379,7 @@ bool StructureBuilder::apply(const Plan &plan, JournalWriter &journal, Interacti
 {
     report.cdr = plan.cdr;
     report.overflow = plan.overflow;
+    report.failed += plan.refused;
     const std::vector<qsizetype> entryOf = entryIndexes(plan);
     const int n = int(plan.items.size());
     progress.setFiles(n, 0);

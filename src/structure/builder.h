@@ -65,6 +65,8 @@ public:
         std::vector<Target> targets;   // per entry
         QList<StructureReport::Cdr> cdr;
         bool overflow = false; // packing on, and a group too large for a CD-R
+        // Files whose path or target the journal cannot hold (fitsJournalLine): they stay.
+        QList<StructureReport::Failure> refused;
     };
     // Classifies and packs the items and gives every entry its target. Changes nothing.
     Plan plan(QList<BuildItem> items) const;

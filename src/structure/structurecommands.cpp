@@ -83,6 +83,20 @@ QString StructureCommands::notMovedMessage(const QList<StructureReport::Failure>
            lines.join(QLatin1Char('\n'));
 }
 
+bool StructureCommands::lock(std::optional<BatchLock> &held, StructureReport &report)
+{
+    if (!m_in.apply) {
+        return true; // a plan changes nothing
+    }
+    held.emplace(m_in.workDir, m_in.waitForBatch ? FileLock::Wait::Yes : FileLock::Wait::No);
+    if (held->held()) {
+        return true;
+    }
+    m_ui.inform(BoxKind::Error, held->refusal());
+    report.busy = true;
+    return false;
+}
+
 void StructureCommands::begin(const QString &status, bool onlyGoButton)
 {
     m_host.lockCommands(onlyGoButton);
@@ -96,7 +110,7 @@ void StructureCommands::begin(const QString &status, bool onlyGoButton)
 
 void StructureCommands::finish(StructureReport &report)
 {
-    report.applied = m_in.apply && !report.cancelled;
+    report.applied = m_in.apply && !report.cancelled && !report.busy;
     m_progress.setFiles(0, 0);
     if (report.applied && !report.failed.isEmpty()) {
         m_ui.inform(BoxKind::Warning, notMovedMessage(report.failed));
@@ -167,6 +181,10 @@ void StructureCommands::endJournal(JournalWriter &journal, StructureReport &repo
 StructureReport StructureCommands::create()
 {
     StructureReport report;
+    std::optional<BatchLock> held;
+    if (!lock(held, report)) {
+        return report;
+    }
     begin(Texts::tr("creating directory-structure"), false);
     QStringList paths;
     if (m_in.files.isEmpty()) {
@@ -200,6 +218,10 @@ StructureReport StructureCommands::create()
 StructureReport StructureCommands::breakStructure()
 {
     StructureReport report;
+    std::optional<BatchLock> held;
+    if (!lock(held, report)) {
+        return report;
+    }
     m_host.lockCommands(false);
     if (!StructureBreaker::hasSubdirectories(m_in.directory)) {
         finish(report); // nothing to break
@@ -216,10 +238,13 @@ StructureReport StructureCommands::breakStructure()
     StructureBreaker::Plan plan = breaker.plan(m_ui, m_progress);
     if (!m_in.apply) {
         for (const StructureBreaker::FileMove &m : std::as_const(plan.moves)) {
-            report.moves.append(
-                {m.from, m.to, StructureReport::MoveKind::Break, EntryState::Stays, false});
+            if (!m.to.isEmpty()) {
+                report.moves.append(
+                    {m.from, m.to, StructureReport::MoveKind::Break, EntryState::Stays, false});
+            }
         }
-        report.directoriesKept = plan.heldBack;
+        report.failed += plan.refused;
+        report.directoriesKept = plan.heldBack || !plan.refused.isEmpty();
     } else {
         const WorkFiles files(m_in.workDir);
         JournalWriter journal(files);
@@ -236,6 +261,10 @@ StructureReport StructureCommands::breakStructure()
 StructureReport StructureCommands::reorganize()
 {
     StructureReport report;
+    std::optional<BatchLock> held;
+    if (!lock(held, report)) {
+        return report;
+    }
     begin(Texts::tr("analysing directory-structure"), false);
     const StructureBreaker breaker(m_in.directory, BreakMode::Reorganize);
     const StructureBuilder builder(m_in.directory, m_in.settings, m_in.replacements);
@@ -243,8 +272,9 @@ StructureReport StructureCommands::reorganize()
     if (!m_in.apply) {
         StructureReport built;
         StructureBuilder::describe(builder.plan(StructureBreaker::buildItems(broken)), built);
+        report.failed += broken.refused;
         mergeInto(report, built);
-        report.directoriesKept = broken.heldBack;
+        report.directoriesKept = broken.heldBack || !broken.refused.isEmpty();
         finish(report);
         return report;
     }

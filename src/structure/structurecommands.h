@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/batchlock.h"
 #include "platform/host.h"
 #include "platform/interaction.h"
 #include "platform/player.h"
@@ -25,6 +26,7 @@ struct StructureCommandInputs {
     bool apply = true;                  // false: a plan, nothing on disk changes
     std::optional<BreakMode> breakMode; // break: chosen already; else the questions choose
     bool keepLocked = false;            // a rename run goes on with the window locked
+    bool waitForBatch = false;          // wait for another batch on WorkDir to end (see BatchLock)
 };
 
 // The directory structure commands: create (the build), break, and reorganize (a break, then
@@ -47,6 +49,9 @@ public:
     static QString notMovedMessage(const QList<StructureReport::Failure> &failed);
 
 private:
+    // A command that changes the disk holds WorkDir's batch lock throughout; false (told, and
+    // in `report`) when another batch holds it.
+    bool lock(std::optional<BatchLock> &held, StructureReport &report);
     void begin(const QString &status, bool onlyGoButton);
     void finish(StructureReport &report);
     bool confirmOverflow(bool overflow, StructureReport &report);

@@ -39,6 +39,7 @@ struct StructureReport {
     bool cancelled = false;       // a question was answered so that nothing (more) was done
     bool directoriesKept = false; // the breaker could not remove every directory it emptied
     bool ended = false;           // a file error ended the command early
+    bool busy = false;            // another batch held WorkDir: nothing was done
 };
 
 } // namespace zov

@@ -471,7 +471,9 @@ void MainWindow::showLiveName(bool readTag)
         return;
     }
     if (readTag || m_lastTagPath != selected.first()) {
-        m_lastTag = get_id3tag(selected.first(), m_interaction);
+        TagReadOptions options;
+        options.keepAttributes = true; // a look at the file changes nothing on it
+        m_lastTag = get_id3tag(selected.first(), m_interaction, options);
         m_lastTagPath = selected.first();
     }
     if (!m_lastTag.tagPresent) {

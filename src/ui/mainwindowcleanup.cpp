@@ -16,7 +16,10 @@ MainWindow::CleanupActions MainWindow::cleanupActions()
     return {[](const CleanupInputs &in, Interaction &interaction, Progress &progress, Host &host) {
                 return CleanupRun(in, interaction, progress, host).run();
             },
-            &undoCleanup, &cleanupUndoAvailable};
+            [](const QString &workDir, Interaction &interaction, Progress &progress, Host &host) {
+                return undoCleanup(workDir, interaction, progress, host);
+            },
+            &cleanupUndoAvailable};
 }
 
 void MainWindow::setCleanupActions(CleanupActions actions)

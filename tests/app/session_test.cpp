@@ -1,5 +1,10 @@
 #include "app/session.h"
+#include "app/structurestep.h"
+#include "cleanup/cleanuprun.h"
+#include "platform/batchlock.h"
+#include "platform/filelock.h"
 #include "platform/instancechannel.h"
+#include "platform/language.h"
 #include "support/fixtures.h"
 #include "support/scriptedanswerer.h"
 
@@ -52,6 +57,110 @@ TEST_F(SessionTest, UndoFollowsTheJournal)
         session.updateUndoAvailability();
         EXPECT_EQ(session.renameSession().undoEnabled, c.available);
     }
+}
+
+// The progress of a batch that, on each file, sees whether another process could take the
+// work directory's batch lock: it must never.
+class LockWatch final : public Progress {
+public:
+    explicit LockWatch(QString workDir) : m_lock(BatchLock::path(workDir)) {}
+    void setFiles(int, int) override {}
+    void setDirectories(int, int) override {}
+    void setStatus(const QString &) override {}
+    void processPendingEvents() override
+    {
+        ++looks;
+        const FileLock other(m_lock, FileLock::Wait::No);
+        free += other.locked() ? 1 : 0;
+    }
+    int looks = 0;
+    int free = 0;
+
+private:
+    QString m_lock;
+};
+
+// The window's batches, as the session runs them: while another process holds the work
+// directory, each stops with the message and changes nothing; a rename with the build before
+// it holds the directory from the build's first move to its last rename.
+TEST_F(SessionTest, OneBatchAtATimeHoldsTheWorkDirectory)
+{
+    const QString music = dir.filePath("music");
+    ASSERT_TRUE(QDir().mkpath(music + "/sub"));
+    test::writeFile(music + "/sub/a_x.mp3", test::taggedSong("One", 1, "A", "B"));
+    test::writeFile(music + "/b_x.mp3", test::taggedSong("Two", 1, "A", "B"));
+    test::ScriptedAnswerer answers;
+    Session session(locations(), answers);
+    ASSERT_TRUE(session.loadSettings(kNominalScreen));
+    NoHost host;
+    LockWatch watch(locations().workDir);
+    // An earlier batch's journal, which no refused batch may touch.
+    RenameInputs run;
+    run.directory = music;
+    run.includeSubdirectories = true;
+    run.create = true;
+    SessionStructureStep step(session, host, watch, music, {});
+    const RenameRunResult first = session.rename(run, host, watch, &step);
+    ASSERT_TRUE(first.completed);
+    ASSERT_EQ(first.renamed.size(), 2);
+    EXPECT_GT(watch.looks, 2);
+    EXPECT_EQ(watch.free, 0) << "the lock is held through the build and the renames";
+    const test::Snapshot before = test::snapshot(music);
+    const test::Snapshot journal = test::snapshot(locations().workDir);
+
+    const FileLock other(BatchLock::path(locations().workDir), FileLock::Wait::No);
+    ASSERT_TRUE(other.locked());
+    NoProgress progress;
+    const QString busy = BatchLock::busyMessage(locations().workDir);
+    session.renameSession().undoEnabled = true;
+    session.renameSession().journalFromThisSession = true;
+    answers.expect(BoxKind::Error, busy);
+    EXPECT_TRUE(session.rename(run, host, progress, &step).busy);
+    answers.expect(BoxKind::Error, busy);
+    EXPECT_TRUE(session.undo(host, progress).busy);
+    for (const Session::StructureCommand command :
+         {Session::StructureCommand::Create, Session::StructureCommand::Break,
+          Session::StructureCommand::Reorganize}) {
+        StructureCommandInputs in;
+        in.directory = music;
+        in.settings = session.structureSettings();
+        in.breakMode = BreakMode::All;
+        answers.expect(BoxKind::Error, busy);
+        const StructureReport r = session.structure(command, in, host, progress);
+        EXPECT_TRUE(r.busy);
+        EXPECT_FALSE(r.applied);
+    }
+    CleanupInputs cleanup;
+    cleanup.paths = {music + "/b_x.mp3"};
+    cleanup.script = "_x:";
+    cleanup.workDir = locations().workDir;
+    cleanup.allFiles = true;
+    answers.expect(BoxKind::Error, busy);
+    EXPECT_TRUE(CleanupRun(cleanup, answers, progress, host).run().busy);
+    answers.expect(BoxKind::Error, busy);
+    EXPECT_TRUE(undoCleanup(locations().workDir, answers, progress, host).busy);
+    EXPECT_EQ(test::differences(before, test::snapshot(music)), "");
+    EXPECT_EQ(test::differences(journal, test::snapshot(locations().workDir)), "");
+
+    // A preview and a plan change no journal: they run.
+    RenameInputs preview = run;
+    preview.preview = true;
+    EXPECT_TRUE(session.rename(preview, host, progress).completed);
+    StructureCommandInputs plan;
+    plan.directory = music;
+    plan.settings = session.structureSettings();
+    plan.apply = false;
+    EXPECT_FALSE(session.structure(Session::StructureCommand::Create, plan, host, progress).busy);
+}
+
+TEST(BatchLockMessages, SpeakGerman)
+{
+    setLanguage(Language::German);
+    const QString busy = BatchLock::busyMessage("/w");
+    const QString failed = BatchLock("/proc/no such place", FileLock::Wait::No).refusal();
+    setLanguage(Language::English);
+    EXPECT_TRUE(busy.startsWith("Auf diesem Arbeitsverzeichnis läuft schon")) << busy.toStdString();
+    EXPECT_TRUE(failed.startsWith("Das Arbeitsverzeichnis konnte")) << failed.toStdString();
 }
 
 TEST_F(SessionTest, AShutdownThatCannotSaveSaysSo)

@@ -339,6 +339,86 @@ TEST_F(CliRename, PreviewApplyAndUndoAsJson)
     EXPECT_EQ(zov({QStringLiteral("undo"), QStringLiteral("--yes")}).exitCode, 1); // nothing left
 }
 
+// With nothing to undo, undo says so and exits 1, and still gives the document a script reads,
+// as cleanup --undo does.
+TEST_F(CliRename, NothingToUndoStillGivesTheDocument)
+{
+    for (const QStringList &command : {QStringList{"undo"}, QStringList{"cleanup", "--undo"}}) {
+        SCOPED_TRACE(command.join(' ').toStdString());
+        const auto r = zov(QStringList{"--json", "--yes"} + command);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains("to undo")) << r.err.toStdString();
+        const QJsonObject o = QJsonDocument::fromJson(r.out).object();
+        EXPECT_EQ(o.value("restored"), QJsonValue(QJsonArray())) << r.out.toStdString();
+        EXPECT_EQ(o.value("failed"), QJsonValue(QJsonArray()));
+        EXPECT_TRUE(o.value("messages").isArray());
+    }
+}
+
+// "cd c; zov-cli rename *" where a file is named like an option: the shell puts the name on
+// the line as a word that zov-cli would take for the option. Such a word is a usage error that
+// says to put "--" before the files; after "--" every word is a file, and options still go
+// anywhere before it (or anywhere on a line without such files).
+TEST_F(CliRename, AFileNamedLikeAnOptionIsNeverTakenForIt)
+{
+    const QString c = dir.filePath("c");
+    QDir().mkpath(c);
+    for (const char *name : {"--apply", "--json", "a.mp3"}) {
+        file("c/" + QString::fromLatin1(name), taggedFile(name));
+    }
+    QDir().mkpath(dir.filePath("x"));
+    file("x/b.mp3", taggedFile("Other"));
+    QStringList star = QDir(c).entryList(QDir::Files); // what the shell makes of "*"
+    star.sort();
+    ASSERT_EQ(star, (QStringList{"--apply", "--json", "a.mp3"}));
+    const auto zovIn = [this](const QString &cwd, const QStringList &arguments) {
+        return test::runTool(
+            ZOV_CLI_PATH,
+            QStringList{"--config-dir", dir.filePath("config"), "--work-dir", work()} + arguments,
+            {}, cwd);
+    };
+    const auto names = [&c] {
+        QStringList n = QDir(c).entryList(QDir::Files);
+        n.sort();
+        return n;
+    };
+
+    const struct {
+        const char *what;
+        QStringList arguments;
+    } refused[] = {
+        {"the pattern", QStringList{"rename"} + star},
+        {"an option before it", QStringList{"rename", "--recursive"} + star},
+        {"no option at all", QStringList{"rename", "--loud", "a.mp3"}},
+    };
+    file("c/--loud", "a file, no option");
+    for (const auto &r : refused) {
+        SCOPED_TRACE(r.what);
+        const test::ToolResult result = zovIn(c, r.arguments);
+        EXPECT_EQ(result.exitCode, 2) << result.out.toStdString();
+        EXPECT_TRUE(result.err.contains("put -- before the files")) << result.err.toStdString();
+        EXPECT_TRUE(result.out.isEmpty());
+    }
+    QFile::remove(c + "/--loud");
+    EXPECT_EQ(names(), star) << "nothing renamed";
+    EXPECT_FALSE(QFile::exists(work() + "/undo1.zov"));
+
+    // After "--" they are files: a preview of all three, then a run of two of them.
+    test::ToolResult r = zovIn(c, QStringList{"--json", "rename", "--"} + star);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(r.out).object().value("rows").toArray().size(), 3);
+    EXPECT_EQ(names(), star);
+    r = zovIn(c, {"rename", "--apply", "--", "--json", "a.mp3"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(names(), (QStringList{"--apply", "Nordlicht - Gold - --json.mp3",
+                                    "Nordlicht - Gold - a.mp3.mp3"}));
+
+    // Elsewhere an option after the operands is an option, as users type it.
+    r = zovIn(dir.path(), {"rename", dir.filePath("x"), "--apply"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath("x/Nordlicht - Gold - Other.mp3")));
+}
+
 TEST_F(CliRename, SettingsComeFromZovIniAndOptionsOverrideThemForOneRun)
 {
     QDir().mkpath(dir.filePath(QStringLiteral("m")));

@@ -167,5 +167,29 @@ TEST_F(CliTagWrite, EveryCommandFirstPutsBackWhatAnInterruptedWriteLeft)
     EXPECT_FALSE(QFile::exists(dir.filePath("work/tagundo.zov")));
 }
 
+// A journal left by a crash that cannot be put back (here: whole, yet not as written) fails
+// every command, which says so; the journal stays for the next start and no file changes.
+TEST_F(CliTagWrite, ARollbackThatFailsFailsTheCommand)
+{
+    const QString a = file("a.mp3", audioFrames() + rawTag(sommer()));
+    const QByteArray before = readFile(a);
+    QByteArray journal = serializeTailJournal({{a, before.size() - 128, before.right(128)}});
+    journal[journal.indexOf("Sommer")] = 'Z';
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("work")));
+    writeFile(dir.filePath("work/tagundo.zov"), journal);
+    const QList<QStringList> commands = {
+        {"genres"}, {"tag", "show", a}, {"--json", "tag", "show", a}, {"--json", "rename", a}};
+    for (const QStringList &command : commands) {
+        SCOPED_TRACE(command.join(' ').toStdString());
+        const auto r = zov(command);
+        EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("A tag write was interrupted") ||
+                    r.out.contains("A tag write was interrupted"))
+            << r.err.toStdString() << r.out.toStdString();
+        EXPECT_EQ(readFile(dir.filePath("work/tagundo.zov")), journal);
+        EXPECT_EQ(readFile(a), before);
+    }
+}
+
 } // namespace
 } // namespace zov

@@ -348,6 +348,42 @@ TEST_F(FileOps, SortedListingOfAMissingDirectoryFailsEmpty)
     EXPECT_TRUE(paths.isEmpty());
 }
 
+// readdir gives no entry both at the end of a directory and on an error: a listing that an
+// error cuts short is a listing that failed, never a complete one of fewer names.
+TEST_F(FileOps, AListingCutShortByAnErrorFails)
+{
+    for (const char *n : {"a.mp3", "b.mp3", "c.mp3", "d.txt"}) {
+        writeFile(path(QString::fromLatin1(n)), "x");
+    }
+    ASSERT_TRUE(QDir().mkdir(path("sub")));
+    const int entries = 7; // with "." and ".."
+    for (int read = 0; read < entries; read += 3) {
+        SCOPED_TRACE(read);
+        test::InjectedFaults faults({{FileStep::ReadEntry, dir.path(), "", EIO, read}});
+        int visited = 0;
+        errno = 0;
+        EXPECT_FALSE(forEachDirEntry(dir.path(), [&visited](const RawDirEntry &) { ++visited; }));
+        EXPECT_EQ(errno, EIO);
+        EXPECT_LE(visited, read);
+        QList<DirEntry> listed;
+        EXPECT_FALSE(listDirectory(dir.path(), &listed));
+        QStringList names{QStringLiteral("stale")};
+        EXPECT_FALSE(listSortedEntries(dir.path(), EntryKind::Files, &names));
+        EXPECT_TRUE(names.isEmpty());
+        QStringList paths;
+        QStringList found;
+        std::vector<qsizetype> order;
+        EXPECT_FALSE(listSortedPaths(
+            dir.path(), EntryKind::Mp3Files, &paths, [&found](const QString &p) { found << p; },
+            &order));
+        EXPECT_TRUE(paths.isEmpty());
+    }
+    // The whole listing, without an error.
+    QList<DirEntry> listed;
+    EXPECT_TRUE(listDirectory(dir.path(), &listed));
+    EXPECT_EQ(listed.size(), 5);
+}
+
 TEST(Mp3Extension, MatchesIgnoringCase)
 {
     EXPECT_TRUE(hasMp3Extension(QStringLiteral("a.mp3")));

@@ -261,21 +261,39 @@ TEST_F(RenameFaultsTest, AMoveAcrossFileSystemsThatBreaksOffKeepsTheFile)
     expectUndoRestoresTheStart();
 }
 
+// A subdirectory that cannot be opened, and one whose listing an error cuts short (at its
+// first entry or later), are both unreadable: named, and none of their files taken.
 TEST_F(RenameFaultsTest, AnUnreadableSubdirectoryIsReportedAndTheWalkGoesOn)
 {
     add(QStringLiteral("sub/four.mp3"), tagged("Four"));
     add(QStringLiteral("sub/locked/five.mp3"), tagged("Five"));
     add(QStringLiteral("other/six.mp3"), tagged("Six"));
-    ui.expect(BoxKind::Warning, RenameRun::unreadableMessage({music(QStringLiteral("sub/"))}));
-    RenameInputs in = inputs();
-    in.includeSubdirectories = true;
-    {
-        InjectedFaults faults({{FileStep::ReadDirectory, "music/sub/", "", EACCES}});
-        EXPECT_TRUE(rename(in).completed);
+    const QMap<QString, QByteArray> before = tree();
+    const struct {
+        const char *what;
+        FaultRule fault;
+    } cases[] = {
+        {"not opened", {FileStep::ReadDirectory, "music/sub/", "", EACCES}},
+        {"first entry", {FileStep::ReadEntry, "music/sub/", "", EIO}},
+        {"third entry", {FileStep::ReadEntry, "music/sub/", "", EIO, 2}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.expect(BoxKind::Warning, RenameRun::unreadableMessage({music(QStringLiteral("sub/"))}));
+        RenameInputs in = inputs();
+        in.includeSubdirectories = true;
+        {
+            InjectedFaults faults({c.fault});
+            EXPECT_TRUE(rename(in).completed);
+        }
+        EXPECT_EQ(names(),
+                  (QStringList{"A - B - One.mp3", "A - B - Three.mp3", "A - B - Two.mp3",
+                               "other/A - B - Six.mp3", "sub/four.mp3", "sub/locked/five.mp3"}));
+        session.undoEnabled = session.journalFromThisSession = true;
+        UndoRun undo(work(), session, ui, progress, host, player);
+        EXPECT_TRUE(undo.run().failed.isEmpty());
+        EXPECT_EQ(tree(), before);
     }
-    EXPECT_EQ(names(),
-              (QStringList{"A - B - One.mp3", "A - B - Three.mp3", "A - B - Two.mp3",
-                           "other/A - B - Six.mp3", "sub/four.mp3", "sub/locked/five.mp3"}));
 }
 
 TEST_F(RenameFaultsTest, UndoReportsAFileItCannotMoveAndAJournalItCannotRemove)

@@ -15,9 +15,13 @@ bool toolAvailable(const char *program)
     return !QStandardPaths::findExecutable(p).isEmpty();
 }
 
-ToolResult runTool(const QString &program, const QStringList &arguments, const QByteArray &input)
+ToolResult runTool(const QString &program, const QStringList &arguments, const QByteArray &input,
+                   const QString &workingDirectory)
 {
     QProcess process;
+    if (!workingDirectory.isEmpty()) {
+        process.setWorkingDirectory(workingDirectory);
+    }
     process.start(program, arguments);
     ToolResult result;
     if (!process.waitForStarted(10000)) {

@@ -19,13 +19,15 @@ namespace zov::test {
 
 bool toolAvailable(const char *program);
 
+// A program run to its end with `input` on its standard input, in `workingDirectory` when one
+// is given.
 struct ToolResult {
     int exitCode = -1;
     QByteArray out;
     QByteArray err;
 };
 ToolResult runTool(const QString &program, const QStringList &arguments,
-                   const QByteArray &input = {});
+                   const QByteArray &input = {}, const QString &workingDirectory = {});
 
 // Debian's python with mutagen (not any other python on the PATH).
 constexpr const char *kSystemPython = "/usr/bin/python3";
