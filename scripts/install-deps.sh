@@ -6,6 +6,9 @@ set -euo pipefail
 packages=(
   # build
   cmake ninja-build g++ clang-14 libclang-rt-14-dev pkg-config
+  # the sanitizers' symbolizer: without it their reports have no function names, and the
+  # thread sanitizer's suppressions, which name functions, match nothing
+  llvm-14
   # Qt 6 and its translation tools
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
   # tests and the independent tag readers they compare against
