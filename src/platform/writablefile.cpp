@@ -231,6 +231,22 @@ int WritableFile::sync()
     return syncFile(m_fd, m_path);
 }
 
+int WritableFile::syncData()
+{
+    if (m_fd < 0) {
+        return m_error != 0 ? m_error : EBADF;
+    }
+    if (const int e = injectedFault(FileStep::Sync, m_path); e != 0) {
+        return e;
+    }
+    while (::fdatasync(m_fd) != 0) {
+        if (errno != EINTR) {
+            return errno;
+        }
+    }
+    return 0;
+}
+
 void WritableFile::startWriteback()
 {
     if (m_fd >= 0) {

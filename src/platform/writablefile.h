@@ -54,6 +54,9 @@ public:
     // 0 only when the file holds exactly `old` from `offset` to its end; EIO when it does not.
     [[nodiscard]] int putBackEnd(qint64 offset, const QByteArray &old);
     [[nodiscard]] int sync();
+    // fdatasync: the file's bytes and size on the disk, not its times. The fault seam is asked
+    // for a Sync of its path.
+    [[nodiscard]] int syncData();
     // Starts writing the file's changed bytes to the disk without waiting for them: a sync of
     // its file system later (FileSystemSyncs) has less left to wait for. Errors show there.
     void startWriteback();

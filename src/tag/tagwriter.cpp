@@ -169,8 +169,9 @@ bool TagWriter::plan(Entry &e, Planned *p, TagWriteResult &result)
 // Replaces the old tail by the new one in one open, after checking that the file still is the
 // one planned and as it was read. A failure after the first byte was written brings the file
 // back to its old bytes and size at once; when even that fails, the file is in doubt and its
-// journal entry must stay.
-void TagWriter::change(const Planned &p, Outcome *o)
+// journal entry must stay. With `syncEach` the file is synced before it is closed, whatever
+// bytes it ends with; else its writeback is started, and its file system synced later.
+void TagWriter::change(const Planned &p, bool syncEach, Outcome *o)
 {
     WritableFile file(p.path);
     if (const int e = file.openError(); e != 0) {
@@ -193,38 +194,49 @@ void TagWriter::change(const Planned &p, Outcome *o)
     o->touched = true;
     if (const int e = file.replaceEnd(p.cut, p.tail); e != 0) {
         o->error = e;
-        o->inDoubt = file.putBackEnd(p.cut, p.old) != 0;
+        o->inDoubt = file.putBackEnd(p.cut, p.old) != 0 || (syncEach && file.syncData() != 0);
         return;
     }
-    file.startWriteback(); // while the other files are changed; the batch's sync waits for it
+    if (syncEach) {
+        if (const int e = file.syncData(); e != 0) {
+            o->error = e;
+            o->inDoubt = true; // the new bytes may not be on the disk: the next start puts it back
+            return;
+        }
+    } else {
+        file.startWriteback(); // while the other files are changed; the batch's sync waits
+    }
     if (const int e = file.close(); e != 0) {
         o->error = e;
         o->inDoubt = true; // what reached the file is not known: the next start puts it back
     }
 }
 
-// Changes the planned files several at a time (each touches only its own file), syncs the file
-// systems of the files written to, and tells what each change did afterwards, in the order of
-// the batch. Returns the journal entries of the files left in doubt.
+// Changes the planned files several at a time (each touches only its own file), syncs the files
+// written to (each one, or for a large batch each file system once), and tells what each change
+// did afterwards, in the order of the batch. Returns the journal entries of the files left in
+// doubt.
 QList<JournaledTail> TagWriter::changeAll(const QList<Planned> &planned,
                                           const QList<JournaledTail> &tails, TagWriteResult &result)
 {
-    // Each file system is watched from before the first write, so that its sync tells of every
-    // write error on it.
+    // A large batch: each file system is watched from before the first write, so that its sync
+    // tells of every write error on it.
+    const bool syncEach = planned.size() <= kSyncEachFileUpTo;
     FileSystemSyncs syncs;
-    for (const Planned &p : planned) {
-        (void)syncs.watch(p.identity.device, p.path);
+    for (qsizetype i = 0; !syncEach && i < planned.size(); ++i) {
+        (void)syncs.watch(planned[i].identity.device, planned[i].path);
     }
     std::vector<Outcome> outcomes(std::size_t(planned.size()));
-    forEachInParallel(0, planned.size(),
-                      [&](qsizetype i) { change(planned[i], &outcomes[std::size_t(i)]); });
+    forEachInParallel(0, planned.size(), [&](qsizetype i) {
+        change(planned[i], syncEach, &outcomes[std::size_t(i)]);
+    });
     // A change is durable before its journal entry goes. A file system whose sync fails leaves
     // every file written there in doubt.
     QHash<quint64, int> synced; // device -> the sync's errno
     for (qsizetype i = 0; i < planned.size(); ++i) {
         Outcome &o = outcomes[std::size_t(i)];
         const quint64 device = planned[i].identity.device;
-        if (!o.touched) {
+        if (syncEach || !o.touched) {
             continue;
         }
         if (!synced.contains(device)) {

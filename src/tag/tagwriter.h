@@ -51,6 +51,11 @@ public:
 
     qsizetype size() const { return m_entries.size(); }
 
+    // A batch of at most this many files syncs each file after its change, in the worker that
+    // changed it, so that a few files never wait for all that other programs left unwritten on
+    // their file system; a larger one syncs each file system once when all files are changed.
+    static constexpr qsizetype kSyncEachFileUpTo = 64;
+
     // Carries out the batch and empties it.
     TagWriteResult run();
 
@@ -72,7 +77,7 @@ private:
     void add(Entry entry);
     bool plan(Entry &entry, Planned *planned, TagWriteResult &result);
     QList<Planned> identify(QList<Planned> planned, TagWriteResult &result);
-    static void change(const Planned &p, Outcome *outcome);
+    static void change(const Planned &p, bool syncEach, Outcome *outcome);
     QList<JournaledTail> changeAll(const QList<Planned> &planned, const QList<JournaledTail> &tails,
                                    TagWriteResult &result);
     void fail(TagWriteResult &result, const QString &path, Failure failure, const QString &detail);

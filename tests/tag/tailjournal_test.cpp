@@ -742,37 +742,51 @@ private:
 
 // A change is on the disk in its journal before it happens, and the changed files are on the
 // disk before their journal goes: the journal and its directory are synced before the first
-// write, the changed files' file system after the last, the directory again after the journal
-// is removed or replaced.
+// write; each file of a small batch after its own write, the file system of a large batch's
+// files once after the last; the directory again after the journal is removed or replaced.
 TEST_F(Journal, TheJournalAndTheChangedFilesAreSyncedInTheirOrder)
 {
-    const QString a = song("a.mp3", "A");
-    const QString b = song("b.mp3", "B");
-    {
+    for (const qsizetype files : {qsizetype(2), TagWriter::kSyncEachFileUpTo + 1}) {
+        SCOPED_TRACE(files);
+        QStringList paths;
+        for (qsizetype i = 0; i < files; ++i) {
+            paths << song(QString("f%1.mp3").arg(i), "F");
+        }
         ScriptedAnswerer ui;
         const StepLog log;
         TagWriter writer(work, ui);
-        writer.write(a, read(a), titled(QString(40, 'W')));
-        writer.write(b, read(b), titled("Winter"));
-        ASSERT_EQ(writer.run().changed, (QStringList{a, b}));
+        for (const QString &p : paths) {
+            writer.write(p, read(p), titled(QString(40, 'W')));
+        }
+        ASSERT_EQ(writer.run().changed, paths);
         const qsizetype journalSynced = log.find(FileStep::Sync, "tagundo.zov");
         const qsizetype created = log.find(FileStep::Sync, "work/", journalSynced);
         const qsizetype firstWrite = log.find(FileStep::Write, ".mp3");
         const qsizetype lastWrite = log.findLast(FileStep::Write, ".mp3");
-        const qsizetype filesSynced = log.find(FileStep::Sync, ".mp3", lastWrite);
+        const qsizetype lastSync = log.findLast(FileStep::Sync, ".mp3");
         const qsizetype removed = log.find(FileStep::Remove, "tagundo.zov");
         const qsizetype removalSynced = log.find(FileStep::Sync, "work/", removed);
         EXPECT_GE(journalSynced, 0);
         EXPECT_GT(created, journalSynced);
         EXPECT_GT(firstWrite, created);
-        EXPECT_GT(filesSynced, lastWrite);
-        EXPECT_GT(removed, filesSynced);
+        EXPECT_GT(lastSync, lastWrite);
+        EXPECT_GT(removed, lastSync);
         EXPECT_GT(removalSynced, removed);
-        // One sync for the file system of both files.
-        EXPECT_EQ(log.find(FileStep::Sync, ".mp3", filesSynced + 1), -1);
+        if (files <= TagWriter::kSyncEachFileUpTo) {
+            // Each file after its own write.
+            for (const QString &p : paths) {
+                const qsizetype written = log.findLast(FileStep::Write, p);
+                EXPECT_GT(log.find(FileStep::Sync, p, written), written) << p.toStdString();
+            }
+        } else {
+            // One sync for the file system of all of them.
+            EXPECT_EQ(log.find(FileStep::Sync, ".mp3"), lastSync);
+        }
     }
     // A batch that leaves a file to the next start: the journal replaced, then its directory
     // synced.
+    const QString a = song("a.mp3", "A");
+    const QString b = song("b.mp3", "B");
     {
         ScriptedAnswerer ui;
         ui.expect(BoxKind::Error, "could not be brought back");
@@ -785,13 +799,13 @@ TEST_F(Journal, TheJournalAndTheChangedFilesAreSyncedInTheirOrder)
             return EIO;
         });
         TagWriter writer(work, ui);
-        writer.write(a, read(a), titled("Herbst"));
-        writer.write(b, read(b), titled("Herbst"));
+        writer.write(a, read(a), titled(QString(40, 'W')));
+        writer.write(b, read(b), titled(QString(40, 'W')));
         ASSERT_EQ(writer.run().changed, QStringList{b});
-        const qsizetype synced = log.findLast(FileStep::Sync, ".mp3");
+        const qsizetype synced = log.findLast(FileStep::Sync, "b.mp3");
         const qsizetype replaced = log.find(FileStep::Rename, "tagundo.zov.new");
-        EXPECT_GT(replaced, synced);
         EXPECT_GE(synced, 0);
+        EXPECT_GT(replaced, synced);
         EXPECT_GT(log.find(FileStep::Sync, "work/", replaced), replaced);
     }
     // The rollback: the file put back is synced before the journal goes.
@@ -809,43 +823,52 @@ TEST_F(Journal, TheJournalAndTheChangedFilesAreSyncedInTheirOrder)
     }
 }
 
-// A file system whose sync fails leaves the files written there in doubt: named, their journal
-// entries kept, and put back by the next start.
+// A sync that fails leaves the files written in doubt: named, their journal entries kept, and
+// put back by the next start. In a large batch the sync of their file system fails for all.
 TEST_F(Journal, AFailedSyncLeavesTheFilesWrittenInDoubt)
 {
-    for (const bool strip : {false, true}) {
-        SCOPED_TRACE(strip ? "strip" : "write");
-        const QString a = song("a.mp3", "A");
-        const QString b = song("b.mp3", "B");
-        const QByteArray oldA = readFile(a);
-        const QByteArray oldB = readFile(b);
-        const QString message = strip ? "The tags could not be removed from this file, and the "
-                                        "file could not be brought back"
-                                      : "The tag could not be written to this file, and the "
-                                        "file could not be brought back";
+    const struct {
+        bool strip;
+        qsizetype files;
+    } cases[] = {{false, 2}, {true, 2}, {false, TagWriter::kSyncEachFileUpTo + 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.strip ? "strip " : "write ") << c.files);
+        QStringList paths;
+        QMap<QString, QByteArray> before;
+        for (qsizetype i = 0; i < c.files; ++i) {
+            const QString p = song(QString("f%1.mp3").arg(i), "F");
+            paths << p;
+            before[p] = readFile(p);
+        }
+        const QString message = c.strip ? "The tags could not be removed from this file, and the "
+                                          "file could not be brought back"
+                                        : "The tag could not be written to this file, and the "
+                                          "file could not be brought back";
         ScriptedAnswerer ui;
-        ui.expect(BoxKind::Error, message);
-        ui.expect(BoxKind::Error, message);
+        for (qsizetype i = 0; i < c.files; ++i) {
+            ui.expect(BoxKind::Error, message);
+        }
         TagWriteResult r;
         {
             InjectedFaults faults({{FileStep::Sync, ".mp3", "", EIO}});
             TagWriter writer(work, ui);
-            for (const QString &p : {a, b}) {
-                if (strip) {
+            for (const QString &p : paths) {
+                if (c.strip) {
                     writer.strip(p, read(p));
                 } else {
                     writer.write(p, read(p), titled("Winter"));
                 }
             }
             r = writer.run();
-            EXPECT_EQ(faults.injected(), 1);
+            EXPECT_EQ(faults.injected(), c.files <= TagWriter::kSyncEachFileUpTo ? c.files : 1);
         }
         EXPECT_TRUE(r.changed.isEmpty());
-        EXPECT_EQ(r.inDoubt, (QStringList{a, b}));
-        EXPECT_EQ(journalLeft().size(), 2);
-        EXPECT_EQ(rollBackTailJournal(work).restored, (QStringList{a, b}));
-        EXPECT_EQ(readFile(a), oldA);
-        EXPECT_EQ(readFile(b), oldB);
+        EXPECT_EQ(r.inDoubt, paths);
+        EXPECT_EQ(journalLeft().size(), c.files);
+        EXPECT_EQ(rollBackTailJournal(work).restored, paths);
+        for (const QString &p : paths) {
+            EXPECT_EQ(readFile(p), before[p]) << p.toStdString();
+        }
     }
 }
 
