@@ -1,6 +1,7 @@
 // Writes a title into N generated tagged files two ways and prints the times:
 //   zov-cli tag write --title T DIR   (the whole run: listing, tag reads, the journal of the
-//                                      old tails with its sync, the writes, its removal)
+//                                      old and new tails with its sync, the writes, the sync of
+//                                      the changed files, the journal's removal)
 //   a bare loop of open + pread of the last 128 bytes + pwrite of 128 bytes + close
 // Every other file gets a title longer than 30 characters, so that its tail grows by a Lyrics3
 // block. Target: zov-cli at most 2.5x the bare loop, crash safety included.

@@ -204,6 +204,14 @@ Folgendes Verzeichnis existiert nicht mehr!
 
 </translation>
     </message>
+    <message>
+        <source>The tags of these files could not be stored, and the files could not be brought back to their old bytes either; the next start of ZOV puts them back:
+
+</source>
+        <translation>Die Tags dieser Dateien konnten nicht gespeichert werden, und auch ihre alten Bytes konnten nicht wiederhergestellt werden; der nächste Start von ZOV stellt sie wieder her:
+
+</translation>
+    </message>
 </context>
 <context>
     <name>Lifecycle</name>
@@ -666,13 +674,29 @@ Es kann kein ID3-Tag vorhanden sein!
 
 </translation>
     </message>
+    <message>
+        <source>The tag could not be written to this file, and the file could not be brought back to its old bytes either. The next start of ZOV puts them back from the journal:
+
+</source>
+        <translation>Der Tag konnte nicht in diese Datei geschrieben werden, und auch ihre alten Bytes konnten nicht wiederhergestellt werden. Der nächste Start von ZOV stellt sie aus dem Journal wieder her:
+
+</translation>
+    </message>
+    <message>
+        <source>The tags could not be removed from this file, and the file could not be brought back to its old bytes either. The next start of ZOV puts them back from the journal:
+
+</source>
+        <translation>Die Tags konnten nicht aus dieser Datei entfernt werden, und auch ihre alten Bytes konnten nicht wiederhergestellt werden. Der nächste Start von ZOV stellt sie aus dem Journal wieder her:
+
+</translation>
+    </message>
+    <message>
+        <source>The name holds a control character (such as a line break), which the journal that protects the file cannot hold: %1</source>
+        <translation>Der Name enthält ein Steuerzeichen (etwa einen Zeilenumbruch), das das Journal, das die Datei schützt, nicht aufnehmen kann: %1</translation>
+    </message>
 </context>
 <context>
     <name>TailJournal</name>
-    <message>
-        <source>The file is shorter than where its tag began: %1</source>
-        <translation>Die Datei ist kürzer als der Beginn ihres Tags: %1</translation>
-    </message>
     <message>
         <source>The journal is damaged: %1</source>
         <translation>Das Journal ist beschädigt: %1</translation>
@@ -694,6 +718,34 @@ Es kann kein ID3-Tag vorhanden sein!
 
 </source>
         <translation>Das Schreiben von Tags wurde unterbrochen. Diese Dateien konnten ihre vorherigen Tags nicht zurückerhalten:
+
+</translation>
+    </message>
+    <message>
+        <source>This file was replaced after the tag write, so it was left as it is: %1</source>
+        <translation>Diese Datei wurde nach dem Schreiben der Tags ersetzt und bleibt deshalb, wie sie ist: %1</translation>
+    </message>
+    <message>
+        <source>This file was changed after the tag write, so it was left as it is: %1</source>
+        <translation>Diese Datei wurde nach dem Schreiben der Tags geändert und bleibt deshalb, wie sie ist: %1</translation>
+    </message>
+    <message>
+        <source>The journal was written by an older version of ZOV, which did not record which files it changed, so no file was put back. Check the files it names, then remove it: %1</source>
+        <translation>Das Journal wurde von einer älteren Version von ZOV geschrieben, die nicht festhielt, welche Dateien sie änderte; deshalb wurde keine Datei wiederhergestellt. Prüfen Sie die Dateien, die es nennt, und entfernen Sie es dann: %1</translation>
+    </message>
+    <message>
+        <source>This is a symbolic link, and tags are not written through links: %1</source>
+        <translation>Dies ist ein symbolischer Link, und durch Links werden keine Tags geschrieben: %1</translation>
+    </message>
+    <message>
+        <source>This is not a regular file: %1</source>
+        <translation>Dies ist keine reguläre Datei: %1</translation>
+    </message>
+    <message>
+        <source>A tag write was interrupted. These files are not as it left them, so their tags were not put back:
+
+</source>
+        <translation>Das Schreiben von Tags wurde unterbrochen. Diese Dateien sind nicht mehr so, wie es sie hinterließ; ihre Tags wurden deshalb nicht wiederhergestellt:
 
 </translation>
     </message>

@@ -37,6 +37,14 @@ QString failedMessage(const QStringList &paths)
            paths.join(QLatin1Char('\n'));
 }
 
+QString inDoubtMessage(const QStringList &paths)
+{
+    return Texts::tr("The tags of these files could not be stored, and the files could not be "
+                     "brought back to their old bytes either; the next start of ZOV puts them "
+                     "back:\n\n") +
+           paths.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 bool isStorableTrack(const QString &cell)
@@ -102,8 +110,17 @@ KeepResult keepRowsAt(const QList<GeneratedTagRow> &rows, const QStringList &pat
             result.failures << f;
         }
     }
-    if (!result.failed.isEmpty()) {
-        interaction.inform(BoxKind::Error, failedMessage(result.failed));
+    // A file that may not hold its old bytes is never said to keep its tag.
+    QStringList kept;
+    QStringList inDoubt;
+    for (const QString &path : std::as_const(result.failed)) {
+        (written.inDoubt.contains(path) ? inDoubt : kept) << path;
+    }
+    if (!kept.isEmpty()) {
+        interaction.inform(BoxKind::Error, failedMessage(kept));
+    }
+    if (!inDoubt.isEmpty()) {
+        interaction.inform(BoxKind::Error, inDoubtMessage(inDoubt));
     }
     return result;
 }

@@ -286,7 +286,13 @@ QString fileErrorText(int error, const QString &path)
 
 int injectedFault(FileStep step, const QString &path, const QString &target)
 {
-    return g_injector ? (*g_injector)(FileCall{step, path, target}) : 0;
+    return g_injector ? (*g_injector)(FileCall{step, path, target, nullptr}) : 0;
+}
+
+int injectedWriteFault(const QString &path, qint64 *landed)
+{
+    *landed = 0;
+    return g_injector ? (*g_injector)(FileCall{FileStep::Write, path, QString(), landed}) : 0;
 }
 
 ScopedFaultInjector::ScopedFaultInjector(FaultInjector injector)
@@ -464,9 +470,13 @@ QString joinPath(const QString &dir, const QString &name)
 namespace {
 
 // Opens `path` for reading. A path of ASCII characters, as most are, is encoded on the stack:
-// a batch opens tens of thousands of them.
+// a batch opens tens of thousands of them. The open does not wait: a pipe without a writer
+// would block it for ever, and only a regular file is kept open (ReadOnlyFile). The flag stays
+// set on the regular file: it does not change how a regular file is read, and clearing it
+// would cost every read of a collection another call.
 int openForReading(const QString &path)
 {
+    constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
     constexpr qsizetype kOnStack = 512;
     const qsizetype n = path.size();
     if (n < kOnStack) {
@@ -479,10 +489,10 @@ int openForReading(const QString &path)
         }
         if (i == n) {
             bytes[n] = '\0';
-            return ::open(bytes, O_RDONLY | O_CLOEXEC);
+            return ::open(bytes, kFlags);
         }
     }
-    return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    return ::open(QFile::encodeName(path).constData(), kFlags);
 }
 
 } // namespace
@@ -494,7 +504,11 @@ ReadOnlyFile::ReadOnlyFile(const QString &path)
         return;
     }
     struct stat st {};
-    if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool examined = ::fstat(m_fd, &st) == 0;
+    if (!examined || !S_ISREG(st.st_mode)) {
+        if (examined) {
+            errno = S_ISDIR(st.st_mode) ? EISDIR : ENXIO; // a pipe, a device or a socket
+        }
         closeKeepingErrno(m_fd);
         m_fd = -1;
         return;

@@ -188,11 +188,18 @@ struct FileCall {
     FileStep step;
     const QString &path;
     const QString &target;
+    // For a Write that can land part of its bytes (WritableFile::writeAt): the injector may
+    // put here how many bytes reach the file before the step fails with its errno, as a write
+    // to a full disk does. Left alone, none do.
+    qint64 *landed = nullptr;
 };
 using FaultInjector = std::function<int(const FileCall &)>;
 
 // The errno the injector has for this step, 0 when none is installed.
 int injectedFault(FileStep step, const QString &path, const QString &target = {});
+// The same for a Write of which part may land first: `*landed` gets how many bytes (0 unless
+// the injector says otherwise).
+int injectedWriteFault(const QString &path, qint64 *landed);
 
 // Installs an injector for the whole process while it lives (tests only; install it while no
 // operation runs, and only one at a time).

@@ -13,8 +13,12 @@
 namespace zov {
 
 struct TagWriteResult {
-    QStringList changed;      // the files that end in their new tail
-    QList<FailedFile> failed; // the files that could not be changed: each keeps its bytes
+    QStringList changed;      // the files that end in their new tail, synced
+    QList<FailedFile> failed; // the files that could not be changed
+    // Those of `failed` that could not be brought back to their old bytes (or whose bytes could
+    // not be synced): their journal entries stay, and the next start puts them back. Every other
+    // file of `failed` is exactly as it was.
+    QStringList inDoubt;
 };
 
 // The tag writer: the second half of the read-and-write operation, and the only place that
@@ -28,8 +32,12 @@ struct TagWriteResult {
 //
 // The batch is journaled once (TailJournal): a process killed at any moment leaves every file
 // with its complete old or complete new tail after the next start. A file that changed since
-// it was read, or that cannot be opened, written or cut, keeps its bytes and is named to the
-// user through the interaction; the other files are still written.
+// it was read, that is not a regular file (a link is not followed), or that cannot be opened,
+// written or cut, is named to the user through the interaction; the other files are still
+// written. A file whose write failed part way (a full disk) is brought back to its old bytes
+// and size at once, and read back; one that cannot be is named as such and left to the next
+// start by its journal entry. The changed files are synced, one sync for each file system,
+// before the journal goes.
 class TagWriter {
 public:
     TagWriter(QString workDir, Interaction &interaction);
@@ -43,11 +51,18 @@ public:
 
     qsizetype size() const { return m_entries.size(); }
 
+    // A batch of at most this many files syncs each file after its change, in the worker that
+    // changed it, so that a few files never wait for all that other programs left unwritten on
+    // their file system; a larger one syncs each file system once when all files are changed.
+    static constexpr qsizetype kSyncEachFileUpTo = 64;
+
     // Carries out the batch and empties it.
     TagWriteResult run();
 
     // The text shown for a file that could not be changed.
-    enum class Failure { Write, Strip, Changed };
+    // The file keeps its bytes (Write, Strip, Changed), or it may not (WriteInDoubt,
+    // StripInDoubt: the next start puts it back).
+    enum class Failure { Write, Strip, Changed, WriteInDoubt, StripInDoubt };
     static QString failureMessage(Failure failure, const QString &detail);
 
 private:
@@ -58,9 +73,11 @@ private:
         TagUpdate update;
     };
     struct Planned;
+    struct Outcome;
     void add(Entry entry);
     bool plan(Entry &entry, Planned *planned, TagWriteResult &result);
-    static int change(const Planned &p, bool *inDoubt, bool *changed);
+    QList<Planned> identify(QList<Planned> planned, TagWriteResult &result);
+    static void change(const Planned &p, bool syncEach, Outcome *outcome);
     QList<JournaledTail> changeAll(const QList<Planned> &planned, const QList<JournaledTail> &tails,
                                    TagWriteResult &result);
     void fail(TagWriteResult &result, const QString &path, Failure failure, const QString &detail);

@@ -67,6 +67,10 @@ constexpr int kTagFromEnd = kTagSize;
 constexpr int kTrailerMarkerFromEnd = kTagFromEnd + kTrailerMarkerSize;
 constexpr int kBlockSizeFromEnd = kTagFromEnd + kTrailerSize;
 
+// The longest tail there is: the largest Lyrics3 block that six digits can size, its trailer and
+// the tag. The reader takes no longer one, and the composer makes none.
+constexpr qint64 kMaxTailSize = kMaxBlockSize + kTrailerSize + kTagSize;
+
 // The reader's first read: the last 144 bytes, the tag and the trailer with one byte to spare.
 // A shorter file holds no tag that the reader takes.
 constexpr int kReadSize = kTagSize + kTrailerSize + 1;

@@ -5,6 +5,7 @@
 #include "support/fixtures.h"
 #include "support/scriptedanswerer.h"
 #include "tag/tagreader.h"
+#include "tag/tailjournal.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -13,6 +14,7 @@
 #include <taglib/id3v1tag.h>
 #include <taglib/mpegfile.h>
 
+#include <atomic>
 #include <cerrno>
 
 namespace zov {
@@ -198,6 +200,46 @@ TEST_F(KeepChanges, AFileThatCannotBeWrittenIsNamedAndTheOthersAreStored)
     for (int i : {0, 2, 3, 4}) {
         EXPECT_EQ(readBack(dir.filePath(names[i])).title, "New") << i;
     }
+}
+
+// A write that failed part way on a full disk, and whose file could not be brought back either:
+// never said to keep its tag; its old bytes come back from the journal at the next start.
+TEST_F(KeepChanges, AFileThatCannotBeBroughtBackIsNotSaidToKeepItsTag)
+{
+    const QStringList names = fiveFiles();
+    const QString failing = dir.filePath(names[0]); // one with a tag
+    const QByteArray failingBefore = readFile(failing);
+    QList<GeneratedTagRow> rows;
+    for (int i = 0; i < 5; ++i) {
+        rows << row(i + 1, names[i], "1", "New");
+    }
+    ScriptedAnswerer ui;
+    ui.expect(BoxKind::Error, "could not be brought back");
+    ui.expect(BoxKind::Error, "the next start of ZOV puts them back");
+    KeepResult r;
+    {
+        // The write of the new tag lands 100 bytes, then the disk is full; so is it when the old
+        // bytes are written back, after 5 of them.
+        std::atomic<int> writes = 0;
+        const ScopedFaultInjector faults([&](const FileCall &c) {
+            if (c.step != FileStep::Write || !c.path.endsWith("/1 - Song.mp3")) {
+                return 0;
+            }
+            *c.landed = ++writes == 1 ? 100 : 5;
+            return ENOSPC;
+        });
+        r = keepRows(rows, dir.path(), work, ui);
+    }
+    EXPECT_NE(readFile(failing), failingBefore);
+    EXPECT_EQ(r.failed, QStringList{failing});
+    EXPECT_EQ(r.stored.size(), 4);
+    for (const QString &text : ui.shown()) {
+        EXPECT_FALSE(text.contains("keeps")) << text.toStdString();
+    }
+    EXPECT_TRUE(ui.shown().value(1).contains(failing));
+    EXPECT_TRUE(QFile::exists(work + "/tagundo.zov"));
+    EXPECT_EQ(rollBackTailJournal(work).restored, QStringList{failing});
+    EXPECT_EQ(readFile(failing), failingBefore);
 }
 
 } // namespace

@@ -10,7 +10,8 @@
 namespace zov::test {
 
 // A file operation to fail: the step, the ends of its path and target ("" matches any), the
-// errno, how many matching calls pass first and how many fail then (-1: all).
+// errno, how many matching calls pass first and how many fail then (-1: all), and for a write
+// of WritableFile how many of its bytes reach the file before it fails (as on a full disk).
 struct FaultRule {
     FileStep step;
     QString pathEnds;
@@ -18,6 +19,7 @@ struct FaultRule {
     int error;
     int pass = 0;
     int times = -1;
+    qint64 lands = 0;
 };
 
 // Installs the rules as the process's fault injector while it lives; the first rule that
@@ -55,6 +57,9 @@ private:
                 --r.times;
             }
             ++m_injected;
+            if (c.landed) {
+                *c.landed = r.lands;
+            }
             return r.error;
         }
         return 0;
