@@ -1,18 +1,12 @@
 #pragma once
 
+#include "platform/fileops.h" // FileIdentity
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
 
 namespace zov {
-
-// Which file a path names: its device and inode. A file replaced under the same name (a copy
-// saved over it, a rename) has another.
-struct FileIdentity {
-    quint64 device = 0;
-    quint64 inode = 0;
-    bool operator==(const FileIdentity &) const = default;
-};
 
 // The identity of the regular file at `path`, the path not followed when it is a link. Returns
 // 0, the errno, or for what is not a regular file: ELOOP for a symbolic link, EISDIR for a

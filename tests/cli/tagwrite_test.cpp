@@ -188,7 +188,10 @@ TEST_F(CliTagWrite, ARollbackThatFailsFailsTheCommand)
 {
     const QString a = file("a.mp3", audioFrames() + rawTag(sommer()));
     const QByteArray before = readFile(a);
-    QByteArray journal = serializeTailJournal({{a, before.size() - 128, before.right(128)}});
+    FileIdentity identity;
+    ASSERT_EQ(regularFileIdentity(a, &identity), 0);
+    QByteArray journal = serializeTailJournal(
+        {{a, identity, before.size() - 128, before.right(128), before.right(128)}});
     journal[journal.indexOf("Sommer")] = 'Z';
     ASSERT_TRUE(QDir().mkpath(dir.filePath("work")));
     writeFile(dir.filePath("work/tagundo.zov"), journal);
