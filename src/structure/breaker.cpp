@@ -1,6 +1,7 @@
 #include "structure/breaker.h"
 
 #include "platform/fileops.h"
+#include "platform/writablefile.h"
 #include "rename/journal.h"
 #include "structure/attachment.h"
 #include "tag/readahead.h"
@@ -70,15 +71,38 @@ Listing listOf(const QString &dir)
     return l;
 }
 
-bool appendBytes(const QString &path, const QByteArray &bytes, QString *error)
+// Appends an attachment's tail to its file, never through a link and only to a regular file.
+// When the append fails, whatever of it reached the file is cut off again: the file is left at
+// `size`, its size before. Returns 0 or the errno of the failing step.
+int appendTail(const QString &path, qint64 size, const QByteArray &tail)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(bytes) != bytes.size() ||
-        !file.flush()) {
-        *error = file.errorString() + QStringLiteral(": ") + path;
-        return false;
+    WritableFile file(path);
+    int e = file.openError();
+    if (e == 0) {
+        e = file.writeAt(file.size(), tail);
+        if (e != 0) {
+            (void)file.truncate(size);
+        }
     }
-    return true;
+    const int closed = file.close();
+    return e != 0 ? e : closed;
+}
+
+// A directory that the breaker could not remove because a file in it could not be moved: the
+// failure itself names that file.
+bool holdsAFailure(const QString &directory, const StructureReport &report)
+{
+    const QString inside = withSlash(directory);
+    return std::any_of(report.failed.begin(), report.failed.end(),
+                       [&](const StructureReport::Failure &f) { return f.path.startsWith(inside); });
+}
+
+// Cuts an appended tail off again, as appendTail opens the file. True when the file is at
+// `size` again.
+bool cutTail(const QString &path, qint64 size)
+{
+    WritableFile file(path);
+    return file.openError() == 0 && file.truncate(size) == 0 && file.close() == 0;
 }
 
 } // namespace
@@ -228,10 +252,11 @@ bool StructureBreaker::moveOne(FileMove &m, JournalWriter &journal, Interaction 
         if (!journal.appendTailChange(TailChange::Kind::Appended, m.from, m.size, m.tail, &error)) {
             return end();
         }
-        if (!appendBytes(m.from, m.tail, &error)) {
-            // Whatever of the tail stays, Undo cuts off from the record above.
-            (void)truncateFile(m.from, m.size);
-            report.failed.append({m.from, error});
+        if (const int e = appendTail(m.from, m.size, m.tail); e != 0) {
+            // The file stays where it is, without the tail (what of it could not be cut off
+            // again, Undo cuts off from the record above).
+            report.failed.append({m.from, fileErrorText(e, m.from)});
+            m.to.clear();
             return true;
         }
     }
@@ -256,7 +281,7 @@ bool StructureBreaker::moveOne(FileMove &m, JournalWriter &journal, Interaction 
             return end();
         }
         if (moved.status != RenameStatus::NameExists || n == kMaxNumber) {
-            if (!m.tail.isEmpty() && !truncateFile(m.from, m.size)) {
+            if (!m.tail.isEmpty() && !cutTail(m.from, m.size)) {
                 report.failed.append({m.from, fileErrorText(errno, m.from)});
             }
             report.failed.append({m.from, moved.message()});
@@ -285,7 +310,7 @@ bool StructureBreaker::apply(Plan &plan, JournalWriter &journal, Interaction &in
     for (qsizetype i = plan.directories.size() - 1; i > 0; --i) {
         progress.processPendingEvents();
         const QString &d = plan.directories[i];
-        if (QFileInfo::exists(d) && !QDir().rmdir(d)) {
+        if (QFileInfo::exists(d) && !QDir().rmdir(d) && !holdsAFailure(d, report)) {
             report.directoriesKept = true;
         }
     }

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace zov {
@@ -403,6 +404,61 @@ TEST_F(StructureCommandsTest, AttachmentsTravelWithTheirAlbumAndKeepTheirBytes)
     ScriptedAnswerer undoUi;
     undo(undoUi);
     EXPECT_EQ(snapshot(dir()), before);
+}
+
+// A full disk while an attachment gets its tail: the attachment stays where it was with its
+// bytes, the report names it with the system's reason and lists no move of it, and the MP3
+// files that were moved are not said to have stayed.
+TEST_F(StructureCommandsTest, AnAttachmentWhoseTailCannotBeAppendedStaysAndIsReportedAsItIs)
+{
+    put(QStringLiteral("old/place/a.mp3"), song("A", "Artist", "Album"));
+    put(QStringLiteral("old/place/b.mp3"), song("B", "Artist", "Album"));
+    const QByteArray picture("\xff\xd8 picture", 10);
+    put(QStringLiteral("old/place/folder.jpg"), picture);
+    const QString cover = dir() + QStringLiteral("old/place/folder.jpg");
+    // Half of the tail reaches the file, then the disk is full.
+    const ScopedFaultInjector full([&](const FileCall &call) {
+        if (call.step != FileStep::Write || call.path != cover) {
+            return 0;
+        }
+        QFile f(cover);
+        EXPECT_TRUE(f.open(QIODevice::Append));
+        f.write(QByteArray(70, 'x'));
+        return ENOSPC;
+    });
+    ScriptedAnswerer ui;
+    ui.expect(BoxKind::Warning, QStringLiteral("could not be moved and stay where they are"));
+    const StructureReport r = run(Command::Reorganize, ui);
+    EXPECT_EQ(test::readFile(cover), picture);
+    ASSERT_EQ(r.failed.size(), 1);
+    EXPECT_EQ(r.failed[0].path, cover);
+    EXPECT_TRUE(r.failed[0].error.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))))
+        << r.failed[0].error.toStdString();
+    EXPECT_EQ(targets(r), (QStringList{"Various/a.mp3", "Various/b.mp3"}));
+    for (const QString &path : r.skipped + r.stays) {
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+    }
+    EXPECT_FALSE(r.directoriesKept) << "the MP3 files were moved";
+    ScriptedAnswerer undoUi;
+    undo(undoUi);
+    EXPECT_EQ(test::readFile(cover), picture);
+    EXPECT_TRUE(QFile::exists(dir() + QStringLiteral("old/place/a.mp3")));
+}
+
+// A link named like an attachment is moved as a link: no tail is appended to the file it
+// points to, outside the directory.
+TEST_F(StructureCommandsTest, AnAttachmentThatIsALinkNeverChangesTheFileItPointsTo)
+{
+    put(QStringLiteral("old/place/a.mp3"), song("A", "Artist", "Album"));
+    const QString outside = m_root.path() + QStringLiteral("/outside.jpg");
+    test::writeFile(outside, "picture outside");
+    ASSERT_TRUE(QFile::link(outside, dir() + QStringLiteral("old/place/folder.jpg")));
+    ScriptedAnswerer ui;
+    ui.expect(BoxKind::Warning, QStringLiteral("folder.jpg"));
+    const StructureReport r = run(Command::Reorganize, ui);
+    EXPECT_EQ(test::readFile(outside), "picture outside");
+    EXPECT_TRUE(QFileInfo(dir() + QStringLiteral("old/place/folder.jpg")).isSymLink());
+    EXPECT_EQ(r.failed.size(), 1);
 }
 
 TEST_F(StructureCommandsTest, AnMp3WhoseCommentMerelyStartsWithTheMarkerIsNoAttachment)
