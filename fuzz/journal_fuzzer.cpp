@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the undo journal's reader: the input up to its first NUL byte is
 // undo1.zov, the rest undo2.zov (missing when there is no NUL byte). The state must follow from
-// the line counts and whether every pair is of absolute paths, and the pairs, written again by the
+// the line counts and whether every pair is of absolute paths without control characters, and
+// the pairs, written again by the
 // journal's writer, must read back the same.
 #include "fuzzcheck.h"
 #include "platform/textlines.h"
@@ -34,13 +35,21 @@ QStringList linesOf(const WorkFiles &files, const char *name)
     return readTextLines(files.path(name)).value_or(QStringList());
 }
 
-// Every pair names two places from the root.
+// A path as a run writes it: from the root, and without a control character (a NUL would cut
+// it short, a line break split it).
+bool runPath(const QString &path)
+{
+    return path.startsWith(QLatin1Char('/')) &&
+           std::none_of(path.begin(), path.end(),
+                        [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+}
+
+// Every pair names two places from the root, as a run writes them.
 bool absolutePairs(const QStringList &oldLines, const QStringList &newLines)
 {
     const qsizetype n = std::min(oldLines.size(), newLines.size());
     for (qsizetype i = 0; i < n; ++i) {
-        if (!oldLines[i].startsWith(QLatin1Char('/')) ||
-            !newLines[i].startsWith(QLatin1Char('/'))) {
+        if (!runPath(oldLines[i]) || !runPath(newLines[i])) {
             return false;
         }
     }
