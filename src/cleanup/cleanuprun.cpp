@@ -104,7 +104,7 @@ bool CleanupRun::renameFile(JournalWriter &journal, const QString &from, const Q
             result->stopped = true;
             return false;
         }
-        const RenameOutcome r = renameNoReplace(from, to);
+        const RenameOutcome r = renameNoReplace(from, to, journal.copyNamed());
         if (r.ok()) {
             result->renamed.append({from, to});
             if (!journal.noteMoved(to, &error)) {

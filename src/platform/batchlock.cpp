@@ -50,6 +50,11 @@ BatchLock::BatchLock(const QString &workDir, FileLock::Wait wait) : m_workDir(wo
     }
     g_held.emplace(file, Held{std::move(lock), 1});
     m_held = true;
+    // A move to another file system that a kill cut short is settled before anything else
+    // runs; the batch records its own such moves beside it.
+    const QString record = workFilePath(workDir, workfile::kMoveRecord);
+    (void)settleInterruptedMove(record); // a record that stays is settled the next time
+    setMoveRecord(record);
 }
 
 BatchLock::~BatchLock()
@@ -61,6 +66,7 @@ BatchLock::~BatchLock()
     const auto it = g_held.find(path(m_workDir));
     if (it != g_held.end() && --it->second.batches == 0) {
         g_held.erase(it); // the last batch of the process lets it go
+        setMoveRecord({});
     }
 }
 

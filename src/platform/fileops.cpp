@@ -72,24 +72,78 @@ int copyContents(int in, int out, const QString &to)
     }
 }
 
-// Copies `from` to the new file `to` (which must not exist), syncs it and keeps mode and times.
-// A copy that fails is removed again.
-int copyNoReplace(const QString &from, const QString &to)
+// The record of the move to another file system that runs now (see setMoveRecord).
+QString g_moveRecord;
+
+constexpr char kCopyMarker[] = ".zov-copy";
+
+// A new temporary file's name beside `to`: hidden, and telling what it is for.
+QString temporaryCopyName(const QString &to, int attempt)
 {
-    const QByteArray target = QFile::encodeName(to);
-    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) {
+    return directoryOf(to) + QLatin1Char('.') + fileNameOf(to) + QLatin1String(kCopyMarker) +
+           QString::number(::getpid()) + QLatin1Char('-') + QString::number(attempt);
+}
+
+// Writes lines to the move record: anew, or after what it holds (a kill then leaves what was
+// there). Synced when `sync`.
+enum class RecordWrite { Anew, Append };
+int writeMoveRecord(const QString &record, RecordWrite how, const QStringList &lines, bool sync)
+{
+    const QByteArray text = lines.join(QLatin1Char('\n')).toUtf8() + '\n';
+    const int fd = ::open(
+        QFile::encodeName(record).constData(),
+        O_WRONLY | O_CREAT | O_CLOEXEC | (how == RecordWrite::Anew ? O_TRUNC : O_APPEND), 0644);
+    if (fd < 0) {
         return errno;
     }
-    struct stat st {};
-    if (::fstat(in, &st) != 0) {
-        return closeKeeping(in, errno);
+    int e = writeAll(fd, text.constData(), text.size(), record);
+    if (e == 0 && sync) {
+        e = syncFile(fd, record);
     }
-    const int out = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    return closeKeeping(fd, e);
+}
+
+// Copies the open `in` (the file at `from`) to `to`'s directory under a new temporary name
+// (into `temporary`) and syncs it, with the mode and times of `st`; its identity goes to
+// `copy`. The fault seam and the messages name the copy `to`, the file it is to become. With
+// `record` the move is recorded before the temporary file is made, and the copy's identity
+// before a byte is copied. A copy that fails is removed again.
+int copyToTemporary(int in, const struct stat &st, const QString &from, const QString &to,
+                    const QString &record, QString *temporary, FileIdentity *copy)
+{
+    int out = -1;
+    for (int attempt = 0; attempt < 100 && out < 0; ++attempt) {
+        *temporary = temporaryCopyName(to, attempt);
+        if (!record.isEmpty()) {
+            // Written before the file is made: a record always names its temporary copy.
+            if (const int e =
+                    writeMoveRecord(record, RecordWrite::Anew, {from, to, *temporary}, false);
+                e != 0) {
+                return e;
+            }
+        }
+        out = ::open(QFile::encodeName(*temporary).constData(),
+                     O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (out < 0 && errno != EEXIST) {
+            return errno;
+        }
+    }
     if (out < 0) {
-        return closeKeeping(in, errno);
+        return EEXIST;
     }
-    int result = copyContents(in, out, to);
+    const QByteArray target = QFile::encodeName(*temporary);
+    struct stat made {};
+    int result = ::fstat(out, &made) == 0 ? 0 : errno;
+    *copy = {quint64(made.st_dev), quint64(made.st_ino)};
+    if (result == 0 && !record.isEmpty()) {
+        result = writeMoveRecord(
+            record, RecordWrite::Append,
+            {QString::number(copy->device) + QLatin1Char(' ') + QString::number(copy->inode)},
+            true);
+    }
+    if (result == 0) {
+        result = copyContents(in, out, to);
+    }
     if (result == 0) {
         const struct timespec times[2] = {st.st_atim, st.st_mtim};
         if (::fchmod(out, st.st_mode & 07777) != 0 || ::futimens(out, times) != 0) {
@@ -100,44 +154,76 @@ int copyNoReplace(const QString &from, const QString &to)
         result = syncFile(out, to);
     }
     result = closeKeeping(out, result);
-    (void)closeKeeping(in, 0); // read only: nothing of it can be lost
     if (result != 0) {
         ::unlink(target.constData());
     }
     return result;
 }
 
-// A new temporary file's name beside `to`: hidden, and telling what it is for.
-QString temporaryCopyName(const QString &to, int attempt)
+// Opens `from` for a copy and examines it.
+int openSource(const QString &from, struct stat *st)
 {
-    return directoryOf(to) + QLatin1Char('.') + fileNameOf(to) + QStringLiteral(".zov-copy") +
-           QString::number(::getpid()) + QLatin1Char('-') + QString::number(attempt);
+    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        return -errno;
+    }
+    if (::fstat(in, st) != 0) {
+        return -closeKeeping(in, errno);
+    }
+    return in;
 }
 
-// Copies `from` to a new temporary file beside `to`; its name goes to `temporary`.
-int copyToTemporary(const QString &from, const QString &to, QString *temporary)
+int nameWithoutReplace(const QString &fromPath, const QString &toPath);
+
+// The fault seam's answer for giving a temporary copy its name. That rename stays in one
+// directory: an EXDEV meant for the moves of a test does not apply to it.
+int namingFault(const QString &temporary, const QString &to)
 {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        *temporary = temporaryCopyName(to, attempt);
-        const int e = copyNoReplace(from, *temporary);
-        if (e != EEXIST) {
-            return e;
+    const int e = injectedFault(FileStep::Rename, temporary, to);
+    return e == EXDEV ? 0 : e;
+}
+
+int moveAcrossFileSystems(const QString &from, const QString &to, const CopyNamed &copyNamed)
+{
+    const QString record = g_moveRecord;
+    struct stat st {};
+    const int in = openSource(from, &st);
+    if (in < 0) {
+        return -in;
+    }
+    QString temporary;
+    FileIdentity copy;
+    int e = copyToTemporary(in, st, from, to, record, &temporary, &copy);
+    (void)closeKeeping(in, 0); // read only: nothing of it can be lost
+    const QByteArray target = QFile::encodeName(to);
+    if (e == 0) {
+        e = namingFault(temporary, to);
+        if (e == 0) {
+            e = nameWithoutReplace(temporary, to);
+        }
+        if (e != 0) {
+            ::unlink(QFile::encodeName(temporary).constData());
+        } else {
+            // The copy's name is durable before the source goes; a copy that cannot stay
+            // goes again, and the source stays where it was.
+            e = syncDirectory(directoryOf(to));
+            if (e == 0 && copyNamed) {
+                e = copyNamed(copy);
+            }
+            if (e == 0) {
+                e = deleteFile(from);
+            }
+            if (e != 0) {
+                ::unlink(target.constData());
+            } else {
+                (void)syncDirectory(directoryOf(from)); // the move is done either way
+            }
         }
     }
-    return EEXIST;
-}
-
-int moveAcrossFileSystems(const QString &from, const QString &to)
-{
-    if (const int e = copyNoReplace(from, to); e != 0) {
-        return e;
+    if (!record.isEmpty()) {
+        ::unlink(QFile::encodeName(record).constData());
     }
-    if (const int e = deleteFile(from); e != 0) {
-        // The source stays where it was; the copy would be a second file, so it goes again.
-        ::unlink(QFile::encodeName(to).constData());
-        return e;
-    }
-    return 0;
+    return e;
 }
 
 // The hard link way, for file systems that do not know the no-replace flag.
@@ -154,23 +240,19 @@ int linkAndUnlink(const QByteArray &from, const QByteArray &to)
     return 0;
 }
 
-int renameWithoutReplace(const QString &fromPath, const QString &toPath)
+// Renames without replacing, however the file system allows it; EXDEV when `to` is on
+// another file system.
+int nameWithoutReplace(const QString &fromPath, const QString &toPath)
 {
-    if (const int e = injectedFault(FileStep::Rename, fromPath, toPath); e != 0) {
-        return e == EXDEV ? moveAcrossFileSystems(fromPath, toPath) : e;
-    }
     const QByteArray from = QFile::encodeName(fromPath);
     const QByteArray to = QFile::encodeName(toPath);
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) {
         return 0;
     }
     if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
-        return errno == EXDEV ? moveAcrossFileSystems(fromPath, toPath) : errno;
+        return errno;
     }
     const int linked = linkAndUnlink(from, to);
-    if (linked == EXDEV) {
-        return moveAcrossFileSystems(fromPath, toPath);
-    }
     if (linked != EPERM && linked != EOPNOTSUPP && linked != EMLINK) {
         return linked;
     }
@@ -180,6 +262,31 @@ int renameWithoutReplace(const QString &fromPath, const QString &toPath)
         return EEXIST;
     }
     return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+}
+
+int renameWithoutReplace(const QString &fromPath, const QString &toPath, const CopyNamed &copyNamed)
+{
+    int e = injectedFault(FileStep::Rename, fromPath, toPath);
+    if (e == 0) {
+        e = nameWithoutReplace(fromPath, toPath);
+    }
+    return e == EXDEV ? moveAcrossFileSystems(fromPath, toPath, copyNamed) : e;
+}
+
+bool sameBytes(const QString &a, const QString &b)
+{
+    QFile fa(a);
+    QFile fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size()) {
+        return false;
+    }
+    while (!fa.atEnd()) {
+        const QByteArray x = fa.read(1 << 16);
+        if (x.isEmpty() || x != fb.read(x.size())) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool isAscii(QByteArrayView bytes)
@@ -199,23 +306,94 @@ QString RenameOutcome::message() const
     return error == 0 ? QString() : QString::fromLocal8Bit(std::strerror(error));
 }
 
-RenameOutcome renameNoReplace(const QString &from, const QString &to)
+RenameOutcome renameNoReplace(const QString &from, const QString &to, const CopyNamed &copyNamed)
 {
-    return outcomeFromErrno(renameWithoutReplace(from, to));
+    return outcomeFromErrno(renameWithoutReplace(from, to, copyNamed));
 }
 
 RenameOutcome copyFile(const QString &from, const QString &to, CopyMode mode)
 {
+    struct stat st {};
+    const int in = openSource(from, &st);
+    if (in < 0) {
+        return outcomeFromErrno(-in);
+    }
     QString temporary;
-    if (const int e = copyToTemporary(from, to, &temporary); e != 0) {
+    FileIdentity copy;
+    int e = copyToTemporary(in, st, from, to, QString(), &temporary, &copy);
+    (void)closeKeeping(in, 0);
+    if (e != 0) {
         return outcomeFromErrno(e);
     }
-    const int e = mode == CopyMode::Replace ? replaceFile(temporary, to)
-                                            : renameWithoutReplace(temporary, to);
+    if (mode == CopyMode::Replace) {
+        e = replaceFile(temporary, to);
+    } else if ((e = namingFault(temporary, to)) == 0) {
+        e = nameWithoutReplace(temporary, to);
+    }
     if (e != 0) {
         ::unlink(QFile::encodeName(temporary).constData());
     }
     return outcomeFromErrno(e);
+}
+
+void setMoveRecord(const QString &path)
+{
+    g_moveRecord = path;
+}
+
+int settleInterruptedMove(const QString &record)
+{
+    QFile file(record);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return file.exists() ? EACCES : 0;
+    }
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    file.close();
+    const QString from = lines.value(0);
+    const QString to = lines.value(1);
+    const QString temporary = lines.value(2);
+    const QStringList id = lines.value(3).split(QLatin1Char(' '));
+    std::optional<FileIdentity> copy;
+    if (id.size() == 2) {
+        bool deviceOk = false;
+        bool inodeOk = false;
+        const FileIdentity read{id[0].toULongLong(&deviceOk), id[1].toULongLong(&inodeOk)};
+        if (deviceOk && inodeOk) {
+            copy = read;
+        }
+    }
+    int e = 0;
+    // Only a temporary copy beside `to` goes, and only the one made (when it was recorded).
+    const bool ours = !to.isEmpty() && directoryOf(temporary) == directoryOf(to) &&
+                      isTemporaryCopyName(fileNameOf(temporary));
+    if (ours && fileIdentity(temporary) && (!copy || fileIdentity(temporary) == copy)) {
+        e = deleteFile(temporary);
+    }
+    // A copy that has its name while the source is still there: the source stays, the copy
+    // goes. It is removed only when it holds the source's very bytes.
+    if (e == 0 && copy && !from.isEmpty() && fileIdentity(to) == copy && fileIdentity(from) &&
+        fileIdentity(from) != copy && sameBytes(from, to)) {
+        e = deleteFile(to);
+    }
+    return e == 0 ? deleteFile(record) : e;
+}
+
+bool isTemporaryCopyName(QStringView name)
+{
+    return name.startsWith(QLatin1Char('.')) && name.contains(QLatin1String(kCopyMarker));
+}
+
+int syncDirectory(const QString &dir)
+{
+    if (const int e = injectedFault(FileStep::Sync, dir); e != 0) {
+        return e;
+    }
+    const int fd = ::open(QFile::encodeName(dir.isEmpty() ? QStringLiteral(".") : dir).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return errno;
+    }
+    return closeKeeping(fd, ::fsync(fd) == 0 ? 0 : errno);
 }
 
 int replaceFile(const QString &from, const QString &to)
@@ -432,6 +610,10 @@ bool forEachDirEntry(const QString &dir, const std::function<void(const RawDirEn
         }
         const char *n = e->d_name;
         if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'))) {
+            continue;
+        }
+        // A move's temporary copy is no file of the user's.
+        if (n[0] == '.' && std::strstr(n, kCopyMarker) != nullptr) {
             continue;
         }
         visit(RawDirEntry{std::string_view(n), dfd, e->d_type});

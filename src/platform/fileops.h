@@ -26,9 +26,38 @@ struct RenameOutcome {
     QString message() const;
 };
 
+struct FileIdentity;
+
+// Called by a move to another file system once the copy holds its final name and before the
+// source goes, with the copy's identity: a journaled batch records it there, so that Undo
+// knows the copy for the file it moved. An errno it returns takes the copy back and fails the
+// move with it.
+using CopyNamed = std::function<int(const FileIdentity &copy)>;
+
 // Renames or moves a file without ever replacing an existing one. A move to another file
-// system copies, syncs, then removes the source.
-[[nodiscard]] RenameOutcome renameNoReplace(const QString &from, const QString &to);
+// system copies to a hidden temporary name beside `to` (see isTemporaryCopyName), syncs the
+// copy, gives it the name `to` without replacing anything, syncs that directory, calls
+// `copyNamed`, and only then removes the source. While a move record is set (see
+// setMoveRecord) the steps are recorded there, so that a move cut short by a kill is settled
+// by settleInterruptedMove: never a second copy, nor part of one.
+[[nodiscard]] RenameOutcome renameNoReplace(const QString &from, const QString &to,
+                                            const CopyNamed &copyNamed = {});
+
+// The file that records a move to another file system while it runs (empty: none). A batch
+// that holds its work directory's lock sets it (see BatchLock); one batch at a time.
+void setMoveRecord(const QString &path);
+// Settles the move that `record` names, when one was cut short: a temporary copy goes, and a
+// finished copy whose source is still there (with the same bytes) goes as well, so the file is
+// at its old path only. The record goes then. Returns 0, or the errno of a removal that failed
+// (the record stays for the next time).
+[[nodiscard]] int settleInterruptedMove(const QString &record);
+// The names of the temporary copies of such moves (".song.mp3.zov-copy<pid>-<n>"): hidden,
+// no MP3 file's name, and left out of every listing.
+bool isTemporaryCopyName(QStringView name);
+
+// Syncs a directory (its entries): after renames in it, so that they survive a power loss.
+// Returns 0 or the errno.
+[[nodiscard]] int syncDirectory(const QString &dir);
 
 // Copies `from` to `to` through a temporary file in `to`'s directory that is renamed to `to`
 // only once it is complete and synced: a copy that fails or breaks off never leaves part of a

@@ -162,18 +162,19 @@ void PlayerRelease::release(const QString &file)
     m_player.clearPlaylist();
 }
 
-RenameOutcome PlayerRelease::rename(const QString &from, const QString &to, bool mayRelease)
+RenameOutcome PlayerRelease::rename(const QString &from, const QString &to, bool mayRelease,
+                                    const CopyNamed &copyNamed)
 {
     if (mayRelease && !m_released && !m_held.isEmpty() && from == m_held) {
         // A player here keeps a renamed file playing: it is let go of before the move, as an
         // "in use" error would demand elsewhere.
         release(from);
     }
-    RenameOutcome r = renameNoReplace(from, to);
+    RenameOutcome r = renameNoReplace(from, to, copyNamed);
     if (r.status == RenameStatus::AccessDenied && mayRelease && !m_released &&
         m_player.isRunning() && m_player.currentFile() == from) {
         release(from);
-        r = renameNoReplace(from, to);
+        r = renameNoReplace(from, to, copyNamed);
     }
     if (r.ok()) {
         if (m_released && m_resumeAt == from) {

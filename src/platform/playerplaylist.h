@@ -53,8 +53,10 @@ public:
     // first: its position is remembered, it is stopped and its playlist cleared. That happens
     // once in an operation, for the file the player holds only; an access-denied error is
     // retried once when the player turns out to hold `from`. `mayRelease` false leaves the
-    // player alone. A failed update of the playlist copy is reported (once).
-    RenameOutcome rename(const QString &from, const QString &to, bool mayRelease = true);
+    // player alone. A failed update of the playlist copy is reported (once). `copyNamed` goes
+    // to renameNoReplace.
+    RenameOutcome rename(const QString &from, const QString &to, bool mayRelease = true,
+                         const CopyNamed &copyNamed = {});
     bool released() const { return m_released; }
     // Where the released file is now.
     const QString &resumeAt() const { return m_resumeAt; }

@@ -30,6 +30,7 @@ inline constexpr char kCleanupScripts[] = "cleanup.zov";  // the saved cleanup s
 inline constexpr char kTagJournal[] = "tagundo.zov";      // a tag write's old tails
 inline constexpr char kTagJournalLock[] = "tagundo.lock"; // held while a tag write runs
 inline constexpr char kBatchLock[] = "batch.lock";        // held while a journaled batch runs
+inline constexpr char kMoveRecord[] = "move.zov";         // a move to another file system
 inline constexpr char kTailChanges[] = "tails.zov";       // the journal's appended/cut tails
 inline constexpr char kBreakFiles[] = "fl_2.zov";         // the breaker's list of files
 } // namespace workfile

@@ -292,6 +292,25 @@ bool JournalWriter::noteMoved(const QString &newPath, QString *error)
     return writeIdentity(m_pairs - 1, *now, error);
 }
 
+CopyNamed JournalWriter::copyNamed()
+{
+    return [this](const FileIdentity &copy) {
+        if (m_ids < 0 || m_pairs == 0) {
+            return 0;
+        }
+        const QByteArray line = QByteArray::number(m_pairs - 1) + ' ' +
+                                QByteArray::number(copy.device) + ' ' +
+                                QByteArray::number(copy.inode) + '\n';
+        const QString file = m_files.path(m_names.identities);
+        if (const int e = writeAll(m_ids, line.constData(), line.size(), file); e != 0) {
+            return e;
+        }
+        m_idsSize += line.size();
+        m_lastIdentity = copy;
+        return syncFile(m_ids, file);
+    };
+}
+
 bool JournalWriter::appendTailChange(TailChange::Kind kind, const QString &path, qint64 size,
                                      const QByteArray &tail, QString *error)
 {

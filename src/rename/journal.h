@@ -71,6 +71,9 @@ public:
     // After the move of the last pair: when the file at `newPath` is no longer the one
     // recorded (a move to another file system copies it), its new identity is recorded too.
     [[nodiscard]] bool noteMoved(const QString &newPath, QString *error);
+    // For the move of the last pair (renameNoReplace): records the identity of a copy on
+    // another file system, durably, before its source goes.
+    CopyNamed copyNamed();
     // Takes the last pair back (its move failed).
     [[nodiscard]] bool takeBackLast(QString *error);
     // Records a tail that is about to be appended, or that was just cut, after the pairs

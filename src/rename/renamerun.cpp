@@ -224,7 +224,7 @@ RenameOutcome RenameRun::journaledRename(const QString &from, const QString &to,
         endWithError(workFileErrorMessage(error));
         return {RenameStatus::Failed, 0};
     }
-    const RenameOutcome r = m_release->rename(from, to, mayReleasePlayer);
+    const RenameOutcome r = m_release->rename(from, to, mayReleasePlayer, m_journal->copyNamed());
     if (!r.ok() && !m_journal->takeBackLast(&error)) {
         // The journal names a move that did not happen: Undo passes over such a pair.
         endWithError(workFileErrorMessage(error));

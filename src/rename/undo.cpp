@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QStorageInfo>
 
+#include <algorithm>
 #include <queue>
 #include <utility>
 
@@ -65,6 +66,54 @@ void removeEmptyDirectories(const QStringList &dirs, const QSet<QString> &roots)
     }
 }
 
+// For each pair, the pair before it that brought its file to its old path (-1: none): the
+// moves of one file, a structure break and then its build, are a chain.
+std::vector<qsizetype> earlierMoves(const Journal &journal)
+{
+    QHash<QString, qsizetype> lastTo;
+    std::vector<qsizetype> earlier(size_t(journal.pairs.size()), -1);
+    for (qsizetype j = 0; j < journal.pairs.size(); ++j) {
+        if (const auto it = lastTo.constFind(journal.pairs[j].oldPath); it != lastTo.cend()) {
+            earlier[size_t(j)] = *it;
+        }
+        lastTo.insert(journal.pairs[j].newPath, j);
+    }
+    return earlier;
+}
+
+// The file of pair `j` is at the old path of the pair or of one before it in its chain: an
+// Undo that was cut short moved it back that far already. Only a journal that knows the file
+// tells it.
+bool movedBackAlready(const Journal &journal, const std::vector<qsizetype> &earlier, qsizetype j)
+{
+    const std::optional<FileIdentity> &id = journal.pairs[j].identity;
+    if (!id) {
+        return false;
+    }
+    for (qsizetype k = j; k >= 0; k = earlier[size_t(k)]) {
+        if (fileIdentity(journal.pairs[k].oldPath) == id) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A cut tail whose file is no longer at its path because an Undo cut short put the tail back
+// and moved the file on: nothing is left to do for it.
+bool tailTakenBackAlready(const Journal &journal, const std::vector<qsizetype> &earlier,
+                          const TailChange &change)
+{
+    if (change.kind != TailChange::Kind::Cut || fileIdentity(change.path)) {
+        return false;
+    }
+    for (qsizetype j = std::min(change.afterPairs, journal.pairs.size()) - 1; j >= 0; --j) {
+        if (journal.pairs[j].newPath == change.path) {
+            return movedBackAlready(journal, earlier, j);
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 QString UndoRun::lastSessionQuestion()
@@ -102,15 +151,19 @@ UndoRun::UndoRun(QString workDir, RenameSession &session, Interaction &interacti
 {
 }
 
-bool UndoRun::moveBack(const Journal &journal, qsizetype index, PlayerRelease &release,
-                       UndoResult &result, QHash<QString, qsizetype> &restoredTo)
+bool UndoRun::moveBack(const Journal &journal, const std::vector<qsizetype> &earlier,
+                       qsizetype index, PlayerRelease &release, UndoResult &result,
+                       QHash<QString, qsizetype> &restoredTo)
 {
     const JournalPair &p = journal.pairs[index];
     switch (pairUndo(journal, p, index == journal.pairs.size() - 1)) {
     case PairUndo::PassOver:
         return true;
     case PairUndo::Missing:
-        result.failed << p.newPath;
+        // A file that moved twice and that an Undo cut short moved back past this pair.
+        if (!movedBackAlready(journal, earlier, index)) {
+            result.failed << p.newPath;
+        }
         return true;
     case PairUndo::NotMovedBy:
         result.left.append({p.newPath, p.oldPath});
@@ -198,10 +251,12 @@ UndoResult UndoRun::run()
     // Newest move first: a file that moved twice, or into a name another file left, goes back
     // in the order it came.
     // Tail changes are taken back between the moves they came between.
+    const std::vector<qsizetype> earlier = earlierMoves(journal);
     qsizetype t = journal.tails.size() - 1;
     const auto undoTailsAfter = [&](qsizetype pairs) {
         for (; t >= 0 && journal.tails[t].afterPairs >= pairs; --t) {
-            if (!undoTailChange(journal.tails[t])) {
+            if (!tailTakenBackAlready(journal, earlier, journal.tails[t]) &&
+                !undoTailChange(journal.tails[t])) {
                 result.failed << journal.tails[t].path;
             }
         }
@@ -210,7 +265,7 @@ UndoResult UndoRun::run()
         m_progress.processPendingEvents();
         m_progress.setFiles(int(n), int(n - i));
         undoTailsAfter(i + 1);
-        if (!moveBack(journal, i, release, result, restoredTo)) {
+        if (!moveBack(journal, earlier, i, release, result, restoredTo)) {
             left.insert(i);
         }
     }

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace zov {
 
 struct Journal;
@@ -47,8 +49,9 @@ public:
 private:
     bool begin();
     // False when it leaves the pair alone (UndoResult::left).
-    bool moveBack(const Journal &journal, qsizetype index, PlayerRelease &release,
-                  UndoResult &result, QHash<QString, qsizetype> &restoredTo);
+    bool moveBack(const Journal &journal, const std::vector<qsizetype> &earlier, qsizetype index,
+                  PlayerRelease &release, UndoResult &result,
+                  QHash<QString, qsizetype> &restoredTo);
 
     QString m_workDir;
     RenameSession &m_session;

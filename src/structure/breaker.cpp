@@ -270,7 +270,7 @@ bool StructureBreaker::moveOne(FileMove &m, JournalWriter &journal, Interaction 
         if (!journal.append(m.from, to, &error)) {
             return end();
         }
-        const RenameOutcome moved = renameNoReplace(m.from, to);
+        const RenameOutcome moved = renameNoReplace(m.from, to, journal.copyNamed());
         if (moved.ok()) {
             m.to = to;
             report.moves.append({m.from, to, StructureReport::MoveKind::Break, EntryState::Stays,

@@ -344,7 +344,7 @@ bool StructureBuilder::moveItem(const BuildItem &item, const Target &t, JournalW
         }
         return end(directoryNotMadeMessage(directoryOf(t.path)));
     }
-    const RenameOutcome moved = renameNoReplace(item.path, t.path);
+    const RenameOutcome moved = renameNoReplace(item.path, t.path, journal.copyNamed());
     if (!moved.ok()) {
         removeDirectories(made);
         if (!journal.takeBackLast(&error)) {

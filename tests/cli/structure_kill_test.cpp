@@ -399,5 +399,54 @@ TEST_F(StructureKillTest, UndoAfterAReorganizationKilledAtAnyMomentRestoresTheTr
     EXPECT_GT(landings[Landed::AmidTheMoves], 0) << "ZOV_KILL_SEED=" << plan->seed;
 }
 
+// An Undo of a whole reorganization killed at a random moment of its run, and run again: the
+// second one restores the tree, exits 0 and names no file as not moved back (the first one
+// put back tails and moved files on already, which is no failure). Every other round packs on
+// CD-Rs.
+TEST_F(StructureKillTest, AnUndoKilledAtAnyMomentAndRunAgainRestoresTheTreeWithoutAFalseAlarm)
+{
+    qint64 undoMs[2] = {0, 0};
+    for (const bool packing : {false, true}) {
+        freshTree(packing);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_LE(runCli(reorganizeArgs).exitCode, 1);
+        QElapsedTimer timer;
+        timer.start();
+        ASSERT_EQ(runCli(undoArgs), 0);
+        undoMs[packing] = std::max<qint64>(timer.elapsed(), kShortestKillMs + 2);
+    }
+    const std::optional<test::KillRounds> plan =
+        test::killRoundsFromEnvironment("undo kill test", kDefaultRounds);
+    ASSERT_TRUE(plan) << "ZOV_KILL_SEED and ZOV_KILL_ROUNDS take numbers";
+    QRandomGenerator random(plan->seed);
+    int amid = 0;
+    for (int r = 0; r < plan->rounds; ++r) {
+        const bool packing = r % 2 == 1;
+        const qint64 at = kShortestKillMs + random.bounded(int(undoMs[packing]) - kShortestKillMs);
+        SCOPED_TRACE(testing::Message()
+                     << "ZOV_KILL_SEED=" << plan->seed << ", round " << r << ", packing "
+                     << (packing ? "on" : "off") << ", Undo killed after " << at << " ms of "
+                     << undoMs[packing]);
+        freshTree(packing);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_LE(runCli(reorganizeArgs).exitCode, 1);
+        QProcess p;
+        startCli(undoArgs, p);
+        ASSERT_TRUE(p.waitForStarted());
+        test::killWhen(p, true, at, journalNew());
+        if (test::fileSizeOf(journalNew()) > 0) {
+            ++amid;
+            const test::ProgramResult again = runCli(undoArgs);
+            EXPECT_EQ(again, 0);
+            EXPECT_FALSE(again.output.contains("could not be moved back"))
+                << again.output.left(3000).toStdString();
+        }
+        expectTreeAsBefore();
+    }
+    std::cout << "undo kill test: " << amid << " of " << plan->rounds
+              << " kills left a journal to undo again" << std::endl;
+    EXPECT_GT(amid, 0) << "ZOV_KILL_SEED=" << plan->seed;
+}
+
 } // namespace
 } // namespace zov

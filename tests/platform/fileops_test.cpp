@@ -16,10 +16,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace zov {
@@ -234,6 +236,115 @@ TEST_F(FileOps, AMoveToAnotherFileSystemThatFailsAnywhereLeavesTheSourceAndNoCop
         EXPECT_EQ(st.st_mode & 0777, 0640u);
         QFile::remove(path("a.mp3"));
         QFile::remove(path("b.mp3"));
+    }
+}
+
+// A move to another file system killed at each of its steps, in a child process: what the
+// kill leaves is settled from the move record as the next batch does, and then the file is at
+// exactly one of its two paths, whole and with its mode, and nothing else is left in either
+// directory. Where the move went through, the copy's identity reached the journal's hook
+// before the source went. EXDEV sends the rename down the copy path on this file system.
+TEST_F(FileOps, AMoveToAnotherFileSystemKilledAtAnyStepLeavesTheFileOnceAndWhole)
+{
+    const QByteArray audio = QByteArray(3 * 65536 - 100, 'a') + QByteArray("the end");
+    ASSERT_TRUE(QDir().mkpath(path("from")) && QDir().mkpath(path("to")) &&
+                QDir().mkpath(path("work")));
+    const QString from = path("from/a.mp3");
+    const QString to = path("to/b.mp3");
+    const QString record = path("work/move.zov");
+    const QString noted = path("work/noted");
+    const auto entries = [](const QString &d) {
+        return QDir(d).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                 QDir::NoDotAndDotDot);
+    };
+    bool finished = false;
+    int kills = 0;
+    for (int killAt = 0; !finished && killAt < 100; ++killAt) {
+        SCOPED_TRACE(testing::Message() << "killed at step " << killAt);
+        QFile::remove(to);
+        QFile::remove(noted);
+        writeFile(from, audio);
+        ::chmod(QFile::encodeName(from).constData(), 0640);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int steps = 0;
+            const auto step = [&]() {
+                if (steps++ == killAt) {
+                    ::raise(SIGKILL);
+                }
+            };
+            setMoveRecord(record);
+            ScopedFaultInjector faults([&](const FileCall &c) {
+                step();
+                return c.step == FileStep::Rename && c.path == from ? EXDEV : 0;
+            });
+            const RenameOutcome r = renameNoReplace(from, to, [&](const FileIdentity &copy) {
+                step();
+                writeFile(noted,
+                          QByteArray::number(copy.device) + ' ' + QByteArray::number(copy.inode));
+                step();
+                return 0;
+            });
+            ::_exit(r.ok() ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (WIFEXITED(status)) {
+            ASSERT_EQ(WEXITSTATUS(status), 0);
+            finished = true;
+        } else {
+            ASSERT_TRUE(WIFSIGNALED(status));
+            ++kills;
+        }
+        EXPECT_EQ(settleInterruptedMove(record), 0);
+        const bool moved = QFile::exists(to);
+        EXPECT_NE(QFile::exists(from), moved) << "the file is at exactly one of its paths";
+        EXPECT_EQ(entries(path("from")), moved ? QStringList() : QStringList{"a.mp3"});
+        EXPECT_EQ(entries(path("to")), moved ? QStringList{"b.mp3"} : QStringList());
+        const QString at = moved ? to : from;
+        EXPECT_EQ(readFile(at), audio);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(at).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0640u);
+        if (moved) {
+            const std::optional<FileIdentity> id = fileIdentity(to);
+            ASSERT_TRUE(id);
+            EXPECT_EQ(readFile(noted),
+                      QByteArray::number(id->device) + ' ' + QByteArray::number(id->inode))
+                << "the journal knew the copy before its source went";
+        }
+        EXPECT_FALSE(QFile::exists(record));
+        QFile::remove(from);
+    }
+    EXPECT_TRUE(finished);
+    EXPECT_GT(kills, 8) << "every step of the move was a kill point";
+}
+
+// The temporary copy of such a move is no file of the user's: no listing holds it, and its
+// name is no MP3 file's.
+TEST_F(FileOps, ListingsLeaveOutAMovesTemporaryCopy)
+{
+    const QString temporary = QStringLiteral(".song.mp3.zov-copy123-0");
+    EXPECT_TRUE(isTemporaryCopyName(temporary));
+    EXPECT_FALSE(isTemporaryCopyName(QStringLiteral("song.mp3")));
+    EXPECT_FALSE(isTemporaryCopyName(QStringLiteral(".hidden.mp3")));
+    EXPECT_FALSE(hasMp3Extension(temporary));
+    writeFile(path(temporary), "part of a copy");
+    writeFile(path("song.mp3"), "x");
+    writeFile(path(".hidden"), "y");
+    QList<DirEntry> entries;
+    ASSERT_TRUE(listDirectory(dir.path(), &entries));
+    QStringList names;
+    for (const DirEntry &e : entries) {
+        names << e.name;
+    }
+    names.sort();
+    EXPECT_EQ(names, (QStringList{".hidden", "song.mp3"}));
+    for (const EntryKind kind : {EntryKind::Files, EntryKind::Mp3Files}) {
+        QStringList sorted;
+        ASSERT_TRUE(listSortedEntries(dir.path(), kind, &sorted));
+        EXPECT_FALSE(sorted.contains(temporary));
     }
 }
 
