@@ -393,7 +393,11 @@ int syncDirectory(const QString &dir)
     if (fd < 0) {
         return errno;
     }
-    return closeKeeping(fd, ::fsync(fd) == 0 ? 0 : errno);
+    int e = ::fsync(fd) == 0 ? 0 : errno;
+    if (e == EINVAL) {
+        e = 0; // a file system whose directories cannot be synced keeps no entry to sync
+    }
+    return closeKeeping(fd, e);
 }
 
 int replaceFile(const QString &from, const QString &to)

@@ -266,23 +266,7 @@ int WritableFile::close()
 
 int syncDirectoryOf(const QString &path)
 {
-    QString dir = directoryOf(path);
-    if (dir.isEmpty()) {
-        dir = QStringLiteral(".");
-    }
-    if (const int e = injectedFault(FileStep::Sync, dir); e != 0) {
-        return e;
-    }
-    const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        return errno;
-    }
-    int e = ::fsync(fd) == 0 ? 0 : errno;
-    if (e == EINVAL) {
-        e = 0; // a file system whose directories cannot be synced keeps no entry to sync
-    }
-    ::close(fd);
-    return e;
+    return syncDirectory(directoryOf(path));
 }
 
 FileSystemSyncs::~FileSystemSyncs()
