@@ -24,6 +24,8 @@
 #include <numeric>
 #include <vector>
 
+#include <unistd.h>
+
 using namespace zov::bench;
 
 namespace {
@@ -137,6 +139,8 @@ void writeConfigWithPacking(const QString &configDir)
 // For information: one whole run that moves every song, and its Undo.
 void applyAndUndo(const QString &cli, const QStringList &common, const QString &music, int n)
 {
+    // From a quiet disk: the run's syncs do not write out what the generation left.
+    ::sync();
     const ChildRun apply = runMeasured(
         cli, common + QStringList{QStringLiteral("--yes"), QStringLiteral("structure"),
                                   QStringLiteral("create"), QStringLiteral("--apply"), music});

@@ -85,7 +85,7 @@ bool CleanupRun::chooseFiles(QStringList *files, CleanupRunResult *result)
 // The file under `base` + `extension` in its directory, " (n)" before the extension while the
 // name is taken. The pair is journaled before each attempt and taken back when it fails.
 bool CleanupRun::renameFile(JournalWriter &journal, const QString &from, const QString &base,
-                            const QString &extension, CleanupRunResult *result)
+                            const QString &extension, CleanupRunResult *result, qsizetype aheadPair)
 {
     const QString dir = directoryOf(from);
     if (!fitsJournalLine(from) || !fitsJournalLine(base) || !fitsJournalLine(extension)) {
@@ -99,13 +99,19 @@ bool CleanupRun::renameFile(JournalWriter &journal, const QString &from, const Q
         if (to == from) {
             return true; // its own name with a suffix: it keeps it
         }
-        if (!journal.append(from, to, &error)) {
+        // The first name's pair came with the chunk, durable; a pair of its own is made
+        // durable before its move too.
+        const bool ahead = k == 0 && aheadPair >= 0;
+        if (ahead) {
+            journal.movingPair(aheadPair);
+        } else if (!journal.append(from, to, &error) || !journal.commit(&error)) {
             m_ui.inform(BoxKind::Error, journalErrorMessage(error));
             result->stopped = true;
             return false;
         }
         const RenameOutcome r = renameNoReplace(from, to, journal.copyNamed());
         if (r.ok()) {
+            m_touched.insert(dir);
             result->renamed.append({from, to});
             if (!journal.noteMoved(to, &error)) {
                 m_ui.inform(BoxKind::Error, journalErrorMessage(error));
@@ -114,7 +120,7 @@ bool CleanupRun::renameFile(JournalWriter &journal, const QString &from, const Q
             }
             return true;
         }
-        if (!journal.takeBackLast(&error)) {
+        if (!(ahead ? journal.voidPair(aheadPair, &error) : journal.takeBackLast(&error))) {
             // The pair names a move that did not happen: Undo passes over it.
             m_ui.inform(BoxKind::Error, journalErrorMessage(error));
             result->stopped = true;
@@ -157,25 +163,65 @@ CleanupRunResult CleanupRun::run()
         return r;
     }
     const auto total = static_cast<int>(files.size());
-    for (int i = 0; i < total; ++i) {
-        m_progress.setFiles(total, i + 1);
-        m_progress.processPendingEvents();
-        const QString &path = files[i];
-        const QString name = fileNameOf(path);
-        const QString extension = cleanupExtension(name);
-        const QString sample = cleanupSample(name);
-        const CleanNameResult c = cleanNameRefusing(sample, extension, r.script, m_in.options);
-        for (int k = 0; k < c.refusals; ++k) {
-            m_ui.inform(BoxKind::Error, refusalMessage());
+    struct Pending {
+        QString path;
+        QString base;
+        QString extension;
+        qsizetype pair = -1;
+    };
+    bool stopped = false;
+    m_touched.clear();
+    for (int first = 0, chunk = 0; first < total && !stopped;
+         first = std::min(total, first + int(journalChunk(chunk++)))) {
+        // A chunk of files: their clean names, then their pairs, durable, then their moves.
+        const int last = std::min(total, first + int(journalChunk(chunk)));
+        QList<Pending> pending;
+        for (int i = first; i < last; ++i) {
+            const QString &path = files[i];
+            const QString name = fileNameOf(path);
+            const QString extension = cleanupExtension(name);
+            const QString sample = cleanupSample(name);
+            const CleanNameResult c = cleanNameRefusing(sample, extension, r.script, m_in.options);
+            for (int k = 0; k < c.refusals; ++k) {
+                m_ui.inform(BoxKind::Error, refusalMessage());
+            }
+            r.script = c.script;
+            if (c.name + extension == name || isRefusedCleanName(c.name, extension)) {
+                continue;
+            }
+            r.rows.append({path, sample, c.name + extension});
+            pending.append({path, c.name, extension});
         }
-        r.script = c.script;
-        if (c.name + extension == name || isRefusedCleanName(c.name, extension)) {
+        if (!m_in.apply) {
+            m_progress.setFiles(total, last);
             continue;
         }
-        r.rows.append({path, sample, c.name + extension});
-        if (m_in.apply && !renameFile(journal, path, c.name, extension, &r)) {
-            break;
+        for (Pending &p : pending) {
+            const QString to = directoryOf(p.path) + p.base + p.extension;
+            if (!fitsJournalLine(p.path) || !fitsJournalLine(to) || to == p.path) {
+                continue; // renameFile names it, or it keeps its name
+            }
+            if (!journal.append(p.path, to, &error)) {
+                m_ui.inform(BoxKind::Error, journalErrorMessage(error));
+                r.stopped = true;
+                stopped = true;
+                break;
+            }
+            p.pair = journal.pairCount() - 1;
         }
+        if (!stopped && !journal.commit(&error)) {
+            m_ui.inform(BoxKind::Error, journalErrorMessage(error));
+            r.stopped = true;
+            stopped = true;
+        }
+        for (qsizetype k = 0; k < pending.size() && !stopped; ++k) {
+            m_progress.setFiles(total, first + int(k) + 1);
+            m_progress.processPendingEvents();
+            const Pending &p = pending[k];
+            stopped = !renameFile(journal, p.path, p.base, p.extension, &r, p.pair);
+        }
+        (void)syncDirectories(m_touched); // a directory that cannot be synced holds its moves still
+        m_touched.clear();
     }
     if (m_in.apply && !journal.finish(&error)) {
         m_ui.inform(BoxKind::Error, journalErrorMessage(error));

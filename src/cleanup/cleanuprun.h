@@ -7,6 +7,7 @@
 #include "rename/renamerun.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -68,13 +69,15 @@ public:
 
 private:
     bool chooseFiles(QStringList *files, CleanupRunResult *result);
+    // `aheadPair`: the pair journaled for the first name with its chunk (-1: none).
     bool renameFile(JournalWriter &journal, const QString &from, const QString &base,
-                    const QString &extension, CleanupRunResult *result);
+                    const QString &extension, CleanupRunResult *result, qsizetype aheadPair = -1);
 
     CleanupInputs m_in;
     Interaction &m_ui;
     Progress &m_progress;
     Host &m_host;
+    QSet<QString> m_touched; // the directories whose entries moves changed since a sync
 };
 
 struct CleanupUndoResult {

@@ -1,5 +1,7 @@
 #include "platform/fileops.h"
 
+#include "platform/parallel.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -7,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
@@ -381,6 +384,43 @@ int settleInterruptedMove(const QString &record)
 bool isTemporaryCopyName(QStringView name)
 {
     return name.startsWith(QLatin1Char('.')) && name.contains(QLatin1String(kCopyMarker));
+}
+
+int syncDirectories(const QSet<QString> &dirs)
+{
+    // By file system: one that holds many of them is synced whole, once (a sync of each of
+    // thousands of album directories would commit the file system's journal thousands of
+    // times); the few of another are synced one by one, several at once.
+    constexpr qsizetype kSyncedWhole = 16;
+    std::map<dev_t, QStringList> byDevice;
+    for (const QString &d : dirs) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(d).constData(), &st) == 0) {
+            byDevice[st.st_dev].append(d);
+        }
+    }
+    QStringList oneByOne;
+    int error = 0;
+    for (const auto &[device, list] : byDevice) {
+        if (list.size() < kSyncedWhole) {
+            oneByOne += list;
+            continue;
+        }
+        int e = injectedFault(FileStep::Sync, list.first());
+        if (e == 0) {
+            const int fd = ::open(QFile::encodeName(list.first()).constData(),
+                                  O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            e = fd < 0 ? errno : closeKeeping(fd, ::syncfs(fd) == 0 ? 0 : errno);
+        }
+        error = error != 0 ? error : e;
+    }
+    std::vector<int> errors(size_t(oneByOne.size()), 0);
+    forEachInParallel(0, oneByOne.size(),
+                      [&](qsizetype i) { errors[size_t(i)] = syncDirectory(oneByOne[i]); });
+    for (const int e : errors) {
+        error = error != 0 ? error : e;
+    }
+    return error;
 }
 
 int syncDirectory(const QString &dir)

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -58,6 +59,9 @@ bool isTemporaryCopyName(QStringView name);
 // Syncs a directory (its entries): after renames in it, so that they survive a power loss.
 // Returns 0 or the errno.
 [[nodiscard]] int syncDirectory(const QString &dir);
+// Syncs the directories of a batch's chunk of moves, several at once (a file system commits
+// the syncs that wait together in one go). Returns 0 or the first errno.
+[[nodiscard]] int syncDirectories(const QSet<QString> &dirs);
 
 // Copies `from` to `to` through a temporary file in `to`'s directory that is renamed to `to`
 // only once it is complete and synced: a copy that fails or breaks off never leaves part of a

@@ -5,11 +5,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSet>
 
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace zov {
 namespace {
@@ -73,9 +75,12 @@ bool readTailChanges(const WorkFiles &files, const char *name, qsizetype pairs,
 }
 
 // The identities file, one record a line: the pair's index, the device, the inode. A later
-// line for the same pair wins (a move that copied the file gave it a new identity). Only the
-// last line can be cut short by a crash, while the pair it announced was not yet written.
-bool readIdentities(const WorkFiles &files, const char *name, Journal *journal)
+// line for the same pair wins (a move that copied the file gave it a new identity); the index
+// and "-" void the pair (its move failed after its chunk was journaled), which goes to
+// `voided`. Only the last line can be cut short by a crash, while the pair it announced was
+// not yet written.
+bool readIdentities(const WorkFiles &files, const char *name, Journal *journal,
+                    QSet<qsizetype> *voided)
 {
     bool exists = false;
     QString error;
@@ -86,6 +91,15 @@ bool readIdentities(const WorkFiles &files, const char *name, Journal *journal)
     journal->identitiesRecorded = exists;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QStringList parts = lines[i].split(QLatin1Char(' '));
+        if (parts.size() == 2 && parts[1] == QLatin1String("-")) {
+            bool ok = false;
+            const qlonglong pair = parts[0].toLongLong(&ok);
+            if (!ok || pair < 0) {
+                return i == lines.size() - 1;
+            }
+            voided->insert(qsizetype(pair));
+            continue;
+        }
         bool ok = parts.size() == 3;
         qlonglong pair = 0;
         FileIdentity identity;
@@ -153,6 +167,8 @@ bool JournalWriter::create(QString *error)
     m_new = m_old < 0 ? -1 : openJournalFile(m_files.path(m_names.newPaths), O_TRUNC, error);
     m_oldSize = m_newSize = m_idsSize = 0;
     m_pairs = 0;
+    m_current = -1;
+    m_recent.clear();
     if (m_old < 0 || m_new < 0) {
         return false;
     }
@@ -230,7 +246,33 @@ bool JournalWriter::writeIdentity(qsizetype pair, const FileIdentity &identity, 
         return false;
     }
     m_idsSize += line.size();
+    m_dirty[3] = true;
     return true;
+}
+
+bool JournalWriter::commit(QString *error)
+{
+    const std::pair<int, const char *> files[] = {{m_old, m_names.oldPaths},
+                                                  {m_new, m_names.newPaths},
+                                                  {m_tails, m_names.tails},
+                                                  {m_ids, m_names.identities}};
+    for (int k = 0; k < 4; ++k) {
+        if (!m_dirty[k] || files[k].first < 0) {
+            continue;
+        }
+        if (const int e = syncFile(files[k].first, m_files.path(files[k].second)); e != 0) {
+            *error = fileErrorText(e, m_files.path(files[k].second));
+            return false;
+        }
+        m_dirty[k] = false;
+    }
+    return true;
+}
+
+void JournalWriter::movingPair(qsizetype pair)
+{
+    m_current = pair;
+    m_lastIdentity = m_recent.value(pair);
 }
 
 bool JournalWriter::append(const QString &oldPath, const QString &newPath, QString *error)
@@ -275,13 +317,38 @@ bool JournalWriter::append(const QString &oldPath, const QString &newPath, QStri
     }
     m_oldSize += oldLine.size();
     m_newSize += newLine.size();
+    m_dirty[0] = m_dirty[1] = true;
+    m_current = m_pairs;
+    if (m_recent.size() >= 4 * kJournalChunk) {
+        // Only the pairs of the chunk under way are moved still.
+        for (auto it = m_recent.begin(); it != m_recent.end();) {
+            it = it.key() < m_pairs - 2 * kJournalChunk ? m_recent.erase(it) : std::next(it);
+        }
+    }
+    m_recent.insert(m_pairs, m_lastIdentity);
     ++m_pairs;
+    return true;
+}
+
+bool JournalWriter::voidPair(qsizetype pair, QString *error)
+{
+    if (m_ids < 0 || pair < 0 || pair >= m_pairs) {
+        return true; // a pair that stays is passed over by Undo all the same
+    }
+    const QByteArray line = QByteArray::number(pair) + " -\n";
+    const QString file = m_files.path(m_names.identities);
+    if (const int e = writeAll(m_ids, line.constData(), line.size(), file); e != 0) {
+        *error = fileErrorText(e, file);
+        return false;
+    }
+    m_idsSize += line.size();
+    m_dirty[3] = true;
     return true;
 }
 
 bool JournalWriter::noteMoved(const QString &newPath, QString *error)
 {
-    if (m_ids < 0 || m_pairs == 0) {
+    if (m_ids < 0 || m_current < 0 || m_current >= m_pairs) {
         return true;
     }
     const std::optional<FileIdentity> now = fileIdentity(newPath);
@@ -289,16 +356,16 @@ bool JournalWriter::noteMoved(const QString &newPath, QString *error)
         return true;
     }
     m_lastIdentity = now;
-    return writeIdentity(m_pairs - 1, *now, error);
+    return writeIdentity(m_current, *now, error);
 }
 
 CopyNamed JournalWriter::copyNamed()
 {
     return [this](const FileIdentity &copy) {
-        if (m_ids < 0 || m_pairs == 0) {
+        if (m_ids < 0 || m_current < 0 || m_current >= m_pairs) {
             return 0;
         }
-        const QByteArray line = QByteArray::number(m_pairs - 1) + ' ' +
+        const QByteArray line = QByteArray::number(m_current) + ' ' +
                                 QByteArray::number(copy.device) + ' ' +
                                 QByteArray::number(copy.inode) + '\n';
         const QString file = m_files.path(m_names.identities);
@@ -307,7 +374,9 @@ CopyNamed JournalWriter::copyNamed()
         }
         m_idsSize += line.size();
         m_lastIdentity = copy;
-        return syncFile(m_ids, file);
+        m_dirty[3] = true;
+        QString error;
+        return commit(&error) ? 0 : EIO;
     };
 }
 
@@ -333,6 +402,7 @@ bool JournalWriter::appendTailChange(TailChange::Kind kind, const QString &path,
         *error = fileErrorText(e, file);
         return false;
     }
+    m_dirty[2] = true;
     return true;
 }
 
@@ -353,6 +423,8 @@ bool JournalWriter::takeBackLast(QString *error)
     }
     m_oldSize = m_oldBefore;
     m_pairs = m_pairsBefore;
+    m_current = m_pairs - 1;
+    m_recent.remove(m_pairs);
     // An identity left over would name no pair, or the next pair's index until that pair's
     // own line comes after it: it is taken back as well.
     if (m_ids >= 0 && ::ftruncate(m_ids, m_idsBefore) != 0) {
@@ -425,11 +497,29 @@ Journal readJournal(const WorkFiles &files, JournalNames names)
         }
         journal.pairs.append({oldLines[i], newLines[i], std::nullopt});
     }
+    QSet<qsizetype> voided;
     if ((names.tails != nullptr && !readTailChanges(files, names.tails, n, &journal.tails)) ||
-        (names.identities != nullptr && !readIdentities(files, names.identities, &journal))) {
+        (names.identities != nullptr &&
+         !readIdentities(files, names.identities, &journal, &voided))) {
         journal.state = Journal::State::Damaged;
         journal.pairs.clear();
         journal.tails.clear();
+        return journal;
+    }
+    if (!voided.isEmpty()) {
+        // The voided pairs go; the tail changes count the pairs that stay before them.
+        std::vector<qsizetype> keptBefore(size_t(n) + 1, 0);
+        QList<JournalPair> kept;
+        for (qsizetype i = 0; i < n; ++i) {
+            keptBefore[size_t(i) + 1] = keptBefore[size_t(i)] + (voided.contains(i) ? 0 : 1);
+            if (!voided.contains(i)) {
+                kept.append(journal.pairs[i]);
+            }
+        }
+        journal.pairs = kept;
+        for (TailChange &t : journal.tails) {
+            t.afterPairs = keptBefore[size_t(t.afterPairs)];
+        }
     }
     return journal;
 }

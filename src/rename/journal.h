@@ -4,19 +4,22 @@
 #include "rename/workfiles.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
 #include <optional>
 
 namespace zov {
 
 // The undo journal: line k of undo1.zov is where file k was, line k of undo2.zov where it
-// went. Pairs are written before the move they describe and taken back when the move fails,
-// so after a crash at any moment the journal describes every file that was moved; a pair
-// whose move never happened finds its new path missing, or (the last pair, a failed attempt
-// not yet taken back) its old path still there, and is passed over by Undo.
+// went. Pairs are written, and made durable (commit), before the moves they describe: a batch
+// journals a chunk of them, commits, then moves the chunk's files. A failed move takes its
+// pair back when it is the last one written, and voids it otherwise, so after a crash at any
+// moment (or a power loss) the journal describes every file that was moved; a pair whose move
+// never happened finds its file still at its old path, and is passed over by Undo.
 // Bytes that an operation appended to the end of a file, or cut from it, as part of the
 // journal: a structure break disguises a cover picture as an MP3 file by appending a tag, the
 // build cuts it off again. `afterPairs` is the number of pairs the journal held when the
@@ -51,6 +54,17 @@ inline constexpr JournalNames kRenameJournal{workfile::kUndoOld, workfile::kUndo
 bool fitsJournalLine(QStringView path);
 QString unjournaledNameMessage();
 
+// The pairs a batch journals (and makes durable) at a time before it makes their moves: the
+// first chunk holds kFirstJournalChunk, so that the first moves come soon, and each one after
+// twice as many as the one before, up to kJournalChunk. A batch of 20,000 files syncs its
+// journal eight times, not 20,000 times.
+inline constexpr qsizetype kFirstJournalChunk = 256;
+inline constexpr qsizetype kJournalChunk = 4096;
+constexpr qsizetype journalChunk(qsizetype chunk)
+{
+    return chunk >= 4 ? kJournalChunk : std::min(kJournalChunk, kFirstJournalChunk << chunk);
+}
+
 class JournalWriter {
 public:
     explicit JournalWriter(const WorkFiles &files, JournalNames names = kRenameJournal);
@@ -68,13 +82,26 @@ public:
     // path that fitsJournalLine refuses is not written (false). When a write fails the pair is
     // taken back.
     [[nodiscard]] bool append(const QString &oldPath, const QString &newPath, QString *error);
-    // After the move of the last pair: when the file at `newPath` is no longer the one
+    // Makes what was written so far durable (a sync of each file written to since the last
+    // one). A batch journals a chunk of pairs (and tail changes), commits, and only then makes
+    // the moves and changes they describe: one sync per chunk, not per file.
+    [[nodiscard]] bool commit(QString *error);
+    // The number of pairs written so far; the index of the next one.
+    qsizetype pairCount() const { return m_pairs; }
+    // The pair whose move comes next, when it is not the last one appended (a chunk journaled
+    // ahead); noteMoved and copyNamed then record for it. Appending makes the new pair the one.
+    void movingPair(qsizetype pair);
+    // Voids a pair of a chunk whose move failed: readJournal leaves it out. (The last pair
+    // appended is taken back instead, with takeBackLast.)
+    [[nodiscard]] bool voidPair(qsizetype pair, QString *error);
+    // After the move of the current pair: when the file at `newPath` is no longer the one
     // recorded (a move to another file system copies it), its new identity is recorded too.
     [[nodiscard]] bool noteMoved(const QString &newPath, QString *error);
-    // For the move of the last pair (renameNoReplace): records the identity of a copy on
+    // For the move of the current pair (renameNoReplace): records the identity of a copy on
     // another file system, durably, before its source goes.
     CopyNamed copyNamed();
-    // Takes the last pair back (its move failed).
+    // Takes the last pair back (its move failed); only right after its append, with no pair
+    // appended since.
     [[nodiscard]] bool takeBackLast(QString *error);
     // Records a tail that is about to be appended, or that was just cut, after the pairs
     // written so far.
@@ -102,7 +129,11 @@ private:
     qint64 m_newBefore = 0;
     qint64 m_idsBefore = 0;
     qsizetype m_pairsBefore = 0;
-    std::optional<FileIdentity> m_lastIdentity; // of the last pair appended
+    qsizetype m_current = -1;                   // the pair whose move comes next
+    std::optional<FileIdentity> m_lastIdentity; // of the current pair
+    // The identities recorded for the latest pairs, by index, for movingPair.
+    QHash<qsizetype, std::optional<FileIdentity>> m_recent;
+    bool m_dirty[4] = {false, false, false, false}; // old, new, tails, ids written since a sync
 };
 
 struct JournalPair {

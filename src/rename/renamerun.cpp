@@ -114,6 +114,7 @@ QString RenameRun::notRemovedMessage(const QString &error)
 void RenameRun::endWithError(const QString &message)
 {
     m_ui.inform(BoxKind::Error, message);
+    m_lastError = message;
     m_aborted = true;
 }
 
@@ -220,11 +221,16 @@ RenameOutcome RenameRun::journaledRename(const QString &from, const QString &to,
                                          bool mayReleasePlayer)
 {
     QString error;
-    if (!m_journal->append(from, to, &error)) {
+    // A pair of its own is durable before its move, as a chunk's are.
+    if (!m_journal->append(from, to, &error) || !m_journal->commit(&error)) {
         endWithError(workFileErrorMessage(error));
         return {RenameStatus::Failed, 0};
     }
     const RenameOutcome r = m_release->rename(from, to, mayReleasePlayer, m_journal->copyNamed());
+    if (r.ok()) {
+        m_touched.insert(directoryOf(from));
+        m_touched.insert(directoryOf(to));
+    }
     if (!r.ok() && !m_journal->takeBackLast(&error)) {
         // The journal names a move that did not happen: Undo passes over such a pair.
         endWithError(workFileErrorMessage(error));
@@ -238,7 +244,7 @@ RenameOutcome RenameRun::journaledRename(const QString &from, const QString &to,
 
 RenameRun::MoveResult RenameRun::moveFile(const QString &from, const QString &directory,
                                           const QString &base, const QString &extension,
-                                          bool mayReleasePlayer, QString *to)
+                                          bool mayReleasePlayer, QString *to, qsizetype aheadPair)
 {
     for (int k = 1; k <= kMaxCollisionSuffix && !m_aborted; ++k) {
         const QString candidate =
@@ -247,7 +253,9 @@ RenameRun::MoveResult RenameRun::moveFile(const QString &from, const QString &di
             *to = from;
             return MoveResult::AlreadyNamed;
         }
-        const RenameOutcome r = journaledRename(from, candidate, mayReleasePlayer);
+        const RenameOutcome r = k == 1 && aheadPair >= 0
+                                    ? aheadRename(from, candidate, aheadPair, mayReleasePlayer)
+                                    : journaledRename(from, candidate, mayReleasePlayer);
         if (r.ok()) {
             *to = candidate;
             return MoveResult::Moved;
@@ -321,27 +329,92 @@ PreviewRow RenameRun::previewRow(const QString &path, const QString &newName,
     return {PreviewStatus::Renamed, info, missing, fileNameOf(path), newName, path};
 }
 
-RenameRun::MoveResult RenameRun::moveOne(const QString &path, const std::optional<QString> &base,
-                                         bool alreadyNamed, bool counterNames, QString *to)
+RenameRun::MoveResult RenameRun::moveOne(const QString &path, const FilePlan &plan,
+                                         bool counterNames, QString *to)
 {
     const RenameSettings &s = m_in.settings;
     const QString directory = directoryOf(path);
     const QString name = fileNameOf(path);
-    if (alreadyNamed) {
+    if (plan.alreadyNamed) {
         return MoveResult::AlreadyNamed;
     }
     if (counterNames) {
         return moveUserDefined(path, directory, to);
     }
     if (s.userDefined) {
-        return moveFile(path, directory, userDefinedName(0, s), kExtension, true, to);
+        return moveFile(path, directory, userDefinedName(0, s), kExtension, true, to, plan.pair);
     }
-    if (base) {
-        return moveFile(path, directory, *base, kExtension, true, to);
+    if (plan.base) {
+        return moveFile(path, directory, *plan.base, kExtension, true, to, plan.pair);
     }
     // Not composable: the mark, and no player involved.
     const QString unmarked = name.startsWith(kMark) ? name.mid(kMark.size()) : name;
-    return moveFile(path, directory, kMark + unmarked.chopped(4), name.right(4), false, to);
+    return moveFile(path, directory, kMark + unmarked.chopped(4), name.right(4), false, to,
+                    plan.pair);
+}
+
+std::optional<QString> RenameRun::firstName(const QString &path, const FilePlan &plan) const
+{
+    const RenameSettings &s = m_in.settings;
+    const QString directory = directoryOf(path);
+    const QString name = fileNameOf(path);
+    if (plan.alreadyNamed) {
+        return std::nullopt;
+    }
+    if (s.userDefined) {
+        return directory + userDefinedName(0, s) + kExtension;
+    }
+    if (plan.base) {
+        return directory + *plan.base + kExtension;
+    }
+    const QString unmarked = name.startsWith(kMark) ? name.mid(kMark.size()) : name;
+    return directory + kMark + unmarked.chopped(4) + name.right(4);
+}
+
+void RenameRun::journalAhead(const QStringList &paths, qsizetype first, QList<FilePlan> &plans)
+{
+    QString error;
+    for (qsizetype k = 0; k < plans.size() && !m_aborted; ++k) {
+        const QString &path = paths[first + k];
+        const std::optional<QString> to = firstName(path, plans[k]);
+        if (!to || *to == path) {
+            continue;
+        }
+        if (!m_journal->append(path, *to, &error)) {
+            endWithError(workFileErrorMessage(error));
+            return;
+        }
+        plans[k].pair = m_journal->pairCount() - 1;
+    }
+    if (!m_aborted && !m_journal->commit(&error)) {
+        endWithError(workFileErrorMessage(error));
+    }
+}
+
+RenameOutcome RenameRun::aheadRename(const QString &from, const QString &to, qsizetype pair,
+                                     bool mayReleasePlayer)
+{
+    QString error;
+    m_journal->movingPair(pair);
+    const RenameOutcome r = m_release->rename(from, to, mayReleasePlayer, m_journal->copyNamed());
+    if (!r.ok() && !m_journal->voidPair(pair, &error)) {
+        // The pair names a move that did not happen: Undo passes over it.
+        endWithError(workFileErrorMessage(error));
+    }
+    if (r.ok()) {
+        m_touched.insert(directoryOf(from));
+        m_touched.insert(directoryOf(to));
+        if (!m_journal->noteMoved(to, &error)) {
+            endWithError(workFileErrorMessage(error));
+        }
+    }
+    return r;
+}
+
+void RenameRun::syncTouchedDirectories()
+{
+    (void)syncDirectories(m_touched); // a directory that cannot be synced holds its moves still
+    m_touched.clear();
 }
 
 void RenameRun::noteFailure(const QString &path, const QString &original)
@@ -363,24 +436,35 @@ void RenameRun::noteFailure(const QString &path, const QString &original)
     m_leftTemporary.append(path);
 }
 
-void RenameRun::processFile(qsizetype i, const QString &path, const QString &original,
-                            TagReadAhead &reads, bool counterNames)
+RenameRun::FilePlan RenameRun::planFile(qsizetype i, const QString &path, TagReadAhead &reads,
+                                        TagInfo *tag)
 {
     const RenameSettings &s = m_in.settings;
     const QString name = fileNameOf(path);
-    std::optional<QString> base;
-    TagInfo tag;
-    bool alreadyNamed = false;
+    FilePlan plan;
+    plan.tag = tag;
+    *tag = TagInfo();
     if (!s.userDefined) {
-        tag = reads.take(i, m_ui);
-        cutLongFieldsForRename(tag);
-        base = composeRunName(tag, name, s);
-        if (base && !isUsableName(*base + kExtension)) {
-            base.reset();
+        *tag = reads.take(i, m_ui);
+        cutLongFieldsForRename(*tag);
+        plan.base = composeRunName(*tag, name, s);
+        if (plan.base && !isUsableName(*plan.base + kExtension)) {
+            plan.base.reset();
         }
-        alreadyNamed = base && carriesCollisionSuffixOf(tag, name, s);
+        plan.alreadyNamed = plan.base && carriesCollisionSuffixOf(*tag, name, s);
     }
-    const bool marked = !s.userDefined && !base;
+    plan.marked = !s.userDefined && !plan.base;
+    return plan;
+}
+
+void RenameRun::processFile(qsizetype i, const QString &path, const QString &original,
+                            const FilePlan &plan, bool counterNames)
+{
+    const RenameSettings &s = m_in.settings;
+    const QString name = fileNameOf(path);
+    const TagInfo &tag = *plan.tag;
+    const bool alreadyNamed = plan.alreadyNamed;
+    const bool marked = plan.marked;
     if (marked) {
         ++m_result.notRenamedCount;
     }
@@ -389,12 +473,12 @@ void RenameRun::processFile(qsizetype i, const QString &path, const QString &ori
         const QString newName = s.userDefined  ? userDefinedName(int(i) + 1, s) + kExtension
                                 : marked       ? kMark + unmarked
                                 : alreadyNamed ? name
-                                               : *base + kExtension;
+                                               : *plan.base + kExtension;
         m_result.rows.append(previewRow(path, newName, s.userDefined ? nullptr : &tag));
         return;
     }
     QString to;
-    const MoveResult moved = moveOne(path, base, alreadyNamed, counterNames, &to);
+    const MoveResult moved = moveOne(path, plan, counterNames, &to);
     if (moved == MoveResult::Moved) {
         m_result.renamed.append({original, to});
     } else if (moved == MoveResult::Failed) {
@@ -428,14 +512,30 @@ void RenameRun::renameAll(QStringList paths, int directories, bool structureMode
     QString previousDirectory;
     int directoryPosition = 0;
     qsizetype i = 0;
-    for (; i < paths.size() && !m_aborted; ++i) {
-        m_progress.processPendingEvents();
-        if (const QString directory = directoryOf(paths[i]); directory != previousDirectory) {
-            previousDirectory = directory;
-            m_progress.setDirectories(directories, ++directoryPosition);
+    std::vector<TagInfo> tags(size_t(std::min<qsizetype>(paths.size(), kJournalChunk)));
+    for (qsizetype chunk = 0; i < paths.size() && !m_aborted; ++chunk) {
+        // A chunk of files: their first names are journaled, durable, before their moves (the
+        // moves of user-defined counter names, and names tried after a taken one, have pairs
+        // of their own).
+        const qsizetype first = i;
+        const qsizetype last = std::min<qsizetype>(paths.size(), first + journalChunk(chunk));
+        QList<FilePlan> plans;
+        for (qsizetype k = first; k < last; ++k) {
+            plans.append(planFile(k, paths[k], reads, &tags[size_t(k - first)]));
         }
-        processFile(i, paths[i], originals[i], reads, counterNames);
-        m_progress.setFiles(int(paths.size()), int(i) + 1);
+        if (!m_in.preview && !counterNames) {
+            journalAhead(paths, first, plans);
+        }
+        for (; i < last && !m_aborted; ++i) {
+            m_progress.processPendingEvents();
+            if (const QString directory = directoryOf(paths[i]); directory != previousDirectory) {
+                previousDirectory = directory;
+                m_progress.setDirectories(directories, ++directoryPosition);
+            }
+            processFile(i, paths[i], originals[i], plans[i - first], counterNames);
+            m_progress.setFiles(int(paths.size()), int(i) + 1);
+        }
+        syncTouchedDirectories();
     }
     // The run ended early: what it left under a temporary name the journal takes back.
     for (; i < paths.size(); ++i) {
@@ -451,7 +551,10 @@ void RenameRun::finishRun()
     const bool preview = m_in.preview;
     m_progress.setFiles(0, 0);
     m_progress.setDirectories(0, 0);
-    if (QString error; !m_journal->finish(&error)) {
+    syncTouchedDirectories();
+    // A journal that could not be synced ended the run already, with this very message.
+    if (QString error;
+        !m_journal->finish(&error) && !(m_aborted && m_lastError == workFileErrorMessage(error))) {
         endWithError(workFileErrorMessage(error));
     }
     m_release->resume();
@@ -498,6 +601,8 @@ RenameRunResult RenameRun::run()
     m_release = &release;
     m_result = {};
     m_leftTemporary.clear();
+    m_touched.clear();
+    m_lastError.clear();
     m_aborted = false;
     m_counter = 1;
 

@@ -9,6 +9,7 @@
 #include "rename/renamesettings.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -88,22 +89,37 @@ public:
 
 private:
     enum class MoveResult { Moved, AlreadyNamed, Failed };
+    // What the run makes of one file before it moves it: the name composed from its tag.
+    struct FilePlan {
+        std::optional<QString> base;
+        bool alreadyNamed = false;
+        bool marked = false;
+        TagInfo *tag = nullptr; // owned by the chunk
+        qsizetype pair = -1;    // the pair journaled for its first name with the chunk
+    };
     QStringList walk(QStringList *unreadable) const;
     QStringList filesOf(const QStringList &dirs, int *directories, QStringList *unreadable) const;
     bool collectFiles(QStringList *files, int *directories);
     void renameAll(QStringList paths, int directories, bool structureMode);
-    void processFile(qsizetype i, const QString &path, const QString &original, TagReadAhead &reads,
-                     bool counterNames);
-    MoveResult moveOne(const QString &path, const std::optional<QString> &base, bool alreadyNamed,
-                       bool counterNames, QString *to);
+    FilePlan planFile(qsizetype i, const QString &path, TagReadAhead &reads, TagInfo *tag);
+    std::optional<QString> firstName(const QString &path, const FilePlan &plan) const;
+    void journalAhead(const QStringList &paths, qsizetype first, QList<FilePlan> &plans);
+    void processFile(qsizetype i, const QString &path, const QString &original,
+                     const FilePlan &plan, bool counterNames);
+    MoveResult moveOne(const QString &path, const FilePlan &plan, bool counterNames, QString *to);
+    void syncTouchedDirectories();
     void noteFailure(const QString &path, const QString &original);
     void finishRun();
     void removeWorkFile(const char *name);
     bool makeTemporaryNames(QStringList &files);
     MoveResult moveFile(const QString &from, const QString &directory, const QString &base,
-                        const QString &extension, bool mayReleasePlayer, QString *to);
+                        const QString &extension, bool mayReleasePlayer, QString *to,
+                        qsizetype aheadPair = -1);
     MoveResult moveUserDefined(const QString &from, const QString &directory, QString *to);
     RenameOutcome journaledRename(const QString &from, const QString &to, bool mayReleasePlayer);
+    // The move of a pair journaled with its chunk; a move that fails voids it.
+    RenameOutcome aheadRename(const QString &from, const QString &to, qsizetype pair,
+                              bool mayReleasePlayer);
     void endWithError(const QString &message);
     PreviewRow previewRow(const QString &path, const QString &newName, const TagInfo *tag) const;
 
@@ -120,6 +136,8 @@ private:
     PlayerRelease *m_release = nullptr;
     RenameRunResult m_result;
     QStringList m_leftTemporary; // files of m_result.failed under a temporary name
+    QSet<QString> m_touched;     // the directories whose entries moves changed since a sync
+    QString m_lastError;         // the message the run ended with
     int m_counter = 1;           // user-defined mode
     bool m_aborted = false;
 };

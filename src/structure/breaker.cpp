@@ -234,8 +234,9 @@ StructureBreaker::Plan StructureBreaker::plan(Interaction &interaction, Progress
     return plan;
 }
 
-bool StructureBreaker::moveOne(FileMove &m, JournalWriter &journal, Interaction &interaction,
-                               StructureReport &report) const
+bool StructureBreaker::moveOne(FileMove &m, qsizetype pair, JournalWriter &journal,
+                               Interaction &interaction, StructureReport &report,
+                               QSet<QString> *touched) const
 {
     QString error;
     const auto end = [&]() {
@@ -248,16 +249,13 @@ bool StructureBreaker::moveOne(FileMove &m, JournalWriter &journal, Interaction 
     }
     setAttributesNormal(m.from);
     if (!m.tail.isEmpty()) {
-        // Journaled first: Undo cuts off whatever part of the tail was written.
-        if (!journal.appendTailChange(TailChange::Kind::Appended, m.from, m.size, m.tail, &error)) {
-            return end();
-        }
+        // Journaled with the chunk: Undo cuts off whatever part of the tail was written.
         if (const int e = appendTail(m.from, m.size, m.tail); e != 0) {
             // The file stays where it is, without the tail (what of it could not be cut off
-            // again, Undo cuts off from the record above).
+            // again, Undo cuts off from the record), and its move is no move of the batch.
             report.failed.append({m.from, fileErrorText(e, m.from)});
             m.to.clear();
-            return true;
+            return pair < 0 || journal.voidPair(pair, &error) || end();
         }
     }
     const QString name = fileNameOf(m.to);
@@ -267,17 +265,24 @@ bool StructureBreaker::moveOne(FileMove &m, JournalWriter &journal, Interaction 
     }
     for (; n <= kMaxNumber; ++n) {
         const QString to = m_dir + targetName(m, n);
-        if (!journal.append(m.from, to, &error)) {
+        // The first name's pair came with the chunk; one more after a name that is taken
+        // is journaled and made durable on its own.
+        const bool ahead = to == m.to && pair >= 0;
+        if (ahead) {
+            journal.movingPair(pair);
+        } else if (!journal.append(m.from, to, &error) || !journal.commit(&error)) {
             return end();
         }
         const RenameOutcome moved = renameNoReplace(m.from, to, journal.copyNamed());
         if (moved.ok()) {
             m.to = to;
+            touched->insert(directoryOf(m.from));
             report.moves.append({m.from, to, StructureReport::MoveKind::Break, EntryState::Stays,
                                  !m.tail.isEmpty()});
             return journal.noteMoved(to, &error) || end();
         }
-        if (!journal.takeBackLast(&error)) {
+        // A pair of the chunk is voided, one of its own taken back.
+        if (!(ahead ? journal.voidPair(pair, &error) : journal.takeBackLast(&error))) {
             return end();
         }
         if (moved.status != RenameStatus::NameExists || n == kMaxNumber) {
@@ -295,15 +300,44 @@ bool StructureBreaker::moveOne(FileMove &m, JournalWriter &journal, Interaction 
 bool StructureBreaker::apply(Plan &plan, JournalWriter &journal, Interaction &interaction,
                              Progress &progress, StructureReport &report) const
 {
-    const int n = int(plan.moves.size());
+    const qsizetype n = plan.moves.size();
     report.failed += plan.refused;
-    progress.setFiles(n, 0);
-    for (qsizetype i = 0; i < plan.moves.size(); ++i) {
-        progress.processPendingEvents();
-        progress.setFiles(n, int(i) + 1);
-        if (!moveOne(plan.moves[i], journal, interaction, report)) {
+    progress.setFiles(int(n), 0);
+    QString error;
+    for (qsizetype first = 0, chunk = 0; first < n;
+         first = std::min(n, first + journalChunk(chunk++))) {
+        const qsizetype last = std::min(n, first + journalChunk(chunk));
+        // The chunk's tails and pairs are durable before the first of its changes.
+        std::vector<qsizetype> pairOf(size_t(last - first), -1);
+        for (qsizetype i = first; i < last; ++i) {
+            const FileMove &m = plan.moves[i];
+            if (m.to.isEmpty()) {
+                continue;
+            }
+            if ((!m.tail.isEmpty() && !journal.appendTailChange(TailChange::Kind::Appended, m.from,
+                                                                m.size, m.tail, &error)) ||
+                !journal.append(m.from, m.to, &error)) {
+                interaction.inform(BoxKind::Error, StructureBuilder::workFileErrorMessage(error));
+                report.ended = true;
+                return false;
+            }
+            pairOf[size_t(i - first)] = journal.pairCount() - 1;
+        }
+        if (!journal.commit(&error)) {
+            interaction.inform(BoxKind::Error, StructureBuilder::workFileErrorMessage(error));
+            report.ended = true;
             return false;
         }
+        QSet<QString> touched{m_dir};
+        for (qsizetype i = first; i < last; ++i) {
+            progress.processPendingEvents();
+            progress.setFiles(int(n), int(i) + 1);
+            if (!moveOne(plan.moves[i], pairOf[size_t(i - first)], journal, interaction, report,
+                         &touched)) {
+                return false;
+            }
+        }
+        (void)syncDirectories(touched); // a directory that cannot be synced holds its moves still
     }
     progress.setFiles(0, 0);
     // Deepest first; a directory that still holds something stays, and so do its parents.

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -65,8 +66,10 @@ private:
     QStringList walk() const;
     void planDirectory(const QStringList &mp3, const QStringList &others,
                        const QList<TagInfo> &tags, Plan &plan) const;
-    bool moveOne(FileMove &m, JournalWriter &journal, Interaction &interaction,
-                 StructureReport &report) const;
+    // `pair`: the pair journaled for it with its chunk (-1: none). The directories whose
+    // entries it changed go to `touched`.
+    bool moveOne(FileMove &m, qsizetype pair, JournalWriter &journal, Interaction &interaction,
+                 StructureReport &report, QSet<QString> *touched) const;
 
     QString m_dir; // with a trailing "/"
     BreakMode m_mode;

@@ -322,8 +322,9 @@ QString StructureBuilder::workFileErrorMessage(const QString &error)
            error;
 }
 
-bool StructureBuilder::moveItem(const BuildItem &item, const Target &t, JournalWriter &journal,
-                                Interaction &interaction, StructureReport &report) const
+bool StructureBuilder::moveItem(const BuildItem &item, const Target &t, qsizetype pair,
+                                JournalWriter &journal, Interaction &interaction,
+                                StructureReport &report, QSet<QString> *touched) const
 {
     const auto end = [&](const QString &message) {
         interaction.inform(BoxKind::Error, message);
@@ -331,45 +332,36 @@ bool StructureBuilder::moveItem(const BuildItem &item, const Target &t, JournalW
         return false;
     };
     QString error;
-    // The pair comes first: a directory made for it is then in the journal whatever happens
-    // next, and Undo removes it again.
-    if (!journal.append(item.path, t.path, &error)) {
-        return end(workFileErrorMessage(error));
-    }
+    // The pair is in the journal already, durable: a directory made for it is in the journal
+    // whatever happens next, and Undo removes it again. A pair whose move fails is voided
+    // (until then Undo finds its file at the old path and passes over it).
     QStringList made;
     if (!makeDirectories(directoryOf(t.path), &made)) {
         removeDirectories(made);
-        if (!journal.takeBackLast(&error)) {
+        if (!journal.voidPair(pair, &error)) {
             return end(workFileErrorMessage(error));
         }
         return end(directoryNotMadeMessage(directoryOf(t.path)));
     }
+    for (const QString &d : std::as_const(made)) {
+        touched->insert(directoryOf(d));
+    }
     const RenameOutcome moved = renameNoReplace(item.path, t.path, journal.copyNamed());
     if (!moved.ok()) {
         removeDirectories(made);
-        if (!journal.takeBackLast(&error)) {
+        if (!journal.voidPair(pair, &error)) {
             return end(workFileErrorMessage(error));
         }
         report.failed.append({item.path, moved.message()});
         noteUnmoved(item, false, report);
         return true;
     }
-    if (!journal.noteMoved(t.path, &error)) {
-        report.moves.append(
-            {item.origin, t.path, StructureReport::MoveKind::Build, t.state, item.attachment()});
-        return end(workFileErrorMessage(error));
-    }
+    touched->insert(directoryOf(item.path));
+    touched->insert(directoryOf(t.path));
     report.moves.append(
         {item.origin, t.path, StructureReport::MoveKind::Build, t.state, item.attachment()});
-    if (item.attachment()) {
-        // Journaled first: Undo puts the tail back whether or not the cut happened.
-        if (!journal.appendTailChange(TailChange::Kind::Cut, t.path, item.size, item.tail,
-                                      &error)) {
-            return end(workFileErrorMessage(error));
-        }
-        if (!truncateFile(t.path, item.size)) {
-            report.failed.append({t.path, fileErrorText(errno, t.path)});
-        }
+    if (!journal.noteMoved(t.path, &error)) {
+        return end(workFileErrorMessage(error));
     }
     return true;
 }
@@ -381,19 +373,77 @@ bool StructureBuilder::apply(const Plan &plan, JournalWriter &journal, Interacti
     report.overflow = plan.overflow;
     report.failed += plan.refused;
     const std::vector<qsizetype> entryOf = entryIndexes(plan);
-    const int n = int(plan.items.size());
-    progress.setFiles(n, 0);
-    for (qsizetype i = 0; i < plan.items.size(); ++i) {
-        progress.processPendingEvents();
-        progress.setFiles(n, int(i) + 1);
-        const BuildItem &item = plan.items[i];
+    const qsizetype n = plan.items.size();
+    const auto targetOf = [&](qsizetype i) -> const Target * {
         const qsizetype e = entryOf[size_t(i)];
         const Target *t = e >= 0 ? &plan.targets[size_t(e)] : nullptr;
-        if (!t || t->path.isEmpty()) {
-            noteUnmoved(item, !t, report);
-        } else if (!moveItem(item, *t, journal, interaction, report)) {
-            return false;
+        return t && !t->path.isEmpty() ? t : nullptr;
+    };
+    const auto end = [&](const QString &error) {
+        interaction.inform(BoxKind::Error, workFileErrorMessage(error));
+        report.ended = true;
+        return false;
+    };
+    QString error;
+    progress.setFiles(int(n), 0);
+    for (qsizetype first = 0, chunk = 0; first < n;
+         first = std::min(n, first + journalChunk(chunk++))) {
+        const qsizetype last = std::min(n, first + journalChunk(chunk));
+        // The chunk's pairs are durable before the first of its moves.
+        std::vector<qsizetype> pairOf(size_t(last - first), -1);
+        for (qsizetype i = first; i < last; ++i) {
+            if (const Target *t = targetOf(i)) {
+                if (!journal.append(plan.items[i].path, t->path, &error)) {
+                    return end(error);
+                }
+                pairOf[size_t(i - first)] = journal.pairCount() - 1;
+            }
         }
+        if (!journal.commit(&error)) {
+            return end(error);
+        }
+        QSet<QString> touched;
+        QList<qsizetype> cuts;
+        for (qsizetype i = first; i < last; ++i) {
+            progress.processPendingEvents();
+            progress.setFiles(int(n), int(i) + 1);
+            const BuildItem &item = plan.items[i];
+            const Target *t = targetOf(i);
+            if (!t) {
+                const qsizetype e = entryOf[size_t(i)];
+                noteUnmoved(item, e < 0, report);
+                continue;
+            }
+            const qsizetype pair = pairOf[size_t(i - first)];
+            journal.movingPair(pair);
+            const qsizetype movesBefore = report.moves.size();
+            if (!moveItem(item, *t, pair, journal, interaction, report, &touched)) {
+                return false;
+            }
+            if (item.attachment() && report.moves.size() > movesBefore) {
+                cuts.append(i);
+            }
+        }
+        // The attachments' tails go after the moves; the journal holds them first, durably,
+        // and Undo puts them back whether or not the cut happened.
+        for (const qsizetype i : std::as_const(cuts)) {
+            const BuildItem &item = plan.items[i];
+            if (!journal.appendTailChange(TailChange::Kind::Cut, targetOf(i)->path, item.size,
+                                          item.tail, &error)) {
+                return end(error);
+            }
+        }
+        if (!cuts.isEmpty() && !journal.commit(&error)) {
+            return end(error);
+        }
+        for (const qsizetype i : std::as_const(cuts)) {
+            const QString &path = targetOf(i)->path;
+            if (!truncateFile(path, plan.items[i].size)) {
+                report.failed.append({path, fileErrorText(errno, path)});
+            }
+        }
+        // The chunk's renames are durable before the next chunk's.
+        (void)syncDirectories(touched); // a directory that cannot be synced holds its moves still
     }
     progress.setFiles(0, 0);
     return true;

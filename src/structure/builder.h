@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -85,8 +86,10 @@ public:
     static void describe(const Plan &plan, StructureReport &report);
 
 private:
-    bool moveItem(const BuildItem &item, const Target &t, JournalWriter &journal,
-                  Interaction &interaction, StructureReport &report) const;
+    // `pair`: the pair journaled for it with its chunk. The directories whose entries it
+    // changed go to `touched`.
+    bool moveItem(const BuildItem &item, const Target &t, qsizetype pair, JournalWriter &journal,
+                  Interaction &interaction, StructureReport &report, QSet<QString> *touched) const;
     QString targetDirectory(const StructureEntry &entry, const QString &cdSubdir, EntryState state,
                             const QString &cdr) const;
 

@@ -4,7 +4,9 @@
 #include "cleanup/cleanupengine.h"
 #include "cleanup/cleanuprun.h"
 #include "platform/fileops.h"
+#include "platform/injectedfaults.h"
 #include "platform/workfilenames.h"
+#include "rename/journal.h"
 #include "support/fixtures.h"
 #include "support/scriptedanswerer.h"
 
@@ -208,13 +210,47 @@ TEST_F(CleanupRunTest, AJournalThatCannotBeWrittenEndsTheRunBeforeTheMove)
         ScriptedAnswerer ui;
         ui.expect(BoxKind::Error, CleanupRun::journalErrorMessage(QString()));
         const CleanupRunResult r = go(inputs(names), ui);
+        // The second pair of the chunk fails: no move comes before its pair is durable, so
+        // the run ends before the first.
         EXPECT_TRUE(r.stopped);
-        ASSERT_EQ(r.renamed.size(), 1);
+        ASSERT_EQ(r.renamed.size(), 0);
+        EXPECT_TRUE(QFile::exists(music + QStringLiteral("/71a.mp")));
         EXPECT_TRUE(QFile::exists(music + QStringLiteral("/72a.mp")));
         EXPECT_TRUE(QFile::exists(music + QStringLiteral("/73a.mp")));
     }
     ScriptedAnswerer quiet;
-    EXPECT_EQ(undo(quiet).restored.size(), 1);
+    EXPECT_EQ(undo(quiet).restored.size(), 0);
+    EXPECT_EQ(test::differences(before, test::snapshot(music)), "");
+}
+
+// A cleanup of more files than a chunk of the journal holds: each move comes after its pair
+// is on the disk, the journal is synced once a chunk and not once a file, and the directory of
+// the moves is synced after them.
+TEST_F(CleanupRunTest, EveryMoveComesAfterItsPairIsDurableAndTheSyncsComeByTheChunk)
+{
+    // Three chunks.
+    const int files = int(journalChunk(0) + journalChunk(1)) + 100;
+    constexpr int kChunks = 3;
+    QStringList names;
+    for (int i = 0; i < files; ++i) {
+        names << QStringLiteral("%1a.mp").arg(i + 10);
+        add(names.last());
+    }
+    const test::Snapshot before = test::snapshot(music);
+    {
+        test::DurabilityOrder order(work);
+        ScriptedAnswerer ui;
+        const CleanupRunResult r = go(inputs(names), ui);
+        EXPECT_FALSE(r.stopped);
+        EXPECT_EQ(order.moves(), r.renamed.size());
+        EXPECT_GT(order.moves(), files / 2);
+        EXPECT_EQ(order.movesBeforeTheirJournal(), 0) << "of " << order.moves() << " moves";
+        EXPECT_LE(order.journalSyncs(), 3 * (kChunks + 1));
+        EXPECT_GE(order.directorySyncs(), kChunks);
+        EXPECT_TRUE(order.directoriesSyncedAfterTheLastMove());
+    }
+    ScriptedAnswerer quiet;
+    EXPECT_TRUE(undo(quiet).failed.isEmpty());
     EXPECT_EQ(test::differences(before, test::snapshot(music)), "");
 }
 

@@ -2,7 +2,9 @@
 
 #include "platform/fileops.h"
 
+#include <QFileInfo>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <utility>
@@ -67,6 +69,78 @@ private:
 
     QList<FaultRule> m_rules;
     int m_injected = 0;
+    ScopedFaultInjector m_scope;
+};
+
+// Watches the order of a batch's file steps (it injects no fault): every move of a file
+// outside `workDir` must come after each journal file of `workDir` (undo1, undo2, undoid,
+// tails, and the cleanup's) written to was synced since, and the syncs are counted, the
+// journal's and the directories'.
+class DurabilityOrder {
+public:
+    explicit DurabilityOrder(QString workDir)
+        : m_work(std::move(workDir) + QLatin1Char('/')),
+          m_scope([this](const FileCall &c) { return watch(c); })
+    {
+    }
+    int movesBeforeTheirJournal() const { return m_early; }
+    int moves() const { return m_moves; }
+    int journalSyncs() const { return m_journalSyncs; }
+    int directorySyncs() const { return m_directorySyncs; }
+    // Directory syncs that came after the last move.
+    bool directoriesSyncedAfterTheLastMove() const { return m_directorySyncedSinceMove; }
+
+private:
+    static bool isJournal(const QString &path)
+    {
+        for (const char *end : {"undo1.zov", "undo2.zov", "undoid.zov", "tails.zov"}) {
+            if (path.endsWith(QLatin1String(end))) {
+                return true;
+            }
+        }
+        return false;
+    }
+    int watch(const FileCall &c)
+    {
+        const bool work = c.path.startsWith(m_work);
+        const bool journal = work && isJournal(c.path);
+        switch (c.step) {
+        case FileStep::Write:
+            if (journal) {
+                m_unsynced.insert(c.path);
+            }
+            break;
+        case FileStep::Sync:
+            if (journal) {
+                m_unsynced.remove(c.path);
+                ++m_journalSyncs;
+            } else if (!work && QFileInfo(c.path).isDir()) {
+                ++m_directorySyncs;
+                m_directorySyncedSinceMove = true;
+            }
+            break;
+        case FileStep::Rename:
+            if (!work) {
+                ++m_moves;
+                m_directorySyncedSinceMove = false;
+                if (!m_unsynced.isEmpty()) {
+                    ++m_early;
+                }
+            }
+            break;
+        default:
+            break;
+        }
+        return 0;
+    }
+
+    QString m_work;
+    QSet<QString> m_unsynced;
+    int m_early = 0;
+    int m_moves = 0;
+    int m_journalSyncs = 0;
+    int m_directorySyncs = 0;
+    bool m_directorySyncedSinceMove = false;
     ScopedFaultInjector m_scope;
 };
 

@@ -121,7 +121,9 @@ protected:
 
 TEST_F(RenameFaultsTest, AJournalThatCannotBeWrittenEndsTheRunBeforeTheMove)
 {
-    // The second pair fails in either file; the first move stays journaled.
+    // The second pair of the chunk fails in either file: the run ends before any move, since
+    // no move comes before its pair is durable. The first pair stays written, and Undo passes
+    // over it.
     for (const char *file : {"undo1.zov", "undo2.zov"}) {
         SCOPED_TRACE(file);
         ui.expect(BoxKind::Error,
@@ -133,13 +135,45 @@ TEST_F(RenameFaultsTest, AJournalThatCannotBeWrittenEndsTheRunBeforeTheMove)
             r = rename(inputs());
         }
         EXPECT_FALSE(r.completed);
-        EXPECT_EQ(r.renamed.size(), 1);
-        EXPECT_EQ(names(), (QStringList{"A - B - One.mp3", "three.mp3", "two.mp3"}));
+        EXPECT_EQ(r.renamed.size(), 0);
+        EXPECT_EQ(names(), (QStringList{"one.mp3", "three.mp3", "two.mp3"}));
         const Journal journal = readJournal(WorkFiles(work()));
         EXPECT_EQ(journal.state, Journal::State::Complete);
         EXPECT_EQ(journal.pairs.size(), 1);
         expectUndoRestoresTheStart();
     }
+}
+
+// A run over more files than a chunk of the journal holds: each move comes after its pair is
+// on the disk, the journal is synced once a chunk and not once a file, and the directories of
+// the moves are synced after them.
+TEST_F(RenameFaultsTest, EveryMoveComesAfterItsPairIsDurableAndTheSyncsComeByTheChunk)
+{
+    // Three chunks.
+    constexpr int kFiles = int(journalChunk(0) + journalChunk(1)) + 100;
+    constexpr int kChunks = 3;
+    for (int i = 0; i < kFiles; ++i) {
+        add(QStringLiteral("sub/f%1.mp3").arg(i),
+            tagged(QByteArray("Song ") + QByteArray::number(i)));
+    }
+    RenameInputs in = inputs();
+    in.includeSubdirectories = true;
+    RenameRunResult r;
+    int moves = 0;
+    {
+        test::DurabilityOrder order(work());
+        r = rename(in);
+        EXPECT_EQ(order.movesBeforeTheirJournal(), 0) << "of " << order.moves() << " moves";
+        moves = order.moves();
+        // Three files (undo1, undo2, undoid) a chunk, and once more at the end.
+        EXPECT_LE(order.journalSyncs(), 3 * (kChunks + 1) + 4);
+        EXPECT_GE(order.directorySyncs(), kChunks);
+        EXPECT_TRUE(order.directoriesSyncedAfterTheLastMove());
+    }
+    EXPECT_TRUE(r.completed);
+    EXPECT_EQ(r.renamed.size(), kFiles + 3);
+    EXPECT_EQ(moves, kFiles + 3);
+    expectUndoRestoresTheStart();
 }
 
 TEST_F(RenameFaultsTest, WorkFilesThatCannotBeWrittenEndTheRunBeforeAnyMove)
@@ -181,7 +215,7 @@ TEST_F(RenameFaultsTest, AJournalThatIsNotSyncedAndAWorkFileThatStaysAreReported
         r = rename(inputs());
     }
     EXPECT_FALSE(r.completed) << "the journal may not be on the disk";
-    EXPECT_EQ(r.renamed.size(), 3);
+    EXPECT_EQ(r.renamed.size(), 0) << "no move before its pair is on the disk";
     expectUndoRestoresTheStart();
 }
 

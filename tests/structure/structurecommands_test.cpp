@@ -1,6 +1,7 @@
 // The structure commands on real trees: what the build, the break and the reorganization move
 // where, what they leave alone, and that Undo gives every file its old path and bytes.
 #include "platform/fileops.h"
+#include "platform/injectedfaults.h"
 #include "rename/journal.h"
 #include "rename/undo.h"
 #include "rename/workfiles.h"
@@ -226,6 +227,50 @@ TEST_F(StructureCommandsTest, AFileWhoseTargetIsTakenStaysAndIsNamed)
     EXPECT_EQ(test::readFile(dir() + QStringLiteral("Album/A/B/a3.mp3")),
               QByteArray("someone else's file"));
     EXPECT_EQ(readJournal(WorkFiles(work())).pairs.size(), 7) << "no pair for the failed move";
+}
+
+// A build, a break and a reorganization of more files than a chunk of the journal holds, an
+// attachment among them: each move comes after its pair (and each tail after its record) is on
+// the disk, the journal is synced once a chunk and not once a file, and the directories of the
+// moves are synced after them. Undo restores the tree.
+TEST_F(StructureCommandsTest, EveryMoveComesAfterItsPairIsDurableAndTheSyncsComeByTheChunk)
+{
+    // Three chunks.
+    constexpr int kSongs = int(journalChunk(0) + journalChunk(1)) + 100;
+    constexpr int kChunks = 3;
+    for (const Command c : {Command::Create, Command::Break, Command::Reorganize}) {
+        SCOPED_TRACE(c == Command::Create  ? "create"
+                     : c == Command::Break ? "break"
+                                           : "reorganize");
+        QDir(dir()).removeRecursively();
+        for (int i = 0; i < kSongs; ++i) {
+            const QByteArray album = "Album " + QByteArray::number(i / 12);
+            put((c == Command::Create
+                     ? QString()
+                     : QStringLiteral("Old/") + QString::number(i / 12) + QLatin1Char('/')) +
+                    QStringLiteral("s%1.mp3").arg(i),
+                song("Song " + QByteArray::number(i), "Artist", album));
+        }
+        if (c != Command::Create) {
+            put(QStringLiteral("Old/0/folder.jpg"), "a picture");
+        }
+        const test::Snapshot before = snapshot(dir());
+        ScriptedAnswerer ui;
+        {
+            test::DurabilityOrder order(work());
+            const StructureReport r = run(c, ui, true, BreakMode::All);
+            EXPECT_FALSE(r.ended);
+            EXPECT_GE(order.moves(), kSongs);
+            EXPECT_EQ(order.movesBeforeTheirJournal(), 0) << "of " << order.moves() << " moves";
+            // At most four files (undo1, undo2, undoid, tails) a chunk of each step, and twice
+            // more at the ends.
+            EXPECT_LE(order.journalSyncs(), 4 * (2 * kChunks + 2));
+            EXPECT_GE(order.directorySyncs(), kChunks);
+            EXPECT_TRUE(order.directoriesSyncedAfterTheLastMove());
+        }
+        EXPECT_TRUE(undo(ui).failed.isEmpty());
+        EXPECT_EQ(test::differences(before, snapshot(dir())), "");
+    }
 }
 
 TEST_F(StructureCommandsTest, AMoveThatFailsLeavesNoDirectoryBehind)
