@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <map>
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -386,6 +386,8 @@ bool isTemporaryCopyName(QStringView name)
     return name.startsWith(QLatin1Char('.')) && name.contains(QLatin1String(kCopyMarker));
 }
 
+static int syncDirectoryItself(const QString &dir);
+
 int syncDirectories(const QSet<QString> &dirs)
 {
     // By file system: one that holds many of them is synced whole, once (a sync of each of
@@ -414,9 +416,16 @@ int syncDirectories(const QSet<QString> &dirs)
         }
         error = error != 0 ? error : e;
     }
+    // The fault seam is asked on this thread, the syncs run on several.
     std::vector<int> errors(size_t(oneByOne.size()), 0);
-    forEachInParallel(0, oneByOne.size(),
-                      [&](qsizetype i) { errors[size_t(i)] = syncDirectory(oneByOne[i]); });
+    for (qsizetype i = 0; i < oneByOne.size(); ++i) {
+        errors[size_t(i)] = injectedFault(FileStep::Sync, oneByOne[i]);
+    }
+    forEachInParallel(0, oneByOne.size(), [&](qsizetype i) {
+        if (errors[size_t(i)] == 0) {
+            errors[size_t(i)] = syncDirectoryItself(oneByOne[i]);
+        }
+    });
     for (const int e : errors) {
         error = error != 0 ? error : e;
     }
@@ -428,6 +437,11 @@ int syncDirectory(const QString &dir)
     if (const int e = injectedFault(FileStep::Sync, dir); e != 0) {
         return e;
     }
+    return syncDirectoryItself(dir);
+}
+
+static int syncDirectoryItself(const QString &dir)
+{
     const int fd = ::open(QFile::encodeName(dir.isEmpty() ? QStringLiteral(".") : dir).constData(),
                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {

@@ -1,6 +1,7 @@
 #include "rename/journal.h"
 
 #include "platform/fileops.h"
+#include "platform/parallel.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -256,15 +257,27 @@ bool JournalWriter::commit(QString *error)
                                                   {m_new, m_names.newPaths},
                                                   {m_tails, m_names.tails},
                                                   {m_ids, m_names.identities}};
+    // Synced together: the file system commits the syncs that wait at once in one go. The
+    // fault seam is asked first, on this thread.
+    int errors[4] = {0, 0, 0, 0};
     for (int k = 0; k < 4; ++k) {
-        if (!m_dirty[k] || files[k].first < 0) {
-            continue;
+        if (m_dirty[k] && files[k].first >= 0) {
+            errors[k] = injectedFault(FileStep::Sync, m_files.path(files[k].second));
         }
-        if (const int e = syncFile(files[k].first, m_files.path(files[k].second)); e != 0) {
-            *error = fileErrorText(e, m_files.path(files[k].second));
+    }
+    forEachInParallel(0, 4, [&](qsizetype k) {
+        if (m_dirty[k] && files[k].first >= 0 && errors[k] == 0 && ::fsync(files[k].first) != 0) {
+            errors[k] = errno;
+        }
+    });
+    for (int k = 0; k < 4; ++k) {
+        if (errors[k] != 0) {
+            *error = fileErrorText(errors[k], m_files.path(files[k].second));
             return false;
         }
-        m_dirty[k] = false;
+        if (files[k].first >= 0) {
+            m_dirty[k] = false;
+        }
     }
     return true;
 }

@@ -268,17 +268,27 @@ RenameRun::MoveResult RenameRun::moveFile(const QString &from, const QString &di
 }
 
 RenameRun::MoveResult RenameRun::moveUserDefined(const QString &from, const QString &directory,
-                                                 QString *to)
+                                                 QString *to, const FilePlan &plan)
 {
     for (int tries = 0; tries <= kMaxCollisionSuffix && !m_aborted; ++tries) {
         const QString candidate =
             directory + userDefinedName(m_counter, m_in.settings) + kExtension;
+        // The chunk journaled the name this file gets when every one before it got its own;
+        // when the count went otherwise, that pair is voided and the name has one of its own.
+        const bool ahead = tries == 0 && plan.pair >= 0 && candidate == plan.aheadName;
+        if (tries == 0 && plan.pair >= 0 && !ahead) {
+            if (QString error; !m_journal->voidPair(plan.pair, &error)) {
+                endWithError(workFileErrorMessage(error));
+                return MoveResult::Failed;
+            }
+        }
         if (candidate == from) {
             ++m_counter;
             *to = from;
             return MoveResult::AlreadyNamed;
         }
-        const RenameOutcome r = journaledRename(from, candidate, true);
+        const RenameOutcome r = ahead ? aheadRename(from, candidate, plan.pair, true)
+                                      : journaledRename(from, candidate, true);
         if (r.ok()) {
             ++m_counter;
             *to = candidate;
@@ -295,16 +305,38 @@ RenameRun::MoveResult RenameRun::moveUserDefined(const QString &from, const QStr
 bool RenameRun::makeTemporaryNames(QStringList &files)
 {
     QStringList temporary;
-    for (qsizetype i = 0; i < files.size() && !m_aborted; ++i) {
-        QString to;
-        const QString base = QString::number(i + 1) + QStringLiteral("~_$$_~");
-        if (moveFile(files[i], directoryOf(files[i]), base, kExtension, true, &to) !=
-            MoveResult::Failed) {
-            files[i] = to;
-        }
-        temporary << files[i];
-    }
+    const auto base = [](qsizetype i) { return QString::number(i + 1) + QStringLiteral("~_$$_~"); };
     QString error;
+    for (qsizetype first = 0, chunk = 0; first < files.size() && !m_aborted; ++chunk) {
+        // A chunk of temporary names, journaled and durable before its moves.
+        const qsizetype last = std::min<qsizetype>(files.size(), first + journalChunk(chunk));
+        std::vector<qsizetype> pairOf(size_t(last - first), -1);
+        for (qsizetype i = first; i < last && !m_aborted; ++i) {
+            const QString to = directoryOf(files[i]) + base(i) + kExtension;
+            if (to == files[i]) {
+                continue;
+            }
+            if (!m_journal->append(files[i], to, &error)) {
+                endWithError(workFileErrorMessage(error));
+                return false;
+            }
+            pairOf[size_t(i - first)] = m_journal->pairCount() - 1;
+        }
+        if (!m_journal->commit(&error)) {
+            endWithError(workFileErrorMessage(error));
+            return false;
+        }
+        for (qsizetype i = first; i < last && !m_aborted; ++i) {
+            QString to;
+            if (moveFile(files[i], directoryOf(files[i]), base(i), kExtension, true, &to,
+                         pairOf[size_t(i - first)]) != MoveResult::Failed) {
+                files[i] = to;
+            }
+            temporary << files[i];
+        }
+        syncTouchedDirectories();
+        first = last;
+    }
     if (!m_aborted && (!m_files->write(workfile::kTemporaryNames, temporary, &error) ||
                        !m_files->rename(workfile::kTemporaryNames, workfile::kFiles, &error))) {
         endWithError(workFileErrorMessage(error));
@@ -339,7 +371,7 @@ RenameRun::MoveResult RenameRun::moveOne(const QString &path, const FilePlan &pl
         return MoveResult::AlreadyNamed;
     }
     if (counterNames) {
-        return moveUserDefined(path, directory, to);
+        return moveUserDefined(path, directory, to, plan);
     }
     if (s.userDefined) {
         return moveFile(path, directory, userDefinedName(0, s), kExtension, true, to, plan.pair);
@@ -371,15 +403,22 @@ std::optional<QString> RenameRun::firstName(const QString &path, const FilePlan 
     return directory + kMark + unmarked.chopped(4) + name.right(4);
 }
 
-void RenameRun::journalAhead(const QStringList &paths, qsizetype first, QList<FilePlan> &plans)
+void RenameRun::journalAhead(const QStringList &paths, qsizetype first, QList<FilePlan> &plans,
+                             bool counterNames)
 {
     QString error;
+    int counter = m_counter; // the count as it goes when every file gets its name
     for (qsizetype k = 0; k < plans.size() && !m_aborted; ++k) {
         const QString &path = paths[first + k];
-        const std::optional<QString> to = firstName(path, plans[k]);
+        const std::optional<QString> to =
+            counterNames
+                ? std::optional<QString>(directoryOf(path) +
+                                         userDefinedName(counter++, m_in.settings) + kExtension)
+                : firstName(path, plans[k]);
         if (!to || *to == path) {
             continue;
         }
+        plans[k].aheadName = *to;
         if (!m_journal->append(path, *to, &error)) {
             endWithError(workFileErrorMessage(error));
             return;
@@ -523,8 +562,8 @@ void RenameRun::renameAll(QStringList paths, int directories, bool structureMode
         for (qsizetype k = first; k < last; ++k) {
             plans.append(planFile(k, paths[k], reads, &tags[size_t(k - first)]));
         }
-        if (!m_in.preview && !counterNames) {
-            journalAhead(paths, first, plans);
+        if (!m_in.preview) {
+            journalAhead(paths, first, plans, counterNames);
         }
         for (; i < last && !m_aborted; ++i) {
             m_progress.processPendingEvents();

@@ -96,6 +96,7 @@ private:
         bool marked = false;
         TagInfo *tag = nullptr; // owned by the chunk
         qsizetype pair = -1;    // the pair journaled for its first name with the chunk
+        QString aheadName;      // that name
     };
     QStringList walk(QStringList *unreadable) const;
     QStringList filesOf(const QStringList &dirs, int *directories, QStringList *unreadable) const;
@@ -103,7 +104,8 @@ private:
     void renameAll(QStringList paths, int directories, bool structureMode);
     FilePlan planFile(qsizetype i, const QString &path, TagReadAhead &reads, TagInfo *tag);
     std::optional<QString> firstName(const QString &path, const FilePlan &plan) const;
-    void journalAhead(const QStringList &paths, qsizetype first, QList<FilePlan> &plans);
+    void journalAhead(const QStringList &paths, qsizetype first, QList<FilePlan> &plans,
+                      bool counterNames);
     void processFile(qsizetype i, const QString &path, const QString &original,
                      const FilePlan &plan, bool counterNames);
     MoveResult moveOne(const QString &path, const FilePlan &plan, bool counterNames, QString *to);
@@ -115,7 +117,8 @@ private:
     MoveResult moveFile(const QString &from, const QString &directory, const QString &base,
                         const QString &extension, bool mayReleasePlayer, QString *to,
                         qsizetype aheadPair = -1);
-    MoveResult moveUserDefined(const QString &from, const QString &directory, QString *to);
+    MoveResult moveUserDefined(const QString &from, const QString &directory, QString *to,
+                               const FilePlan &plan);
     RenameOutcome journaledRename(const QString &from, const QString &to, bool mayReleasePlayer);
     // The move of a pair journaled with its chunk; a move that fails voids it.
     RenameOutcome aheadRename(const QString &from, const QString &to, qsizetype pair,

@@ -144,9 +144,10 @@ TEST_F(RenameFaultsTest, AJournalThatCannotBeWrittenEndsTheRunBeforeTheMove)
     }
 }
 
-// A run over more files than a chunk of the journal holds: each move comes after its pair is
-// on the disk, the journal is synced once a chunk and not once a file, and the directories of
-// the moves are synced after them.
+// A run over more files than a chunk of the journal holds, with names from the tags and with
+// user-defined counted names (each file moves twice then, through a temporary name): each move
+// comes after its pair is on the disk, the journal is synced once a chunk and not once a file,
+// and the directories of the moves are synced after them.
 TEST_F(RenameFaultsTest, EveryMoveComesAfterItsPairIsDurableAndTheSyncsComeByTheChunk)
 {
     // Three chunks.
@@ -156,24 +157,28 @@ TEST_F(RenameFaultsTest, EveryMoveComesAfterItsPairIsDurableAndTheSyncsComeByThe
         add(QStringLiteral("sub/f%1.mp3").arg(i),
             tagged(QByteArray("Song ") + QByteArray::number(i)));
     }
-    RenameInputs in = inputs();
-    in.includeSubdirectories = true;
-    RenameRunResult r;
-    int moves = 0;
-    {
-        test::DurabilityOrder order(work());
-        r = rename(in);
-        EXPECT_EQ(order.movesBeforeTheirJournal(), 0) << "of " << order.moves() << " moves";
-        moves = order.moves();
-        // Three files (undo1, undo2, undoid) a chunk, and once more at the end.
-        EXPECT_LE(order.journalSyncs(), 3 * (kChunks + 1) + 4);
-        EXPECT_GE(order.directorySyncs(), kChunks);
-        EXPECT_TRUE(order.directoriesSyncedAfterTheLastMove());
+    for (const bool counted : {false, true}) {
+        SCOPED_TRACE(counted ? "counted names" : "names from the tags");
+        const int passes = counted ? 2 : 1;
+        RenameInputs in = counted ? userDefined() : inputs();
+        in.includeSubdirectories = true;
+        RenameRunResult r;
+        int moves = 0;
+        {
+            test::DurabilityOrder order(work());
+            r = rename(in);
+            EXPECT_EQ(order.movesBeforeTheirJournal(), 0) << "of " << order.moves() << " moves";
+            moves = order.moves();
+            // Three files (undo1, undo2, undoid) a chunk of each pass, and once more at the end.
+            EXPECT_LE(order.journalSyncs(), 3 * passes * (kChunks + 1) + 4);
+            EXPECT_GE(order.directorySyncs(), passes * kChunks);
+            EXPECT_TRUE(order.directoriesSyncedAfterTheLastMove());
+        }
+        EXPECT_TRUE(r.completed);
+        EXPECT_EQ(r.renamed.size(), kFiles + 3);
+        EXPECT_EQ(moves, passes * (kFiles + 3));
+        expectUndoRestoresTheStart();
     }
-    EXPECT_TRUE(r.completed);
-    EXPECT_EQ(r.renamed.size(), kFiles + 3);
-    EXPECT_EQ(moves, kFiles + 3);
-    expectUndoRestoresTheStart();
 }
 
 TEST_F(RenameFaultsTest, WorkFilesThatCannotBeWrittenEndTheRunBeforeAnyMove)
