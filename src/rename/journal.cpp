@@ -239,8 +239,14 @@ bool JournalWriter::openForAppending(QString *error)
 
 bool JournalWriter::writeIdentity(qsizetype pair, const FileIdentity &identity, QString *error)
 {
-    const QByteArray line = QByteArray::number(pair) + ' ' + QByteArray::number(identity.device) +
-                            ' ' + QByteArray::number(identity.inode) + '\n';
+    return appendIdentityLine(QByteArray::number(pair) + ' ' +
+                                  QByteArray::number(identity.device) + ' ' +
+                                  QByteArray::number(identity.inode) + '\n',
+                              error);
+}
+
+bool JournalWriter::appendIdentityLine(const QByteArray &line, QString *error)
+{
     const QString file = m_files.path(m_names.identities);
     if (const int e = writeAll(m_ids, line.constData(), line.size(), file); e != 0) {
         *error = fileErrorText(e, file);
@@ -348,15 +354,7 @@ bool JournalWriter::voidPair(qsizetype pair, QString *error)
     if (m_ids < 0 || pair < 0 || pair >= m_pairs) {
         return true; // a pair that stays is passed over by Undo all the same
     }
-    const QByteArray line = QByteArray::number(pair) + " -\n";
-    const QString file = m_files.path(m_names.identities);
-    if (const int e = writeAll(m_ids, line.constData(), line.size(), file); e != 0) {
-        *error = fileErrorText(e, file);
-        return false;
-    }
-    m_idsSize += line.size();
-    m_dirty[3] = true;
-    return true;
+    return appendIdentityLine(QByteArray::number(pair) + " -\n", error);
 }
 
 bool JournalWriter::noteMoved(const QString &newPath, QString *error)

@@ -114,6 +114,8 @@ private:
     void close();
 
     [[nodiscard]] bool writeIdentity(qsizetype pair, const FileIdentity &identity, QString *error);
+    // One line of the identities file: a pair's identity, or a pair voided.
+    [[nodiscard]] bool appendIdentityLine(const QByteArray &line, QString *error);
 
     const WorkFiles &m_files;
     JournalNames m_names;
