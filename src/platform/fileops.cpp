@@ -188,6 +188,10 @@ int namingFault(const QString &temporary, const QString &to)
 
 int moveAcrossFileSystems(const QString &from, const QString &to, const CopyNamed &copyNamed)
 {
+    // A name that is taken is told before the copy (the naming below refuses it all the same).
+    if (struct stat existing {}; ::lstat(QFile::encodeName(to).constData(), &existing) == 0) {
+        return EEXIST;
+    }
     const QString record = g_moveRecord;
     struct stat st {};
     const int in = openSource(from, &st);
