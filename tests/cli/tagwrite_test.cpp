@@ -311,6 +311,11 @@ TEST_F(CliTagWrite, AWriteOnAFullDiskLeavesTheFileExactlyAsItWas)
     EXPECT_FALSE(QFile::exists(dir.filePath("work/tagundo.zov")));
 }
 
+// Every command that writes tags into the files of a directory.
+const QStringList kWritingCommands[] = {{"tag", "write", "--artist", "X"},
+                                        {"tag", "strip"},
+                                        {"fromname", "--apply", "--artist", "X"}};
+
 // A link among the files is named and left alone, and the file it points to, outside the
 // directory given, keeps its bytes; the other files are written.
 TEST_F(CliTagWrite, ALinkIsNamedAndTheFileItPointsToKeepsItsBytes)
@@ -321,10 +326,7 @@ TEST_F(CliTagWrite, ALinkIsNamedAndTheFileItPointsToKeepsItsBytes)
     ASSERT_TRUE(QDir().mkpath(dir.filePath("c")));
     const QString link = dir.filePath("c/outlink.mp3");
     ASSERT_TRUE(QFile::link(outside, link));
-    const QStringList commands[] = {{"tag", "write", "--artist", "X"},
-                                    {"tag", "strip"},
-                                    {"fromname", "--apply", "--artist", "X"}};
-    for (const QStringList &command : commands) {
+    for (const QStringList &command : kWritingCommands) {
         SCOPED_TRACE(command.join(' ').toStdString());
         const QString a = file("c/a.mp3", audioFrames() + rawTag(sommer()));
         const QByteArray before = readFile(a);
@@ -345,10 +347,7 @@ TEST_F(CliTagWrite, APipeNamedLikeAnMp3FileHoldsNothingUp)
     ASSERT_TRUE(QDir().mkpath(dir.filePath("c")));
     const QString pipe = dir.filePath("c/pipe.mp3");
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
-    const QStringList commands[] = {{"tag", "write", "--artist", "X"},
-                                    {"tag", "strip"},
-                                    {"fromname", "--apply", "--artist", "X"}};
-    for (const QStringList &command : commands) {
+    for (const QStringList &command : kWritingCommands) {
         SCOPED_TRACE(command.join(' ').toStdString());
         const QString a = file("c/a.mp3", audioFrames() + rawTag(sommer()));
         const QByteArray before = readFile(a);

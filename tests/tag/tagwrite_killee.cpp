@@ -2,9 +2,9 @@
 // itself right before its Nth write to an MP3 file: a batch stopped by a kill amid its writes,
 // at a moment a test chooses. Arguments: the work directory, N, the files.
 #include "platform/fileops.h"
-#include "platform/interaction.h"
 #include "tag/tagreader.h"
 #include "tag/tagupdate.h"
+#include "support/stderrinteraction.h"
 #include "tag/tagwriter.h"
 
 #include <QCoreApplication>
@@ -13,19 +13,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-
-namespace {
-
-class Silent final : public zov::Interaction {
-public:
-    zov::Button ask(zov::BoxKind, const QString &text, const QList<zov::Button> &buttons) override
-    {
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-        return buttons.first();
-    }
-};
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -43,7 +30,7 @@ int main(int argc, char **argv)
         }
         return 0;
     });
-    Silent ui;
+    zov::test::StderrInteraction ui;
     zov::TagWriter writer(work, ui);
     zov::TagReadOptions options;
     options.keepTail = true;
