@@ -161,7 +161,8 @@ TEST_F(PathDialogTest, ReturnInTheDirectoryListOpensTheDirectoryAndNeverSaves)
             Qt::Key letter;
             QString shown;
         };
-        for (const Step &step : {Step{Qt::Key_S, bin + "/sub"}, Step{Qt::Key_T, bin + "/sub/tools"}}) {
+        for (const Step &step :
+             {Step{Qt::Key_S, bin + "/sub"}, Step{Qt::Key_T, bin + "/sub/tools"}}) {
             QTest::keyClick(directories, step.letter);
             QTest::keyClick(directories, Qt::Key_Return);
             ASSERT_TRUE(d->isVisible()) << step.shown.toStdString();

@@ -124,10 +124,9 @@ TEST_F(SendToDialogTest, EachAltLetterDoesItsOwnThing)
         Language language;
         Qt::Key del, move, copy, destination, browse;
     };
-    for (const Case &c : {Case{Language::English, Qt::Key_D, Qt::Key_M, Qt::Key_P, Qt::Key_E,
-                               Qt::Key_B},
-                          Case{Language::German, Qt::Key_L, Qt::Key_V, Qt::Key_K, Qt::Key_Z,
-                               Qt::Key_D}}) {
+    for (const Case &c :
+         {Case{Language::English, Qt::Key_D, Qt::Key_M, Qt::Key_P, Qt::Key_E, Qt::Key_B},
+          Case{Language::German, Qt::Key_L, Qt::Key_V, Qt::Key_K, Qt::Key_Z, Qt::Key_D}}) {
         SCOPED_TRACE(c.language == Language::German ? "german" : "english");
         listSongs();
         setLanguage(c.language);
@@ -146,12 +145,16 @@ TEST_F(SendToDialogTest, EachAltLetterDoesItsOwnThing)
             ASSERT_TRUE(QTest::qWaitForWindowActive(d));
             const auto alt = [d](Qt::Key key) { QTest::keyClick(d, key, Qt::AltModifier); };
             auto *field = child<QLineEdit>(d, "sendToDestination");
-            for (const auto &[key, radio] : {std::pair{c.del, "sendToDelete"},
-                                             std::pair{c.move, "sendToMove"},
-                                             std::pair{c.copy, "sendToCopy"}}) {
-                alt(key);
-                EXPECT_TRUE(QTest::qWaitFor([&] { return child<QRadioButton>(d, radio)->isChecked(); }))
-                    << radio;
+            struct Operation {
+                Qt::Key key;
+                const char *radio;
+            };
+            for (const Operation &o :
+                 {Operation{c.del, "sendToDelete"}, Operation{c.move, "sendToMove"},
+                  Operation{c.copy, "sendToCopy"}}) {
+                alt(o.key);
+                auto *radio = child<QRadioButton>(d, o.radio);
+                EXPECT_TRUE(QTest::qWaitFor([radio] { return radio->isChecked(); })) << o.radio;
             }
             alt(c.destination);
             EXPECT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); })) << "destination";
@@ -159,8 +162,9 @@ TEST_F(SendToDialogTest, EachAltLetterDoesItsOwnThing)
             alt(c.browse);
             auto *tree = child<QTreeView>(d, "sendToDirectories");
             auto *stack = child<QStackedWidget>(d, "sendToStack");
-            ASSERT_TRUE(QTest::qWaitFor([&] { return stack->currentWidget() == tree->parentWidget(); }))
-                << "browse";
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                return stack->currentWidget() == tree->parentWidget();
+            })) << "browse";
             auto *model = qobject_cast<QFileSystemModel *>(tree->model());
             ASSERT_EQ(model->filePath(tree->currentIndex()), destination);
             tree->setFocus();
