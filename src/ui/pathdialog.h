@@ -24,9 +24,8 @@ class Interaction;
 // is chosen until the user clicks one (only the stored path's file is chosen at opening), and
 // "SAVE" / "&Save" is enabled only while a file is chosen. In program mode the name field
 // takes the chosen file's name, and follows every later choice, until the user types a name of
-// their own. Object names: pathDialog,
-// pathDrives, pathDirectory (the directory shown), pathDirectories, pathFiles, pathName,
-// pathSave, pathReset.
+// their own. Object names: pathDialog, pathDrives, pathDirectory (the directory shown),
+// pathDirectories, pathFiles, pathName, pathSave, pathReset.
 class PathDialog : public QDialog {
     Q_OBJECT
 public:
