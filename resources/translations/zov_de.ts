@@ -1626,7 +1626,7 @@ ZOV bitte neu konfigurieren.</translation>
         <translation>Dateien:</translation>
     </message>
     <message>
-        <source>&amp;destination:</source>
+        <source>d&amp;estination:</source>
         <translation>&amp;Ziel:</translation>
     </message>
     <message>
@@ -1634,8 +1634,8 @@ ZOV bitte neu konfigurieren.</translation>
         <translation>Aktion</translation>
     </message>
     <message>
-        <source>c&amp;opy</source>
-        <translation>K&amp;opieren</translation>
+        <source>co&amp;py</source>
+        <translation>&amp;Kopieren</translation>
     </message>
     <message>
         <source>&amp;move</source>

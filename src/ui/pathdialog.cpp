@@ -6,9 +6,11 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -77,6 +79,11 @@ void PathDialog::setUpControls()
     connect(m_drives, &QComboBox::activated, this,
             [this](int index) { showDirectory(m_drives->itemData(index).toString()); });
     connect(m_directories, &QListWidget::itemActivated, this, &PathDialog::directoryActivated);
+    // Return in the directory list opens the directory and goes no further: the list would
+    // pass the key on to the dialog, whose default button would take whatever file is chosen.
+    m_directories->installEventFilter(this);
+    // A name the user types is the user's own; only a name the dialog filled in follows the file.
+    connect(m_name, &QLineEdit::textEdited, this, [this] { m_nameFollowsFile = false; });
     connect(m_files, &QListWidget::itemSelectionChanged, this, &PathDialog::fileChosen);
     connect(m_save, &QPushButton::clicked, this, &PathDialog::save);
     connect(m_reset, &QPushButton::clicked, this, &PathDialog::reset);
@@ -124,6 +131,20 @@ void PathDialog::fillDrives()
     }
 }
 
+bool PathDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_directories && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (QListWidgetItem *item = m_directories->currentItem()) {
+                directoryActivated(item);
+            }
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void PathDialog::showEntry(const QString &entry, bool pathValid)
 {
     if (m_mode == Mode::Player) {
@@ -141,6 +162,9 @@ void PathDialog::showEntry(const QString &entry, bool pathValid)
     const QString path = eq < 0 ? entry : entry.mid(eq + 1);
     m_name->setText(name.isEmpty() ? namePlaceholder() : name);
     const QFileInfo target(path.isEmpty() ? QStringLiteral("/") : path);
+    // A name that is the entry's own file name was taken from it: it follows another choice.
+    m_nameFollowsFile =
+        name.isEmpty() || (!target.isDir() && name == target.fileName().left(kNameLength));
     if (target.isDir()) {
         showDirectory(target.absoluteFilePath());
     } else {
@@ -174,16 +198,20 @@ void PathDialog::showDirectory(const QString &directory)
     }
     m_directories->addItems(
         dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name));
+    // The letters typed in the directory shown before are forgotten, however soon the next
+    // ones follow: "usr", Return, "bin" finds bin, not "usrbin". The empty search that forgets
+    // them makes the first entry current, and no entry is current in a directory just shown.
+    m_directories->keyboardSearch(QString());
+    m_directories->setCurrentItem(nullptr);
     m_files->blockSignals(true);
     m_files->clear();
     m_files->addItems(dir.entryList(QDir::Files | QDir::Executable | QDir::Hidden, QDir::Name));
+    // No file of a directory just shown is chosen: "SAVE" waits until the user picks one.
+    m_files->setCurrentItem(nullptr);
+    m_files->clearSelection();
     m_files->blockSignals(false);
     if (m_mode == Mode::Player) {
-        // The first executable file of the directory is the player, unless one is chosen.
         m_save->setText(tr("SAVE"));
-        if (m_files->count() > 0) {
-            m_files->setCurrentRow(0);
-        }
     }
     fileChosen();
 }
@@ -222,8 +250,10 @@ void PathDialog::fileChosen()
 {
     const QString file = chosenFile();
     m_save->setEnabled(!file.isEmpty());
-    if (m_mode == Mode::Program && !file.isEmpty() && nameIsPlaceholder()) {
+    if (m_mode == Mode::Program && !file.isEmpty() &&
+        (m_nameFollowsFile || nameIsPlaceholder() || m_name->text().isEmpty())) {
         m_name->setText(QFileInfo(file).fileName().left(kNameLength));
+        m_nameFollowsFile = true;
     }
 }
 

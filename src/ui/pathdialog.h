@@ -20,10 +20,12 @@ class Interaction;
 // field of at most 30 characters, and writes nothing.
 //
 // The directory list holds ".." and the subdirectories of the directory shown; a double click
-// (or Enter) on one shows it. In player mode the first executable file of a directory is
-// chosen when it is shown; a click on another chooses that one. Object names: pathDialog,
-// pathDrives, pathDirectory (the directory shown), pathDirectories, pathFiles, pathName,
-// pathSave, pathReset.
+// (or Return) on one shows it, and Return there never closes the dialog. No file of a directory
+// is chosen until the user clicks one (only the stored path's file is chosen at opening), and
+// "SAVE" / "&Save" is enabled only while a file is chosen. In program mode the name field
+// takes the chosen file's name, and follows every later choice, until the user types a name of
+// their own. Object names: pathDialog, pathDrives, pathDirectory (the directory shown),
+// pathDirectories, pathFiles, pathName, pathSave, pathReset.
 class PathDialog : public QDialog {
     Q_OBJECT
 public:
@@ -50,6 +52,9 @@ public:
 
     // The name field's text while no name is given: "Define name!" / "Name eingeben!".
     static QString namePlaceholder();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setUpControls();
@@ -81,6 +86,7 @@ private:
     Interaction &m_interaction;
     QString m_entry;
     Result m_result = Result::Closed;
+    bool m_nameFollowsFile = true; // the name was filled in from a file, not typed
 };
 
 } // namespace zov

@@ -10,11 +10,13 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -126,6 +128,9 @@ void SendToDialog::connectControls()
     connect(m_ok, &QPushButton::clicked, this, &SendToDialog::ok);
     connect(m_cancel, &QPushButton::clicked, this, &SendToDialog::reject);
     connect(m_drives, &QComboBox::activated, this, &SendToDialog::driveChosen);
+    // Return in the directory tree opens (or closes) the directory; passed on, it would press
+    // "&OK" and send the files off to wherever the typed letters had led.
+    m_directories->installEventFilter(this);
     connect(m_directories->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) {
                 if (current.isValid()) {
@@ -138,9 +143,11 @@ void SendToDialog::retranslate()
 {
     setWindowTitle(tr("  send to any folder..."));
     m_filesLabel->setText(tr("files:"));
-    m_destinationLabel->setText(tr("&destination:"));
+    // "&delete" and "&OK" keep the letters d and o; the destination's label and "copy", which
+    // would share them, take letters of their own.
+    m_destinationLabel->setText(tr("d&estination:"));
     m_operations->setTitle(tr("Operation"));
-    m_copy->setText(tr("c&opy"));
+    m_copy->setText(tr("co&py"));
     m_move->setText(tr("&move"));
     m_delete->setText(tr("&delete"));
     m_browse->setText(tr("&Browse"));
@@ -229,6 +236,21 @@ void SendToDialog::driveChosen(int index)
         m_destination->setText(root);
         showDirectoryOf(root);
     }
+}
+
+bool SendToDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_directories && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            const QModelIndex current = m_directories->currentIndex();
+            if (current.isValid()) {
+                m_directories->setExpanded(current, !m_directories->isExpanded(current));
+            }
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void SendToDialog::ok()

@@ -23,8 +23,9 @@ namespace zov {
 class Interaction;
 
 // "Copy/move/delete files": the files of sendto.zov, a destination, the operation. "&Browse"
-// shows a drive list and a directory list in place of the file list; "&OK" runs the
-// operation (SendToRun) and closes the dialog once the files have been gone through.
+// shows a drive list and a directory list in place of the file list (Return there opens a
+// directory, it never presses "&OK"); "&OK" runs the operation (SendToRun) and closes the
+// dialog once the files have been gone through.
 class SendToDialog : public QDialog {
     Q_OBJECT
 public:
@@ -42,6 +43,7 @@ public:
 
 protected:
     void done(int result) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     class Bar;

@@ -1,7 +1,13 @@
+#include "app/sendto.h"
 #include "app/zovini.h"
+#include "support/mnemonics.h"
 #include "support/recordingprogram.h"
+#include "support/scriptedanswerer.h"
 #include "ui/browserpanel.h"
 #include "ui/directoryselectdialog.h"
+#include "ui/pathdialog.h"
+#include "ui/sendtodialog.h"
+#include "ui/userdefineddialog.h"
 #include "ui/windowfixture.h"
 
 #include <QAbstractButton>
@@ -11,6 +17,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStorageInfo>
 #include <QTest>
 
@@ -357,6 +364,60 @@ TEST_F(FavouritesTest, TheCaptionsAndWarningsInBothLanguages)
         EXPECT_EQ(shownItems(window, "programItem"), QStringList());
         window.setLanguage(Language::English);
     }
+}
+
+// Every Alt letter of the dialogs of the user directories, the external programs and send-to
+// belongs to one control, in both languages and in each state that shows other controls.
+TEST_F(FavouritesTest, EveryAltLetterOfTheirDialogsBelongsToOneControl)
+{
+    writeLists({}, {});
+    ASSERT_TRUE(QDir().mkpath(locations().workDir));
+    test::writeFile(music() + "/a.mp3", song("A"));
+    QString error;
+    ASSERT_TRUE(writeSendToList(locations().workDir, {music() + "/a.mp3"}, &error));
+    const QString config = locations().configDir;
+    for (const Language language : {Language::English, Language::German}) {
+        SCOPED_TRACE(language == Language::German ? "german" : "english");
+        setLanguage(language);
+        test::ScriptedAnswerer answers;
+        UserDefinedDialog userDefined(config, answers);
+        DirectorySelectDialog select(music());
+        PathDialog player(PathDialog::Mode::Player, ".", true, config, answers);
+        PathDialog program(PathDialog::Mode::Program, "=" + music(), true, config, answers);
+        SendToDialog sendTo(locations().workDir, answers);
+        struct State {
+            const char *what;
+            QWidget *dialog;
+            std::function<void()> enter; // brings the dialog into the state
+        };
+        const auto clickIn = [](QWidget *dialog, const char *name) {
+            return [dialog, name] {
+                auto *button = dialog->findChild<QAbstractButton *>(QLatin1String(name));
+                ASSERT_NE(button, nullptr) << name;
+                button->click();
+            };
+        };
+        const State states[] = {
+            {"user-defined", &userDefined, {}},
+            {"directory selection", &select, {}},
+            {"player path", &player, {}},
+            {"program path", &program, {}},
+            {"send-to", &sendTo, {}},
+            {"send-to, delete", &sendTo, clickIn(&sendTo, "sendToDelete")},
+            {"send-to, browsing", &sendTo, clickIn(&sendTo, "sendToBrowse")},
+        };
+        qsizetype seen = 0;
+        for (const State &state : states) {
+            SCOPED_TRACE(state.what);
+            if (state.enter) {
+                state.enter();
+            }
+            seen += test::mnemonicOwners(*state.dialog).size();
+            EXPECT_EQ(test::clashingMnemonics(*state.dialog), QStringList());
+        }
+        EXPECT_GT(seen, 0) << "the dialogs have letters to look at";
+    }
+    setLanguage(Language::English);
 }
 
 } // namespace

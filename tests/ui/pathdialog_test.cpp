@@ -100,7 +100,7 @@ TEST_F(PathDialogTest, PlayerModeOpensAtAValidStoredPathAndSavesTheChosenProgram
         << "no line dropped";
 }
 
-TEST_F(PathDialogTest, PlayerModeOpensAtTheRootWithoutAValidPathAndPicksTheFirstProgram)
+TEST_F(PathDialogTest, PlayerModeOpensAtTheRootWithoutAValidPathAndWaitsForAChosenProgram)
 {
     struct Case {
         const char *what;
@@ -119,12 +119,64 @@ TEST_F(PathDialogTest, PlayerModeOpensAtTheRootWithoutAValidPathAndPicksTheFirst
             activate(directories, level);
         }
         EXPECT_EQ(in<QLabel>(d.get(), "pathDirectory")->text(), bin);
-        EXPECT_EQ(selected(in<QListWidget>(d.get(), "pathFiles")), "a-player");
-        EXPECT_TRUE(in<QPushButton>(d.get(), "pathSave")->isEnabled());
+        auto *files = in<QListWidget>(d.get(), "pathFiles");
+        auto *save = in<QPushButton>(d.get(), "pathSave");
+        EXPECT_EQ(selected(files), "") << "no program the user did not choose";
+        EXPECT_FALSE(save->isEnabled());
+        d->show();
+        choose(files, "b-player");
+        EXPECT_EQ(selected(files), "b-player");
+        EXPECT_TRUE(save->isEnabled());
         activate(directories, "sub");
-        EXPECT_FALSE(in<QPushButton>(d.get(), "pathSave")->isEnabled()) << "no program in sub";
+        EXPECT_FALSE(save->isEnabled()) << "no program in sub";
         activate(directories, "..");
         EXPECT_EQ(in<QLabel>(d.get(), "pathDirectory")->text(), bin);
+        EXPECT_EQ(selected(files), "") << "the choice does not outlive its directory";
+        EXPECT_FALSE(save->isEnabled());
+        d->hide();
+    }
+}
+
+// Return in the directory list opens the directory the typed letters found, as often as the
+// user goes down, and never takes the stored or any other program for the dialog's answer.
+TEST_F(PathDialogTest, ReturnInTheDirectoryListOpensTheDirectoryAndNeverSaves)
+{
+    QDir().mkpath(bin + "/sub/tools");
+    makeExecutable(bin + "/sub/tools/411toppm");
+    makeExecutable(bin + "/sub/zz-first");
+    const QStringList before = ini().readLines();
+    for (const PathDialog::Mode mode : {PathDialog::Mode::Player, PathDialog::Mode::Program}) {
+        SCOPED_TRACE(mode == PathDialog::Mode::Player ? "player" : "program");
+        const QString entry =
+            mode == PathDialog::Mode::Player ? bin + "/b-player" : "b-player=" + bin + "/b-player";
+        auto d = dialog(mode, entry);
+        d->show();
+        auto *directories = in<QListWidget>(d.get(), "pathDirectories");
+        auto *files = in<QListWidget>(d.get(), "pathFiles");
+        auto *save = in<QPushButton>(d.get(), "pathSave");
+        ASSERT_EQ(selected(files), "b-player") << "the stored program is chosen at opening";
+        ASSERT_TRUE(save->isEnabled());
+        directories->setFocus();
+        struct Step {
+            Qt::Key letter;
+            QString shown;
+        };
+        for (const Step &step :
+             {Step{Qt::Key_S, bin + "/sub"}, Step{Qt::Key_T, bin + "/sub/tools"}}) {
+            QTest::keyClick(directories, step.letter);
+            QTest::keyClick(directories, Qt::Key_Return);
+            ASSERT_TRUE(d->isVisible()) << step.shown.toStdString();
+            EXPECT_EQ(in<QLabel>(d.get(), "pathDirectory")->text(), step.shown);
+            EXPECT_EQ(selected(files), "");
+            EXPECT_FALSE(save->isEnabled());
+        }
+        EXPECT_EQ(texts(files), QStringList{"411toppm"});
+        // With no directory current, Return does nothing either.
+        directories->setCurrentItem(nullptr);
+        QTest::keyClick(directories, Qt::Key_Enter);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(d->entry(), QString());
+        EXPECT_EQ(ini().readLines(), before) << "nothing written";
     }
 }
 
@@ -169,6 +221,46 @@ TEST_F(PathDialogTest, ProgramModeNamesTheEntryAfterTheFileUnlessANameIsGiven)
     EXPECT_FALSE(d->isVisible());
     EXPECT_EQ(d->entry(), "MyTool=" + bin + "/b-player");
     EXPECT_EQ(ini().readLines().value(11), "WinAmp=" + bin + "/b-player") << "nothing written";
+}
+
+// The name follows the file chosen until the user types a name of their own; a name that is its
+// entry's own file name was taken from it and follows too.
+TEST_F(PathDialogTest, ProgramModeNameFollowsTheChosenFileUntilTheUserTypesOne)
+{
+    struct Case {
+        const char *what;
+        QString entry;
+        QString typed; // typed into the name field after the first choice
+        QString named; // after the last choice
+    };
+    const Case cases[] = {
+        {"placeholder, no name typed", "=" + bin, "", "a-player"},
+        {"placeholder, a name typed", "=" + bin, "Mine", "Mine"},
+        {"the entry's file name", "b-player=" + bin + "/b-player", "", "a-player"},
+        {"a name of the user's", "Spieler=" + bin + "/b-player", "", "Spieler"},
+        {"the entry's name, then typed", "b-player=" + bin + "/b-player", "Mine", "Mine"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto d = dialog(PathDialog::Mode::Program, c.entry);
+        d->show();
+        auto *files = in<QListWidget>(d.get(), "pathFiles");
+        auto *name = in<QLineEdit>(d.get(), "pathName");
+        choose(files, "b-player");
+        if (!c.typed.isEmpty()) {
+            name->selectAll();
+            QTest::keyClicks(name, c.typed);
+        }
+        choose(files, "a-player");
+        // Through another directory and back: the name follows there as well.
+        activate(in<QListWidget>(d.get(), "pathDirectories"), "sub");
+        activate(in<QListWidget>(d.get(), "pathDirectories"), "..");
+        choose(files, "a-player");
+        EXPECT_EQ(name->text(), c.named);
+        QTest::mouseClick(in<QPushButton>(d.get(), "pathSave"), Qt::LeftButton);
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_EQ(d->entry(), c.named + "=" + bin + "/a-player");
+    }
 }
 
 TEST_F(PathDialogTest, ProgramModeOpensAtTheEntrysFileInGerman)

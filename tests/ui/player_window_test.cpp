@@ -7,6 +7,7 @@
 #include "ui/windowfixture.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
@@ -296,6 +297,12 @@ TEST_F(PlayerWindowTest, WinAmpPathSavesTheChosenProgramAndShowsTheButtons)
             ASSERT_FALSE(found.isEmpty()) << level.toStdString();
             emit directories->itemActivated(found.first());
         }
+        // The player is the program the user picks there.
+        auto *files = dialog->findChild<QListWidget *>("pathFiles");
+        const QList<QListWidgetItem *> program =
+            files->findItems(QFileInfo(player.program()).fileName(), Qt::MatchExactly);
+        ASSERT_EQ(program.size(), 1);
+        files->setCurrentItem(program.first());
         auto *save = dialog->findChild<QPushButton *>("pathSave");
         saved = save->isEnabled();
         QTest::mouseClick(save, Qt::LeftButton);

@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
@@ -82,7 +83,7 @@ TEST_F(SendToDialogTest, TheDialogInGermanCopiesIntoANewDestination)
         EXPECT_EQ(field->text(), music()) << "starts with the files' directory";
         auto *copy = child<QRadioButton>(d, "sendToCopy");
         EXPECT_TRUE(copy->isChecked());
-        EXPECT_EQ(copy->text(), "K&opieren");
+        EXPECT_EQ(copy->text(), "&Kopieren");
         // "&delete" needs no destination.
         QTest::mouseClick(child<QRadioButton>(d, "sendToDelete"), Qt::LeftButton);
         EXPECT_FALSE(field->isEnabled());
@@ -112,6 +113,73 @@ TEST_F(SendToDialogTest, TheDialogInGermanCopiesIntoANewDestination)
     EXPECT_EQ(child<QStackedWidget>(&dialog, "sendToStack")->currentIndex(), 0)
         << "leaving shows the file list again";
     EXPECT_EQ(child<QProgressBar>(&dialog, "sendToProgress")->value(), 0);
+}
+
+// Each Alt letter does its one thing, in both languages: the operations, the destination's
+// field, "&Browse", and "&OK", which copies. Return in the directory tree opens a directory
+// and sends nothing.
+TEST_F(SendToDialogTest, EachAltLetterDoesItsOwnThing)
+{
+    struct Case {
+        Language language;
+        Qt::Key del, move, copy, destination, browse;
+    };
+    for (const Case &c :
+         {Case{Language::English, Qt::Key_D, Qt::Key_M, Qt::Key_P, Qt::Key_E, Qt::Key_B},
+          Case{Language::German, Qt::Key_L, Qt::Key_V, Qt::Key_K, Qt::Key_Z, Qt::Key_D}}) {
+        SCOPED_TRACE(c.language == Language::German ? "german" : "english");
+        listSongs();
+        setLanguage(c.language);
+        const QString destination = dir.filePath(c.language == Language::German ? "de" : "en");
+        ASSERT_TRUE(QDir().mkpath(destination + "/inner"));
+        test::ScriptedAnswerer answers;
+        SendToDialog dialog(work(), answers);
+        whenShown("sendToDialog", [&](QWidget *d) {
+            // A failure leaves the dialog, so that the run ends.
+            const auto leave = qScopeGuard([d] {
+                if (d->isVisible()) {
+                    d->close();
+                }
+            });
+            d->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+            const auto alt = [d](Qt::Key key) { QTest::keyClick(d, key, Qt::AltModifier); };
+            auto *field = child<QLineEdit>(d, "sendToDestination");
+            struct Operation {
+                Qt::Key key;
+                const char *radio;
+            };
+            for (const Operation &o :
+                 {Operation{c.del, "sendToDelete"}, Operation{c.move, "sendToMove"},
+                  Operation{c.copy, "sendToCopy"}}) {
+                alt(o.key);
+                auto *radio = child<QRadioButton>(d, o.radio);
+                EXPECT_TRUE(QTest::qWaitFor([radio] { return radio->isChecked(); })) << o.radio;
+            }
+            alt(c.destination);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); })) << "destination";
+            field->setText(destination);
+            alt(c.browse);
+            auto *tree = child<QTreeView>(d, "sendToDirectories");
+            auto *stack = child<QStackedWidget>(d, "sendToStack");
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                return stack->currentWidget() == tree->parentWidget();
+            })) << "browse";
+            auto *model = qobject_cast<QFileSystemModel *>(tree->model());
+            ASSERT_EQ(model->filePath(tree->currentIndex()), destination);
+            tree->setFocus();
+            QTest::keyClick(tree, Qt::Key_Return);
+            EXPECT_TRUE(d->isVisible()) << "Return in the tree sent the files";
+            EXPECT_TRUE(tree->isExpanded(tree->currentIndex())) << "Return opens the directory";
+            EXPECT_EQ(field->text(), destination);
+            alt(Qt::Key_O);
+            EXPECT_TRUE(QTest::qWaitFor([d] { return !d->isVisible(); })) << "Alt+O";
+        });
+        EXPECT_EQ(dialog.run(), SendToOperation::Copy);
+        EXPECT_EQ(test::readFile(destination + "/a.mp3"), "a");
+        EXPECT_EQ(test::readFile(destination + "/b.mp3"), "bb");
+        EXPECT_FALSE(QFile::exists(destination + "/inner/a.mp3"));
+    }
 }
 
 // A wrong destination keeps the dialog open; Cancel leaves it with nothing done.
