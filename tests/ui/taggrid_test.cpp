@@ -11,6 +11,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTableWidget>
 
@@ -452,6 +455,54 @@ TEST_F(TagGridTest, RemoveNumbersInAColumnGoesThroughThePreview)
     headerMenu(Title, {"removeNumbersColumn"});
     EXPECT_EQ(firstColumn, (QStringList{"3"}));
     EXPECT_EQ(cell(2, Title), "Three (3) c");
+}
+
+// The preview opens whole on a screen of 1024 by 768 pixels, in both languages, with every
+// header text and the number column (an excluded row included) readable and no scroll bar
+// across: the two text columns share the width left beside the numbers.
+TEST_F(TagGridTest, ThePreviewOpensWholeWithItsColumnsReadable)
+{
+    grid.setBracketNumbers(roundBracketNumbers());
+    const QRect smallScreen(0, 0, 1024, 768);
+    for (const Language language : {Language::English, Language::German}) {
+        SCOPED_TRACE(language == Language::English ? "English" : "German");
+        setLanguage(language);
+        QCoreApplication::sendPostedEvents();
+        load({{"a.mp3", "A rather long title of a song (1) live at the hall", "x", "-"},
+              {"b.mp3", "Two (2) b", "x", "-"},
+              {"c.mp3", "Three (3) c", "x", "-"}});
+        bool checked = false;
+        whenShown("columnPreviewDialog", [&checked, &smallScreen](QWidget *w) {
+            auto *list = w->findChild<QTableWidget *>("columnPreviewList");
+            list->item(0, 1)->setSelected(true);
+            emit list->cellDoubleClicked(0, 1); // "exclude 1" is the widest number cell
+            QHeaderView *header = list->horizontalHeader();
+            // The header lays its stretched sections out once the list has its size.
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return header->length() == list->viewport()->width(); }));
+            const QRect frame = w->frameGeometry();
+            EXPECT_TRUE(smallScreen.contains(frame)) << frame.width() << "x" << frame.height();
+            EXPECT_TRUE(w->screen()->availableGeometry().contains(frame));
+            EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+            const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin);
+            for (int c = 0; c < 3; ++c) {
+                const QString title = list->horizontalHeaderItem(c)->text();
+                EXPECT_GE(header->sectionSize(c),
+                          header->fontMetrics().horizontalAdvance(title) + margins)
+                    << title.toStdString();
+            }
+            const QString excluded = list->item(0, 0)->text();
+            EXPECT_TRUE(excluded.endsWith(" 1")) << excluded.toStdString();
+            EXPECT_GE(header->sectionSize(0),
+                      list->fontMetrics().horizontalAdvance(excluded) + margins)
+                << excluded.toStdString();
+            EXPECT_LE(std::abs(header->sectionSize(1) - header->sectionSize(2)), 1);
+            checked = true;
+            w->findChild<QPushButton *>("columnPreviewCancel")->click();
+        });
+        headerMenu(Title, {"removeNumbersColumn"});
+        EXPECT_TRUE(checked);
+    }
 }
 
 // Double-click on a file name: the editor shows the row's values with its name fixed; after
