@@ -194,7 +194,13 @@ QVariant TagGridModel::headerData(int section, Qt::Orientation orientation, int 
     if (role != Qt::DisplayRole) {
         return {};
     }
-    return orientation == Qt::Horizontal ? QVariant(columnTitle(section)) : QVariant(section + 1);
+    if (orientation == Qt::Horizontal) {
+        return columnTitle(section);
+    }
+    // A row is numbered by its place in the master table, so that its number moves with it
+    // when the view is sorted and a group's view shows its files' own numbers.
+    return section >= 0 && section < m_view.size() ? QVariant(m_view[section].row.cells[Number])
+                                                   : QVariant();
 }
 
 Qt::ItemFlags TagGridModel::flags(const QModelIndex &index) const

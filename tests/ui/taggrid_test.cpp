@@ -530,16 +530,37 @@ TEST_F(TagGridTest, DoubleClickOnAFileNameThenSaveMakesTheStatusTag)
     EXPECT_EQ(bytes.right(125).left(6), "Winter");
 }
 
+// The row header shows the master numbers, which move with their rows.
 TEST_F(TagGridTest, SortByHeaderReverseAndUnsort)
 {
     load({{"a.mp3", "B", "x", "-"}, {"b.mp3", "C", "x", "-"}, {"c.mp3", "A", "x", "-"}});
+    const auto numbers = [this] {
+        QStringList shown;
+        for (int r = 0; r < model()->rowCount(); ++r) {
+            shown += model()->headerData(r, Qt::Vertical).toString();
+        }
+        return shown;
+    };
+    EXPECT_EQ(numbers(), (QStringList{"1", "2", "3"}));
     QHeaderView *header = view()->horizontalHeader();
     emit header->sectionClicked(Title);
     EXPECT_EQ(column(Title), (QStringList{"A", "B", "C"}));
+    EXPECT_EQ(numbers(), (QStringList{"3", "1", "2"}));
     emit header->sectionClicked(Title);
     EXPECT_EQ(column(Title), (QStringList{"C", "B", "A"}));
+    EXPECT_EQ(numbers(), (QStringList{"2", "1", "3"}));
     headerMenu(Title, {"unsortAction"});
     EXPECT_EQ(column(Title), (QStringList{"B", "C", "A"}));
+    EXPECT_EQ(numbers(), (QStringList{"1", "2", "3"}));
+
+    // A group's view shows its rows' own numbers.
+    load({{"a.mp3", "A", "x", "-"}, {"b.mp3", "B", "x", "_"}, {"c.mp3", "C", "x", "_"}});
+    answerer.expect(BoxKind::Confirmation, "Change view?", Button::Yes);
+    chooseGroup(2);
+    EXPECT_EQ(numbers(), (QStringList{"2", "3"}));
+    emit header->sectionClicked(FileName);
+    emit header->sectionClicked(FileName);
+    EXPECT_EQ(numbers(), (QStringList{"3", "2"}));
 }
 
 TEST_F(TagGridTest, DragAndDropExchangesCells)
