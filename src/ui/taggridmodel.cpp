@@ -83,6 +83,23 @@ GeneratedTagRow *TagGridModel::masterRowOf(int viewRow)
     return number >= 1 && number <= m_master.size() ? &m_master[number - 1] : nullptr;
 }
 
+bool TagGridModel::hasUnkeptEdits() const
+{
+    for (const GridViewRow &shown : m_view) {
+        const int number = shown.row.cells[Number].toInt();
+        if (number < 1 || number > m_master.size()) {
+            continue;
+        }
+        const GeneratedTagRow &master = m_master[number - 1];
+        for (int c = Track; c < kGridColumns; ++c) {
+            if (shown.row.cells[c] != master.cells[c]) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 void TagGridModel::setView(QList<GridViewRow> rows)
 {
     beginResetModel();

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QTableView>
 #include <QTableWidget>
@@ -342,6 +343,107 @@ TEST_F(TagGridTest, KeepChangesStoresTheSelectedOrAllRowsOfTheView)
     EXPECT_EQ(stores[1].cells[FileName], "d.mp3");
     EXPECT_EQ(stores[1].cells[Title], "Dee");
     EXPECT_EQ(model()->master()[3].cells[Title], "Dee");
+}
+
+// After a store, any edit that is not kept makes a change of the view ask again, whichever
+// command made it; No keeps the edit on screen, and a view with nothing left unkept changes
+// without the question.
+TEST_F(TagGridTest, AnEditAfterKeepingAsksBeforeTheViewChanges)
+{
+    const struct {
+        const char *what;
+        std::function<void()> edit;
+        int row, column;
+        QString text;
+    } cases[] = {
+        {"a typed cell", [this] { typeInto(1, Title, "Dee", Qt::Key_Return); }, 1, Title, "Dee"},
+        {"increasing numbers",
+         [this] {
+             selectRows(0, 1);
+             headerMenu(Track, {"increasingNumbers"});
+         },
+         1, Track, "02"},
+        {"numbers in brackets",
+         [this] {
+             model()->setCell(0, Album, "Live (1) Hall");
+             answerer.expect(BoxKind::Confirmation, "\"(1)\"", Button::Yes);
+             cellMenu(0, Album, {"removeNumbersCell"});
+         },
+         0, Album, "Live Hall"},
+        {"track numbers exchanged between rows",
+         [this] {
+             model()->setCell(0, Track, "7");
+             model()->exchange(model()->index(0, Track), model()->index(1, Track));
+         },
+         1, Track, "7"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        loadFive();
+        answerer.expect(BoxKind::Confirmation, "Change view?", Button::Yes);
+        chooseGroup(2);
+        answerKeep("keepAll");
+        grid.findChild<QPushButton *>("gridKeep")->click();
+        c.edit();
+        EXPECT_EQ(cell(c.row, c.column), c.text);
+        answerer.expect(BoxKind::Confirmation, "You did not keep the changes", Button::No);
+        chooseGroup(1);
+        EXPECT_EQ(grid.findChild<QComboBox *>("viewGroups")->currentIndex(), 2);
+        EXPECT_EQ(cell(c.row, c.column), c.text);
+        // Kept again: the view changes without asking.
+        answerKeep("keepAll");
+        grid.findChild<QPushButton *>("gridKeep")->click();
+        chooseGroup(0);
+        EXPECT_EQ(model()->rowCount(), 5);
+    }
+}
+
+// Enter belongs to the editors and lists of the grid: no button of the window is a default
+// that it reaches, so it neither opens the help nor stores nor closes the window.
+TEST_F(TagGridTest, EnterReachesNoButtonOfTheWindow)
+{
+    loadFive();
+    std::vector<std::pair<std::string, std::unique_ptr<QSignalSpy>>> clicks;
+    for (QPushButton *button : grid.findChildren<QPushButton *>()) {
+        if (button->window() == &grid) {
+            const std::string name = button->objectName().toStdString();
+            EXPECT_FALSE(button->isDefault()) << name;
+            EXPECT_FALSE(button->autoDefault()) << name;
+            clicks.emplace_back(name, std::make_unique<QSignalSpy>(button, &QPushButton::clicked));
+        }
+    }
+    ASSERT_EQ(clicks.size(), 5);
+
+    headerMenu(Artist, {"editColumnAll"});
+    auto *editor = view()->horizontalHeader()->findChild<QLineEdit *>("columnEditor");
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "Nordlicht");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(column(Artist), QStringList(5, "Nordlicht"));
+
+    // A view group chosen with the keyboard, then Enter in the list.
+    auto *groups = grid.findChild<QComboBox *>("viewGroups");
+    groups->setFocus();
+    answerer.expect(BoxKind::Confirmation, "Change view?", Button::Yes);
+    QTest::keyClick(groups, Qt::Key_Down);
+    EXPECT_EQ(column(FileName), (QStringList{"a.mp3", "c.mp3", "e.mp3"}));
+    QTest::keyClick(groups, Qt::Key_Return);
+    QTest::keyClick(groups, Qt::Key_Enter);
+
+    // Enter on the grid outside an edit, and after an edit in a cell.
+    view()->setFocus();
+    view()->setCurrentIndex(model()->index(0, Title));
+    QTest::keyClick(view(), Qt::Key_Return);
+    typeInto(2, Title, "Gold", Qt::Key_Return);
+    EXPECT_EQ(cell(2, Title), "Gold");
+
+    for (const auto &[name, spy] : clicks) {
+        EXPECT_TRUE(spy->isEmpty()) << name;
+    }
+    EXPECT_TRUE(grid.isVisible());
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        EXPECT_FALSE(w->objectName() == "helpWindow" && w->isVisible());
+    }
 }
 
 // A store stopped by a bad track cell before any write leaves the edits on screen, and the
