@@ -34,11 +34,13 @@ public:
     void retranslate();
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
     void showRows();
+    void fitColumns();
+    void placeOnScreen();
+    int besideTheColumns() const;
     void setRowHeight(int height);
 
     QList<ColumnChange> m_changes;

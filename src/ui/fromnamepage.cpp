@@ -182,6 +182,11 @@ QString FromNamePage::placeholder(int field)
 
 void FromNamePage::tokenClicked(int token)
 {
+    // The start pattern is complete: a token button begins a new pattern in its place, as
+    // the clear button and then this one would.
+    if (m_patternAtStart) {
+        clearPattern();
+    }
     const QString text = tr(kTokenTexts[token]);
     QString pattern = m_pattern->text();
     if (m_tokenOn[token]) {
@@ -197,11 +202,24 @@ void FromNamePage::clearPattern()
 {
     m_pattern->clear();
     m_tokenOn.fill(false);
+    m_patternAtStart = false;
+}
+
+void FromNamePage::resetPattern()
+{
+    clearPattern();
+    m_pattern->setText(startPattern());
+    m_patternAtStart = true;
+}
+
+QString FromNamePage::startPattern()
+{
+    return tr("title - artist - album - comment");
 }
 
 void FromNamePage::retranslate()
 {
-    clearPattern();
+    resetPattern();
     for (int i = 0; i < FixedCount; ++i) {
         if (m_placeholders[i].isNull() || m_fixed[i]->text() == m_placeholders[i]) {
             m_placeholders[i] = placeholder(i);
@@ -211,7 +229,6 @@ void FromNamePage::retranslate()
     m_extraction->setTitle(tr("extraction setting (low priority)"));
     m_general->setTitle(tr("use as generally infos (normal priority)"));
     m_synchronization->setTitle(tr("syncronization (highest priority)"));
-    m_pattern->setPlaceholderText(tr("title - artist - album - comment"));
     for (int i = 0; i < 4; ++i) {
         m_tokens[i]->setText(placeholder(i));
     }
@@ -234,7 +251,9 @@ ExtractionSettings FromNamePage::settings() const
     for (const char *token : kTokenTexts) {
         pattern.replace(tr(token), QLatin1String(token));
     }
-    if (!pattern.isEmpty()) {
+    // The start pattern is the default one in every language; an emptied pattern exchanges
+    // no columns, which is the default order too.
+    if (!m_patternAtStart && !pattern.isEmpty()) {
         s.pattern = pattern;
     }
     s.underscoreToSpace = m_underscore->isChecked();

@@ -27,13 +27,15 @@ class FromNamePage : public QWidget {
 public:
     explicit FromNamePage(QWidget *parent = nullptr);
 
-    // The page's part of the window's language routine: the pattern is cleared and its token
-    // buttons start again; a fixed field still holding its placeholder gets the placeholder of
+    // The page's part of the window's language routine: the pattern starts again at
+    // "title - artist - album - comment" in the language now in force, its token buttons in
+    // their first state; a fixed field still holding its placeholder gets the placeholder of
     // the language now in force, a field the user typed into keeps its text.
     void retranslate();
 
     // The extraction's settings as the controls show them. The pattern is handed over in the
-    // English token words whatever the language shown; an empty pattern is the default one.
+    // English token words whatever the language shown; the start pattern and an empty one are
+    // the default one.
     ExtractionSettings settings() const;
     // "&Go!" and the directory-name button: while a directory below a drive's root with files
     // in its list is shown.
@@ -56,6 +58,10 @@ private:
     void buildLayout();
     void tokenClicked(int token);
     void clearPattern();
+    // The pattern's start value, which is not stored: every run and every change of the
+    // language begin with it.
+    void resetPattern();
+    static QString startPattern();
     static QString placeholder(int field);
 
     QGroupBox *m_extraction;
@@ -64,6 +70,7 @@ private:
     QLineEdit *m_pattern;
     std::array<QPushButton *, 4> m_tokens{};
     std::array<bool, 4> m_tokenOn{};
+    bool m_patternAtStart = true; // the pattern is still its start value
     QPushButton *m_clear;
     QCheckBox *m_underscore;
     std::array<QCheckBox *, FixedCount> m_fixedOn{};

@@ -54,7 +54,9 @@ void TagGridDialog::chooseGroup(int group)
     if (group == m_shownGroup || group < 0 || group >= m_groupNames.size()) {
         return;
     }
-    if (!m_kept) {
+    // The kept flag alone would let an edit made after a store go without the question; the
+    // view rows are compared with the master rows as well, so that no edit is dropped unasked.
+    if (!m_kept || m_model->hasUnkeptEdits()) {
         // The German interface asks in English too.
         const QString question =
             tr("You did not keep the changes.\nIf you now change the view then all made changes "

@@ -144,6 +144,12 @@ void TagGridDialog::buildControls()
     m_smaller->setText(QStringLiteral("-"));
     m_larger->setFixedWidth(28);
     m_smaller->setFixedWidth(28);
+    // Enter belongs to the cell and column editors and to the view group list: no button is a
+    // default that an Enter they pass on would press (the help, the store or the exit).
+    for (QPushButton *button : {m_larger, m_smaller, m_help, m_keepButton, m_exit}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
 }
 
 void TagGridDialog::connectControls()

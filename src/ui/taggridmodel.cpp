@@ -83,6 +83,23 @@ GeneratedTagRow *TagGridModel::masterRowOf(int viewRow)
     return number >= 1 && number <= m_master.size() ? &m_master[number - 1] : nullptr;
 }
 
+bool TagGridModel::hasUnkeptEdits() const
+{
+    for (const GridViewRow &shown : m_view) {
+        const int number = shown.row.cells[Number].toInt();
+        if (number < 1 || number > m_master.size()) {
+            continue;
+        }
+        const GeneratedTagRow &master = m_master[number - 1];
+        for (int c = Track; c < kGridColumns; ++c) {
+            if (shown.row.cells[c] != master.cells[c]) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 void TagGridModel::setView(QList<GridViewRow> rows)
 {
     beginResetModel();
@@ -194,7 +211,13 @@ QVariant TagGridModel::headerData(int section, Qt::Orientation orientation, int 
     if (role != Qt::DisplayRole) {
         return {};
     }
-    return orientation == Qt::Horizontal ? QVariant(columnTitle(section)) : QVariant(section + 1);
+    if (orientation == Qt::Horizontal) {
+        return columnTitle(section);
+    }
+    // A row is numbered by its place in the master table, so that its number moves with it
+    // when the view is sorted and a group's view shows its files' own numbers.
+    return section >= 0 && section < m_view.size() ? QVariant(m_view[section].row.cells[Number])
+                                                   : QVariant();
 }
 
 Qt::ItemFlags TagGridModel::flags(const QModelIndex &index) const

@@ -32,6 +32,9 @@ public:
     void copyIntoMaster(const QHash<QString, const GeneratedTagRow *> &rows);
     // The master row whose number the view row holds, or nullptr.
     GeneratedTagRow *masterRowOf(int viewRow);
+    // Whether a view row differs from its master row in a cell that can be edited: an edit
+    // that a rebuilt view would drop.
+    bool hasUnkeptEdits() const;
 
     void setView(QList<GridViewRow> rows);
     const QList<GridViewRow> &view() const { return m_view; }

@@ -308,7 +308,7 @@ TEST_F(MainWindowTest, ThePatternAndThePlaceholdersOfPage2FollowTheLanguage)
     auto *tokenTitle = find<QPushButton>(window, "tokenTitle");
     EXPECT_EQ(title->text(), "title");
     EXPECT_EQ(year->text(), "year");
-    EXPECT_TRUE(pattern->text().isEmpty());
+    EXPECT_EQ(pattern->text(), "title - artist - album - comment");
 
     // Each token button adds its token, and takes it out again on the next press.
     QTest::mouseClick(tokenTitle, Qt::LeftButton);
@@ -326,7 +326,8 @@ TEST_F(MainWindowTest, ThePatternAndThePlaceholdersOfPage2FollowTheLanguage)
     EXPECT_EQ(title->text(), "Titel");
     EXPECT_EQ(year->text(), "Jahr");
     EXPECT_EQ(artist->text(), "Heino");
-    EXPECT_TRUE(pattern->text().isEmpty()); // the pattern starts again, its buttons too
+    // The pattern starts again, its buttons too.
+    EXPECT_EQ(pattern->text(), "Titel - Interpret - Album - Kommentar");
     QTest::mouseClick(tokenTitle, Qt::LeftButton);
     EXPECT_EQ(pattern->text(), "Titel - ");
     find<QAction>(window, "languageEnglish")->trigger();

@@ -1,9 +1,13 @@
+#include "fromname/extraction.h"
+#include "platform/language.h"
 #include "ui/cleanuppage.h"
+#include "ui/fromnamepage.h"
 #include "ui/renamepage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -148,6 +152,61 @@ TEST(CleanupPageTest, TheArrowsStepThroughTheSelectedNamesAndWrapAround)
     page.setSamples({});
     EXPECT_TRUE(sample->text().isEmpty());
     EXPECT_EQ(cleanupSampleOf("x.mp"), ""); // the last four characters go, whatever they are
+}
+
+// The pattern field holds its start value as text, in the language in force, and it is the
+// default pattern; a token button then begins a new pattern, the clear button empties it, and
+// the language routine (and every new run) starts again at the start value.
+TEST(FromNamePageTest, ThePatternStartsAtItsTextAndTheButtonsBuildANewOne)
+{
+    const struct {
+        Language language;
+        QString start, artistTitle, title, other;
+        Language otherLanguage;
+    } cases[] = {{Language::English, "title - artist - album - comment", "artist - title - ",
+                  "title - ", "Titel - Interpret - Album - Kommentar", Language::German},
+                 {Language::German, "Titel - Interpret - Album - Kommentar", "Interpret - Titel - ",
+                  "Titel - ", "title - artist - album - comment", Language::English}};
+    const QString defaultPattern = "title - artist - album - comment";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.start.toStdString());
+        setLanguage(c.language);
+        FromNamePage page;
+        auto *pattern = child<QLineEdit>(page, "extractionPattern");
+        const auto press = [&page](const char *name) { child<QPushButton>(page, name)->click(); };
+        EXPECT_EQ(pattern->text(), c.start);
+        EXPECT_TRUE(pattern->placeholderText().isEmpty());
+        EXPECT_TRUE(pattern->isReadOnly());
+        EXPECT_EQ(page.settings().pattern, defaultPattern);
+
+        press("tokenArtist");
+        press("tokenTitle");
+        EXPECT_EQ(pattern->text(), c.artistTitle);
+        EXPECT_EQ(page.settings().pattern, "artist - title - ");
+        press("tokenArtist"); // the second press takes the token out again
+        EXPECT_EQ(pattern->text(), c.title);
+        EXPECT_EQ(page.settings().pattern, "title - ");
+
+        press("clearPattern");
+        EXPECT_TRUE(pattern->text().isEmpty());
+        EXPECT_EQ(page.settings().pattern, defaultPattern);
+        press("tokenTitle"); // after the clear button the first press adds its token
+        EXPECT_EQ(pattern->text(), c.title);
+
+        setLanguage(c.otherLanguage);
+        page.retranslate();
+        EXPECT_EQ(pattern->text(), c.other);
+        EXPECT_EQ(page.settings().pattern, defaultPattern);
+        setLanguage(c.language);
+        page.retranslate();
+        press("tokenTitle"); // the buttons start again in their first state
+        EXPECT_EQ(pattern->text(), c.title);
+
+        // Nothing of the pattern is kept: the next run starts at the start value again.
+        FromNamePage next;
+        EXPECT_EQ(child<QLineEdit>(next, "extractionPattern")->text(), c.start);
+    }
+    setLanguage(Language::English);
 }
 
 } // namespace

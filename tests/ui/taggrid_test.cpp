@@ -11,6 +11,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStyle>
 #include <QTableView>
 #include <QTableWidget>
 
@@ -341,6 +345,107 @@ TEST_F(TagGridTest, KeepChangesStoresTheSelectedOrAllRowsOfTheView)
     EXPECT_EQ(model()->master()[3].cells[Title], "Dee");
 }
 
+// After a store, any edit that is not kept makes a change of the view ask again, whichever
+// command made it; No keeps the edit on screen, and a view with nothing left unkept changes
+// without the question.
+TEST_F(TagGridTest, AnEditAfterKeepingAsksBeforeTheViewChanges)
+{
+    const struct {
+        const char *what;
+        std::function<void()> edit;
+        int row, column;
+        QString text;
+    } cases[] = {
+        {"a typed cell", [this] { typeInto(1, Title, "Dee", Qt::Key_Return); }, 1, Title, "Dee"},
+        {"increasing numbers",
+         [this] {
+             selectRows(0, 1);
+             headerMenu(Track, {"increasingNumbers"});
+         },
+         1, Track, "02"},
+        {"numbers in brackets",
+         [this] {
+             model()->setCell(0, Album, "Live (1) Hall");
+             answerer.expect(BoxKind::Confirmation, "\"(1)\"", Button::Yes);
+             cellMenu(0, Album, {"removeNumbersCell"});
+         },
+         0, Album, "Live Hall"},
+        {"track numbers exchanged between rows",
+         [this] {
+             model()->setCell(0, Track, "7");
+             model()->exchange(model()->index(0, Track), model()->index(1, Track));
+         },
+         1, Track, "7"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        loadFive();
+        answerer.expect(BoxKind::Confirmation, "Change view?", Button::Yes);
+        chooseGroup(2);
+        answerKeep("keepAll");
+        grid.findChild<QPushButton *>("gridKeep")->click();
+        c.edit();
+        EXPECT_EQ(cell(c.row, c.column), c.text);
+        answerer.expect(BoxKind::Confirmation, "You did not keep the changes", Button::No);
+        chooseGroup(1);
+        EXPECT_EQ(grid.findChild<QComboBox *>("viewGroups")->currentIndex(), 2);
+        EXPECT_EQ(cell(c.row, c.column), c.text);
+        // Kept again: the view changes without asking.
+        answerKeep("keepAll");
+        grid.findChild<QPushButton *>("gridKeep")->click();
+        chooseGroup(0);
+        EXPECT_EQ(model()->rowCount(), 5);
+    }
+}
+
+// Enter belongs to the editors and lists of the grid: no button of the window is a default
+// that it reaches, so it neither opens the help nor stores nor closes the window.
+TEST_F(TagGridTest, EnterReachesNoButtonOfTheWindow)
+{
+    loadFive();
+    std::vector<std::pair<std::string, std::unique_ptr<QSignalSpy>>> clicks;
+    for (QPushButton *button : grid.findChildren<QPushButton *>()) {
+        if (button->window() == &grid) {
+            const std::string name = button->objectName().toStdString();
+            EXPECT_FALSE(button->isDefault()) << name;
+            EXPECT_FALSE(button->autoDefault()) << name;
+            clicks.emplace_back(name, std::make_unique<QSignalSpy>(button, &QPushButton::clicked));
+        }
+    }
+    ASSERT_EQ(clicks.size(), 5);
+
+    headerMenu(Artist, {"editColumnAll"});
+    auto *editor = view()->horizontalHeader()->findChild<QLineEdit *>("columnEditor");
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "Nordlicht");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(column(Artist), QStringList(5, "Nordlicht"));
+
+    // A view group chosen with the keyboard, then Enter in the list.
+    auto *groups = grid.findChild<QComboBox *>("viewGroups");
+    groups->setFocus();
+    answerer.expect(BoxKind::Confirmation, "Change view?", Button::Yes);
+    QTest::keyClick(groups, Qt::Key_Down);
+    EXPECT_EQ(column(FileName), (QStringList{"a.mp3", "c.mp3", "e.mp3"}));
+    QTest::keyClick(groups, Qt::Key_Return);
+    QTest::keyClick(groups, Qt::Key_Enter);
+
+    // Enter on the grid outside an edit, and after an edit in a cell.
+    view()->setFocus();
+    view()->setCurrentIndex(model()->index(0, Title));
+    QTest::keyClick(view(), Qt::Key_Return);
+    typeInto(2, Title, "Gold", Qt::Key_Return);
+    EXPECT_EQ(cell(2, Title), "Gold");
+
+    for (const auto &[name, spy] : clicks) {
+        EXPECT_TRUE(spy->isEmpty()) << name;
+    }
+    EXPECT_TRUE(grid.isVisible());
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        EXPECT_FALSE(w->objectName() == "helpWindow" && w->isVisible());
+    }
+}
+
 // A store stopped by a bad track cell before any write leaves the edits on screen, and the
 // view is still unkept.
 TEST_F(TagGridTest, AStoreStoppedBeforeAnyWriteKeepsTheEdits)
@@ -454,6 +559,54 @@ TEST_F(TagGridTest, RemoveNumbersInAColumnGoesThroughThePreview)
     EXPECT_EQ(cell(2, Title), "Three (3) c");
 }
 
+// The preview opens whole on a screen of 1024 by 768 pixels, in both languages, with every
+// header text and the number column (an excluded row included) readable and no scroll bar
+// across: the two text columns share the width left beside the numbers.
+TEST_F(TagGridTest, ThePreviewOpensWholeWithItsColumnsReadable)
+{
+    grid.setBracketNumbers(roundBracketNumbers());
+    const QRect smallScreen(0, 0, 1024, 768);
+    for (const Language language : {Language::English, Language::German}) {
+        SCOPED_TRACE(language == Language::English ? "English" : "German");
+        setLanguage(language);
+        QCoreApplication::sendPostedEvents();
+        load({{"a.mp3", "A rather long title of a song (1) live at the hall", "x", "-"},
+              {"b.mp3", "Two (2) b", "x", "-"},
+              {"c.mp3", "Three (3) c", "x", "-"}});
+        bool checked = false;
+        whenShown("columnPreviewDialog", [&checked, &smallScreen](QWidget *w) {
+            auto *list = w->findChild<QTableWidget *>("columnPreviewList");
+            list->item(0, 1)->setSelected(true);
+            emit list->cellDoubleClicked(0, 1); // "exclude 1" is the widest number cell
+            QHeaderView *header = list->horizontalHeader();
+            // The header lays its stretched sections out once the list has its size.
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return header->length() == list->viewport()->width(); }));
+            const QRect frame = w->frameGeometry();
+            EXPECT_TRUE(smallScreen.contains(frame)) << frame.width() << "x" << frame.height();
+            EXPECT_TRUE(w->screen()->availableGeometry().contains(frame));
+            EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+            const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin);
+            for (int c = 0; c < 3; ++c) {
+                const QString title = list->horizontalHeaderItem(c)->text();
+                EXPECT_GE(header->sectionSize(c),
+                          header->fontMetrics().horizontalAdvance(title) + margins)
+                    << title.toStdString();
+            }
+            const QString excluded = list->item(0, 0)->text();
+            EXPECT_TRUE(excluded.endsWith(" 1")) << excluded.toStdString();
+            EXPECT_GE(header->sectionSize(0),
+                      list->fontMetrics().horizontalAdvance(excluded) + margins)
+                << excluded.toStdString();
+            EXPECT_LE(std::abs(header->sectionSize(1) - header->sectionSize(2)), 1);
+            checked = true;
+            w->findChild<QPushButton *>("columnPreviewCancel")->click();
+        });
+        headerMenu(Title, {"removeNumbersColumn"});
+        EXPECT_TRUE(checked);
+    }
+}
+
 // Double-click on a file name: the editor shows the row's values with its name fixed; after
 // Save the file has a tag and the status says so.
 TEST_F(TagGridTest, DoubleClickOnAFileNameThenSaveMakesTheStatusTag)
@@ -479,16 +632,37 @@ TEST_F(TagGridTest, DoubleClickOnAFileNameThenSaveMakesTheStatusTag)
     EXPECT_EQ(bytes.right(125).left(6), "Winter");
 }
 
+// The row header shows the master numbers, which move with their rows.
 TEST_F(TagGridTest, SortByHeaderReverseAndUnsort)
 {
     load({{"a.mp3", "B", "x", "-"}, {"b.mp3", "C", "x", "-"}, {"c.mp3", "A", "x", "-"}});
+    const auto numbers = [this] {
+        QStringList shown;
+        for (int r = 0; r < model()->rowCount(); ++r) {
+            shown += model()->headerData(r, Qt::Vertical).toString();
+        }
+        return shown;
+    };
+    EXPECT_EQ(numbers(), (QStringList{"1", "2", "3"}));
     QHeaderView *header = view()->horizontalHeader();
     emit header->sectionClicked(Title);
     EXPECT_EQ(column(Title), (QStringList{"A", "B", "C"}));
+    EXPECT_EQ(numbers(), (QStringList{"3", "1", "2"}));
     emit header->sectionClicked(Title);
     EXPECT_EQ(column(Title), (QStringList{"C", "B", "A"}));
+    EXPECT_EQ(numbers(), (QStringList{"2", "1", "3"}));
     headerMenu(Title, {"unsortAction"});
     EXPECT_EQ(column(Title), (QStringList{"B", "C", "A"}));
+    EXPECT_EQ(numbers(), (QStringList{"1", "2", "3"}));
+
+    // A group's view shows its rows' own numbers.
+    load({{"a.mp3", "A", "x", "-"}, {"b.mp3", "B", "x", "_"}, {"c.mp3", "C", "x", "_"}});
+    answerer.expect(BoxKind::Confirmation, "Change view?", Button::Yes);
+    chooseGroup(2);
+    EXPECT_EQ(numbers(), (QStringList{"2", "3"}));
+    emit header->sectionClicked(FileName);
+    emit header->sectionClicked(FileName);
+    EXPECT_EQ(numbers(), (QStringList{"3", "2"}));
 }
 
 TEST_F(TagGridTest, DragAndDropExchangesCells)
