@@ -485,11 +485,11 @@ Wählen Sie bitte das neue WinAmp-Verzeichnis.</translation>
         <translation>Diese Arbeitsdateien konnten nicht gelöscht werden:</translation>
     </message>
     <message>
-        <source>ZOV will use / as startup directory!
+        <source>ZOV will use %1 as startup directory!
 Following diretory doesn´t exist anymore!
 
 </source>
-        <translation>ZOV benutzt / als aktuellen Pfad.
+        <translation>ZOV benutzt %1 als aktuellen Pfad.
 Folgendes Verzeichnis existiert nicht mehr!
 
 </translation>

@@ -3,6 +3,7 @@
 #include "app/zovini.h"
 #include "platform/language.h"
 #include "support/fixtures.h"
+#include "ui/browserpanel.h"
 #include "ui/windowfixture.h"
 
 #include <QAction>
@@ -20,6 +21,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -186,16 +188,45 @@ TEST_F(MainWindowTest, AMissingPlayerProgramIsReportedAndForgotten)
     }
 }
 
-TEST_F(MainWindowTest, AMissingLastDirectoryIsReportedAndTheRootShown)
+// With no directory to show from ZOV.INI (a fresh start writes "/" there, meaning none), or
+// with one that is gone, the window shows the user's music directory and its files; the
+// message names the directory shown instead.
+TEST_F(MainWindowTest, AStartWithoutALastDirectoryShowsTheMusicDirectory)
 {
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", oldHome);
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+    });
+    const QString home = dir.filePath("home");
+    const QString songs = home + "/Music";
+    ASSERT_TRUE(QDir().mkpath(home + "/.config"));
+    ASSERT_TRUE(QDir().mkpath(songs));
+    qputenv("HOME", QFile::encodeName(home));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + "/.config"));
+    test::writeFile(songs + "/a.mp3", song("Sommer"));
+    {
+        SCOPED_TRACE("a fresh start");
+        const Zov zov(locations());
+        EXPECT_EQ(zov.window.findChild<BrowserPanel *>()->directory(), songs);
+        EXPECT_EQ(zov.window.findChild<BrowserPanel *>()->listedNames(), QStringList{"a.mp3"});
+    }
     ZovIni ini(locations().configDir);
-    ASSERT_TRUE(ini.create(Language::English, QSize(1024, 768)));
     ASSERT_TRUE(ini.replaceLines({{13, "LastDir=" + dir.filePath("gone")}}));
     QString shown;
     answerNextBox(&shown);
     const Zov zov(locations());
-    EXPECT_TRUE(shown.startsWith("ZOV will use / as startup directory!")) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith("ZOV will use " + songs + " as startup directory!"))
+        << shown.toStdString();
     EXPECT_TRUE(shown.endsWith(dir.filePath("gone")));
+    EXPECT_EQ(zov.window.findChild<BrowserPanel *>()->directory(), songs);
+
+    // Without a music directory, the home directory.
+    ASSERT_TRUE(QDir(songs).removeRecursively());
+    ASSERT_TRUE(ini.replaceLines({{13, "LastDir=/"}}));
+    const Zov withoutMusic(locations());
+    EXPECT_EQ(withoutMusic.window.findChild<BrowserPanel *>()->directory(), home);
 }
 
 TEST_F(MainWindowTest, TheShellEntryFollowsTheLanguage)
