@@ -852,6 +852,14 @@ ZOV bitte neu konfigurieren.</translation>
         <translation>Doppelklick zeigt den ID3Tag / Rechtsklick zeigt das Menü</translation>
     </message>
     <message>
+        <source>directories</source>
+        <translation>Verzeichnisse</translation>
+    </message>
+    <message>
+        <source>files</source>
+        <translation>Dateien</translation>
+    </message>
+    <message>
         <source>filemask: *.mp3, inv(*.mp3), *.*</source>
         <translation>Dateifilter: *.mp3, inv(*.mp3), *.*</translation>
     </message>

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -24,6 +25,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -400,6 +402,76 @@ TEST_F(MainWindowTest, ShortcutsFollowTheLanguage)
     for (QAction *a : window.findChildren<QAction *>()) {
         EXPECT_NE(a->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_U))
             << a->objectName().toStdString();
+    }
+}
+
+// Every stop of the Tab key in the main window is a control the user sees take the focus:
+// shown, enabled, inside the window and drawn otherwise with the focus than without it (an
+// empty file list too), on every page, in German at 1024 by 768.
+TEST_F(MainWindowTest, EveryTabStopShowsTheFocus)
+{
+    Zov windowZov(locations(), music());
+    MainWindow &window = windowZov.window;
+    find<QAction>(window, "languageGerman")->trigger();
+    window.resize(1024, 740);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto *tabs = find<QTabWidget>(window, "pages");
+    auto *list = find<QListView>(window, "fileList");
+    for (const bool withFiles : {false, true}) {
+        if (withFiles) {
+            test::writeFile(music() + "/a.mp3", song("Sommer"));
+            find<QAction>(window, "refreshAction")->trigger();
+            ASSERT_EQ(list->model()->rowCount(), 1);
+        }
+        for (int page = 0; page < 3; ++page) {
+            SCOPED_TRACE(QString("page %1, %2").arg(page).arg(withFiles ? "files" : "no files")
+                             .toStdString());
+            tabs->setCurrentIndex(page);
+            // From the stop before the file list, reached by a key as a keyboard user does
+            // (the style draws the focus after a key has moved it).
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Backtab);
+            QWidget *start = QApplication::focusWidget();
+            ASSERT_NE(start, list);
+            QStringList stops;
+            for (int i = 0; i < 100; ++i) {
+                QWidget *focused = QApplication::focusWidget();
+                ASSERT_NE(focused, nullptr);
+                const QString name = focused->objectName();
+                stops << name;
+                EXPECT_TRUE(focused->isVisible() && focused->isEnabled()) << name.toStdString();
+                const QRect inWindow(focused->mapTo(&window, QPoint()), focused->size());
+                EXPECT_TRUE(window.rect().contains(inWindow) && !focused->visibleRegion().isEmpty())
+                    << name.toStdString();
+                const QImage withFocus = focused->grab().toImage();
+                QTest::keyClick(focused, Qt::Key_Tab);
+                EXPECT_NE(QApplication::focusWidget(), focused) << name.toStdString();
+                EXPECT_NE(focused->grab().toImage(), withFocus)
+                    << name.toStdString() << " does not show the focus";
+                if (QApplication::focusWidget() == start) {
+                    break;
+                }
+            }
+            EXPECT_EQ(QApplication::focusWidget(), start) << stops.join(' ').toStdString();
+            for (const char *stop : {"fileList", "qt_tabwidget_tabbar", "directoryList"}) {
+                EXPECT_TRUE(stops.contains(stop)) << stop << ": " << stops.join(' ').toStdString();
+            }
+        }
+    }
+}
+
+// The file list and the cleanup page's views share one fixed-pitch font, one that tells "l"
+// from "1".
+TEST_F(MainWindowTest, TheFixedPitchViewsShareOneFont)
+{
+    Zov windowZov(locations(), music());
+    MainWindow &window = windowZov.window;
+    for (const char *name : {"fileList", "cleanupSample", "cleanupPreview"}) {
+        const QFont font = find<QWidget>(window, name)->font();
+        EXPECT_EQ(font.family(), "DejaVu Sans Mono") << name;
+        EXPECT_TRUE(QFontInfo(font).fixedPitch()) << name;
     }
 }
 
