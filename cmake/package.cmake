@@ -26,9 +26,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# xdg-open opens the file manager and the web browser; the window needs a font to show any
-# text, and the Wayland plugin to run on a Wayland session without XWayland. The player is any
-# MPRIS player, Audacious the one tested.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-dejavu-core | fonts-freefont-ttf, qt6-wayland")
+# The file list's fixed-pitch font is DejaVu Sans Mono, which tells "l" from "1" (the shlibdeps
+# dependencies are added to this one).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+# xdg-open opens the file manager and the web browser; the Wayland plugin runs the window on a
+# Wayland session without XWayland. The player is any MPRIS player, Audacious the one tested.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "audacious")
 include(CPack)

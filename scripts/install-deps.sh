@@ -19,6 +19,8 @@ packages=(
   dbus-daemon audacious audacious-plugins
   # a display for Audacious when a test has the window start it the way a user's ZOV does
   xvfb
+  # the file list's fixed-pitch font, which the tests of the window expect
+  fonts-dejavu-core
   # installing and packaging: the PNG icons, the manual pages' check, the Debian package and
   # its checks
   librsvg2-bin groff-base dpkg-dev fakeroot desktop-file-utils appstream lintian

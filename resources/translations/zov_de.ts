@@ -485,11 +485,11 @@ Wählen Sie bitte das neue WinAmp-Verzeichnis.</translation>
         <translation>Diese Arbeitsdateien konnten nicht gelöscht werden:</translation>
     </message>
     <message>
-        <source>ZOV will use / as startup directory!
+        <source>ZOV will use %1 as startup directory!
 Following diretory doesn´t exist anymore!
 
 </source>
-        <translation>ZOV benutzt / als aktuellen Pfad.
+        <translation>ZOV benutzt %1 als aktuellen Pfad.
 Folgendes Verzeichnis existiert nicht mehr!
 
 </translation>
@@ -850,6 +850,14 @@ ZOV bitte neu konfigurieren.</translation>
     <message>
         <source>double-click shows ID3Tag / right-click shows menu</source>
         <translation>Doppelklick zeigt den ID3Tag / Rechtsklick zeigt das Menü</translation>
+    </message>
+    <message>
+        <source>directories</source>
+        <translation>Verzeichnisse</translation>
+    </message>
+    <message>
+        <source>files</source>
+        <translation>Dateien</translation>
     </message>
     <message>
         <source>filemask: *.mp3, inv(*.mp3), *.*</source>

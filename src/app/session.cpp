@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace zov {
 
@@ -68,20 +69,36 @@ bool Session::loadSettings(QSize screen)
     return true;
 }
 
+QString defaultStartDirectory()
+{
+    const QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+    if (!music.isEmpty() && QFileInfo(music).isDir()) {
+        return QDir::cleanPath(music);
+    }
+    const QString home = QDir::homePath();
+    return QFileInfo(home).isDir() ? QDir::cleanPath(home) : QStringLiteral("/");
+}
+
 QString Session::firstDirectory(const QString &startDirectory) const
 {
-    QString directory = startDirectory;
-    if (directory.isEmpty()) {
-        directory = m_settings.lastDirectory;
-        if (!directory.isEmpty() && !QDir(directory).exists()) {
-            m_interaction.inform(BoxKind::Warning,
-                                 Texts::tr("ZOV will use / as startup directory!\nFollowing "
-                                           "diretory doesn´t exist anymore!\n\n") +
-                                     directory);
-            directory = QStringLiteral("/");
-        }
+    if (!startDirectory.isEmpty()) {
+        return QFileInfo(startDirectory).isDir() ? startDirectory : defaultStartDirectory();
     }
-    return directory.isEmpty() || !QDir(directory).exists() ? QStringLiteral("/") : directory;
+    // "/" is what the default file holds: no directory was shown before.
+    const QString &last = m_settings.lastDirectory;
+    if (last.isEmpty() || QDir::cleanPath(last) == QLatin1String("/")) {
+        return defaultStartDirectory();
+    }
+    if (QFileInfo(last).isDir()) {
+        return last;
+    }
+    const QString shown = defaultStartDirectory();
+    m_interaction.inform(BoxKind::Warning,
+                         Texts::tr("ZOV will use %1 as startup directory!\nFollowing "
+                                   "diretory doesn´t exist anymore!\n\n")
+                                 .arg(shown) +
+                             last);
+    return shown;
 }
 
 void Session::checkPlayerPath()

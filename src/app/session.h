@@ -20,6 +20,10 @@ class Player;
 class PlayerPlaylist;
 class SingleInstance;
 
+// The directory shown when no other is to be shown: the user's music directory when it exists,
+// else the home directory.
+QString defaultStartDirectory();
+
 // One run of ZOV: where its files are, the registry, the settings of ZOV.INI, the player and
 // the journal's state. Both programs start and end through it; the window only shows it.
 // Every failure on the way is told to the user through the Interaction it was given.
@@ -61,7 +65,9 @@ public:
     IniValues &settings() { return m_settings; }
 
     // The directory to show first: `startDirectory` (from the command line) when given, else
-    // the last directory of ZOV.INI. One that is gone is reported; "/" is shown then.
+    // the last directory of ZOV.INI. Where neither names a directory ("/" in ZOV.INI means
+    // that none was shown before), defaultStartDirectory() is shown; a last directory that is
+    // gone is reported first.
     QString firstDirectory(const QString &startDirectory) const;
 
     // A configured player program that no longer exists is reported, forgotten and its line

@@ -5,6 +5,7 @@
 #include "platform/progress.h"
 #include "ui/drivelist.h"
 #include "ui/treereveal.h"
+#include "ui/widgethelpers.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -14,16 +15,73 @@
 #include <QHBoxLayout>
 #include <QItemSelection>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
+#include <QPainter>
 #include <QPalette>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace zov {
+namespace {
+
+// How long the directory tree waits for the next key before the file list follows it again:
+// a key held down moves through many directories, and only the one it stops at is listed.
+constexpr int kTreeSettleMs = 200;
+
+// The directory tree, which tells when a key has moved its current directory.
+class DirectoryTreeView final : public QTreeView {
+public:
+    std::function<void()> movedByKey;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const QPersistentModelIndex before = currentIndex();
+        QTreeView::keyPressEvent(event); // arrows, pages, type-ahead
+        if (currentIndex() != before && movedByKey) {
+            movedByKey();
+        }
+    }
+};
+
+// The file list. An empty list has no current row to show the focus on: it is framed then.
+class FileListView final : public QListView {
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QListView::paintEvent(event);
+        if (hasFocus() && model() && model()->rowCount(rootIndex()) == 0) {
+            QPainter painter(viewport());
+            QStyleOptionFocusRect option;
+            option.initFrom(this);
+            option.rect = viewport()->rect().adjusted(1, 1, -1, -1);
+            option.backgroundColor = palette().color(QPalette::Base);
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+        }
+    }
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QListView::focusInEvent(event);
+        viewport()->update();
+    }
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        QListView::focusOutEvent(event);
+        viewport()->update();
+    }
+};
+
+} // namespace
 
 // The panel's fills: the main window's bars, and events while the window is shown. A window
 // that is not shown (still being built, say) has nothing to keep responsive.
@@ -62,14 +120,14 @@ private:
 };
 
 BrowserPanel::BrowserPanel(QWidget *parent)
-    : QWidget(parent), m_drives(new QComboBox), m_tree(new QTreeView),
-      m_directories(new QFileSystemModel(this)), m_files(new QListView),
+    : QWidget(parent), m_drives(new QComboBox), m_tree(new DirectoryTreeView),
+      m_directories(new QFileSystemModel(this)), m_files(new FileListView),
       m_model(new FileListModel(this)), m_mask(new QToolButton), m_filterButton(new QToolButton),
       m_sort(new QToolButton), m_larger(new QToolButton), m_smaller(new QToolButton),
       m_editTag(new QToolButton), m_play(new QToolButton), m_pause(new QToolButton),
       m_resume(new QToolButton), m_stop(new QToolButton),
       m_fillProgress(std::make_unique<FillProgress>(this)),
-      m_reveal(new TreeReveal(m_tree, m_directories, this))
+      m_reveal(new TreeReveal(m_tree, m_directories, this)), m_treeSettle(new QTimer(this))
 {
     setUpControls();
     setUpViews();
@@ -135,9 +193,7 @@ void BrowserPanel::setUpViews()
     m_files->setModel(m_model);
     m_files->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_files->setUniformItemSizes(true); // large directories lay out at once
-    QFont fixed(QStringLiteral("Courier New"), m_fontSize);
-    fixed.setStyleHint(QFont::TypeWriter);
-    m_files->setFont(fixed);
+    m_files->setFont(fixedPitchFont(m_fontSize));
 }
 
 void BrowserPanel::layOut()
@@ -199,11 +255,7 @@ void BrowserPanel::connectControls()
 void BrowserPanel::connectFileList()
 {
     connect(m_files, &QListView::clicked, this, &BrowserPanel::fileClicked);
-    connect(m_files, &QListView::doubleClicked, this, [this] {
-        if (m_maskState == 0 && selectedCount() > 0) {
-            emit editTagsRequested();
-        }
-    });
+    connect(m_files, &QListView::doubleClicked, this, &BrowserPanel::requestEditTagsFromList);
     connect(m_editTag, &QToolButton::clicked, this, &BrowserPanel::editTagsRequested);
     connect(m_play, &QToolButton::clicked, this, &BrowserPanel::playRequested);
     connect(m_pause, &QToolButton::clicked, this, &BrowserPanel::pauseResumeRequested);
@@ -238,6 +290,21 @@ void BrowserPanel::connectFileList()
 void BrowserPanel::connectTree()
 {
     connect(m_tree, &QTreeView::clicked, this, &BrowserPanel::directoryClicked);
+    // The file list follows the keys too: at once after a key, then once the keys that
+    // follow in quick succession (a key held down) have stopped. Return shows the directory
+    // at once. The tree's own moves (the reveal, rows that come or go) show nothing.
+    static_cast<DirectoryTreeView *>(m_tree)->movedByKey = [this] { treeMovedByKey(); };
+    m_treeSettle->setSingleShot(true);
+    m_treeSettle->setInterval(kTreeSettleMs);
+    connect(m_treeSettle, &QTimer::timeout, this, [this] {
+        if (m_treeFollowPending) {
+            followTree();
+        }
+    });
+    connect(m_tree, &QTreeView::activated, this, [this] {
+        m_treeSettle->stop();
+        followTree();
+    });
     m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_tree, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
         emit directoryMenuRequested(m_tree->viewport()->mapToGlobal(p));
@@ -255,7 +322,21 @@ bool BrowserPanel::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_files->viewport() && altClick(event)) {
         return true;
     }
+    if (watched == m_files && type == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            requestEditTagsFromList(); // as a double click does
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+void BrowserPanel::requestEditTagsFromList()
+{
+    if (m_maskState == 0 && selectedCount() > 0) {
+        emit editTagsRequested();
+    }
 }
 
 void BrowserPanel::addMaskItems(QMenu *menu)
@@ -277,6 +358,9 @@ void BrowserPanel::retranslate()
     m_drives->setToolTip(tr("select drive"));
     m_tree->setToolTip(tr("use Ctrl+1 to open startup-folder / rightclick shows menu"));
     m_files->setToolTip(tr("double-click shows ID3Tag / right-click shows menu"));
+    // Assistive technology names the tree and the list by these.
+    m_tree->setAccessibleName(tr("directories"));
+    m_files->setAccessibleName(tr("files"));
     m_mask->setToolTip(tr("filemask: *.mp3, inv(*.mp3), *.*"));
     m_filterButton->setToolTip(tr("only active with *.mp3-files: tagged, untagged, all"));
     m_editTag->setText(tr("&ID3Tag"));
@@ -425,6 +509,30 @@ void BrowserPanel::directoryClicked(const QModelIndex &index)
     showDirectory(m_directories->filePath(index), false);
 }
 
+void BrowserPanel::treeMovedByKey()
+{
+    if (m_followingTree || m_treeSettle->isActive()) {
+        m_treeFollowPending = true; // shown once the keys have settled
+        m_treeSettle->start();
+        return;
+    }
+    followTree();
+}
+
+void BrowserPanel::followTree()
+{
+    m_treeFollowPending = false;
+    const QString path = m_directories->filePath(m_tree->currentIndex());
+    if (path.isEmpty() || m_followingTree ||
+        QDir::cleanPath(path) == m_model->directory()) {
+        return;
+    }
+    m_followingTree = true;
+    showDirectory(path, false);
+    m_followingTree = false;
+    m_treeSettle->start(); // from the end of the listing: a slow one is not followed by another
+}
+
 void BrowserPanel::rememberCurrentFile()
 {
     const QModelIndex current = m_files->currentIndex();
@@ -477,9 +585,7 @@ bool BrowserPanel::sortIgnoringNonCharacters() const
 void BrowserPanel::setFontSize(int points)
 {
     m_fontSize = std::clamp(points, 8, 14);
-    QFont f = m_files->font();
-    f.setPointSize(m_fontSize);
-    m_files->setFont(f);
+    m_files->setFont(fixedPitchFont(m_fontSize));
     m_larger->setEnabled(m_fontSize < 14);
     m_smaller->setEnabled(m_fontSize > 8);
 }

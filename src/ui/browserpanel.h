@@ -10,6 +10,7 @@ class QListView;
 class QMenu;
 class QModelIndex;
 class QSplitter;
+class QTimer;
 class QToolButton;
 class QTreeView;
 
@@ -83,7 +84,7 @@ signals:
     void fileClicked();                       // a single click in the file list
     void fileMenuRequested(const QPoint &at); // global position
     void directoryMenuRequested(const QPoint &at);
-    // "&ID3Tag", or a double-click on the list while it shows MP3 files.
+    // "&ID3Tag", or a double-click or Return on the list while it shows MP3 files.
     void editTagsRequested();
     // The play button, or Alt with a left click in the file list.
     void playRequested();
@@ -107,6 +108,11 @@ private:
     void connectTree();
     void driveChosen(int index);
     void directoryClicked(const QModelIndex &index);
+    // A key moved the tree's current directory: the file list follows it.
+    void treeMovedByKey();
+    void followTree();
+    // A double click or Return in the file list: the tag editor, with MP3 files selected.
+    void requestEditTagsFromList();
     void showDirectory(const QString &directory, bool reveal);
     void nextMask();
     void nextFilter();
@@ -137,6 +143,9 @@ private:
     bool m_splitInitially = false;
     std::unique_ptr<FillProgress> m_fillProgress;
     TreeReveal *m_reveal;    // brings the directory shown into the tree's view
+    QTimer *m_treeSettle;    // runs while keys move through the tree
+    bool m_treeFollowPending = false;
+    bool m_followingTree = false;
     QString m_keptDirectory; // the current file of the list before a refill
     QString m_keptFile;
     bool m_filesTouched = false; // since the refill began

@@ -142,8 +142,7 @@ CleanupPage::CleanupPage(QWidget *parent)
       m_drag([](QDrag &drag) { drag.exec(Qt::CopyAction); })
 {
     setObjectName(QStringLiteral("cleanupPage"));
-    QFont fixed(QStringLiteral("Courier New"), 9);
-    fixed.setStyleHint(QFont::TypeWriter);
+    const QFont fixed = fixedPitchFont(9);
     m_sample->setFont(fixed);
     m_preview->setFont(fixed);
     m_ruler = named(new CleanupRuler(m_sample), "cleanupRuler");

@@ -2,13 +2,35 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
 #include <QSet>
 #include <QWidget>
 
-#include <QAction>
-#include <QMenu>
+#include <algorithm>
 
 namespace zov {
+
+namespace {
+
+// Below this height of the em a fixed-pitch name is hard to read: 8 points on a screen of
+// 96 dots per inch are 10.7 pixels.
+constexpr qreal kSmallestReadablePixels = 10.0;
+
+} // namespace
+
+QFont fixedPitchFont(int points)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const qreal dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+    QFont font;
+    font.setFamilies({QStringLiteral("DejaVu Sans Mono")});
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    font.setPointSizeF(std::max(qreal(points), kSmallestReadablePixels * 72.0 / dpi));
+    return font;
+}
 
 QAction *checkItem(QMenu *menu, const char *name, bool checked)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QLayout>
 #include <QString>
 
@@ -35,6 +36,12 @@ inline void tighten(QLayout *layout)
 // `window` that an action of `window` (or of its menus) uses are taken away again. To run
 // after every change of the texts.
 void releaseKeysOfActions(QWidget *window);
+
+// The fixed-pitch font of the file list and the cleanup page's views ("Courier New" on the
+// original platform): DejaVu Sans Mono, which tells "l" from "1" and "O" from "0", or the
+// desktop's own fixed-pitch font where it is missing. A size too small to read on this screen
+// is raised to the smallest readable one.
+QFont fixedPitchFont(int points);
 
 // A checkable item of a menu of switches, by object name.
 QAction *checkItem(QMenu *menu, const char *name, bool checked);

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocalSocket>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -151,6 +152,83 @@ TEST_F(SessionTest, OneBatchAtATimeHoldsTheWorkDirectory)
     plan.settings = session.structureSettings();
     plan.apply = false;
     EXPECT_FALSE(session.structure(Session::StructureCommand::Create, plan, host, progress).busy);
+}
+
+// Where ZOV.INI names no directory to show ("/", as the default file has it) or one that is
+// gone, the user's music directory is shown, or the home directory when there is none; the
+// music directory is the one the desktop's user directories name, else ~/Music.
+TEST_F(SessionTest, TheFirstDirectoryIsTheMusicDirectoryWhenNoneIsSet)
+{
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", oldHome);
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+    });
+    const QString home = dir.filePath("home");
+    const QString shown = dir.filePath("shown");
+    ASSERT_TRUE(QDir().mkpath(home + "/.config"));
+    ASSERT_TRUE(QDir().mkpath(shown));
+    qputenv("HOME", QFile::encodeName(home));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + "/.config"));
+
+    struct Case {
+        const char *what;
+        QStringList directories;  // made under the home directory
+        QByteArray userDirs;      // the desktop's user-dirs.dirs, none when null
+        QString startDirectory;   // from the command line
+        QString lastDirectory;    // of ZOV.INI
+        QString expected;         // under the home directory, or absolute
+        bool reported;            // the message that the last directory is gone
+    };
+    const QString gone = dir.filePath("gone");
+    const Case cases[] = {
+        {"nothing set, ~/Music", {"Music"}, {}, {}, "/", "Music", false},
+        {"nothing set, no music directory", {}, {}, {}, "/", "", false},
+        {"an empty line", {"Music"}, {}, {}, "", "Music", false},
+        {"the user directories name another one",
+         {"Music", "Musik"},
+         "XDG_MUSIC_DIR=\"$HOME/Musik\"\n",
+         {},
+         "/",
+         "Musik",
+         false},
+        {"the one they name does not exist", {}, "XDG_MUSIC_DIR=\"$HOME/Musik\"\n", {}, "/", "",
+         false},
+        {"the last directory", {"Music"}, {}, {}, shown, shown, false},
+        {"the last directory is gone", {"Music"}, {}, {}, gone, "Music", true},
+        {"the last directory is gone, no music directory", {}, {}, {}, gone, "", true},
+        {"from the command line", {"Music"}, {}, shown, gone, shown, false},
+        {"gone from the command line", {"Music"}, {}, gone, shown, "Music", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char *made : {"Music", "Musik"}) {
+            ASSERT_TRUE(QDir(home + "/" + made).removeRecursively());
+        }
+        for (const QString &made : c.directories) {
+            ASSERT_TRUE(QDir().mkpath(home + "/" + made));
+        }
+        QFile::remove(home + "/.config/user-dirs.dirs");
+        if (!c.userDirs.isNull()) {
+            test::writeFile(home + "/.config/user-dirs.dirs", c.userDirs);
+        }
+        const QString expected = c.expected.startsWith('/')
+                                     ? c.expected
+                                     : QDir::cleanPath(home + "/" + c.expected);
+        test::ScriptedAnswerer answers;
+        if (c.reported) {
+            answers.expect(BoxKind::Warning,
+                           "ZOV will use " + expected + " as startup directory!\nFollowing "
+                           "diretory doesn´t exist anymore!\n\n" + gone);
+        }
+        Session session(locations(), answers);
+        session.settings().lastDirectory = c.lastDirectory;
+        EXPECT_EQ(session.firstDirectory(c.startDirectory).toStdString(), expected.toStdString());
+        EXPECT_EQ(defaultStartDirectory().toStdString(),
+                  QDir::cleanPath(home + "/" + (c.directories.isEmpty() ? "" : c.directories.last()))
+                      .toStdString());
+    }
 }
 
 TEST(BatchLockMessages, SpeakGerman)

@@ -1,6 +1,7 @@
 // The browser panel on the offscreen platform: the directory tree that brings the directory
 // shown into view without moving under the user's hand, and the file list's selection and rows.
 #include "app/filelistmodel.h"
+#include "platform/language.h"
 #include "support/fixtures.h"
 #include "ui/browserpanel.h"
 #include "ui/treereveal.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QFontInfo>
 #include <QListView>
 #include <QScrollBar>
 #include <QSet>
@@ -234,7 +236,115 @@ TEST_F(BrowserTest, RightOnAFolderKeepsTheCursorThere)
     EXPECT_TRUE(tree->isExpanded(treeIndex(parent + "/d101")));
     EXPECT_EQ(directories->filePath(tree->currentIndex()), parent + "/d101")
         << "the cursor was thrown back";
-    EXPECT_EQ(panel.directory(), parent + "/d100") << "only a click shows another directory";
+    EXPECT_EQ(panel.directory(), parent + "/d101") << "the file list follows the keys";
+}
+
+// The file list follows the tree's current directory when keys move it: at once after one
+// key, and once at the end of keys in quick succession (a key held down), each directory
+// listed once; type-ahead the same. The tree's own moves (bringing the directory shown into
+// view) list nothing more.
+TEST_F(BrowserTest, TheFileListFollowsTheTreeByKeys)
+{
+    const QString parent = manyDirectories();
+    test::writeFile(parent + "/d040/song.mp3", "x");
+    test::writeFile(parent + "/d005/other.mp3", "x");
+    QSignalSpy listed(&panel, &BrowserPanel::directoryChanged);
+    showRevealed(parent + "/d010");
+    ASSERT_EQ(listed.count(), 1) << "the reveal listed the directory again";
+    tree->setFocus();
+
+    QTest::keyClick(tree, Qt::Key_Down);
+    EXPECT_EQ(panel.directory(), parent + "/d011") << "one key is followed at once";
+    for (int i = 0; i < 29; ++i) {
+        QTest::keyClick(tree, Qt::Key_Down, Qt::NoModifier);
+    }
+    ASSERT_EQ(directories->filePath(tree->currentIndex()), parent + "/d040");
+    EXPECT_EQ(panel.directory(), parent + "/d011") << "listed while the keys came";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.directory() == parent + "/d040"; }, kWaitMs));
+    EXPECT_EQ(panel.listedNames(), QStringList{"song.mp3"});
+    QStringList shown;
+    for (const QList<QVariant> &signal : std::as_const(listed)) {
+        shown << signal.value(0).toString();
+    }
+    EXPECT_EQ(shown, (QStringList{parent + "/d010", parent + "/d011", parent + "/d040"}));
+
+    QTest::keyClicks(tree, "d005");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.directory() == parent + "/d005"; }, kWaitMs));
+    EXPECT_EQ(panel.listedNames(), QStringList{"other.mp3"});
+    // Return shows the directory under the cursor, which is shown already: no second listing.
+    const qsizetype before = listed.count();
+    QTest::keyClick(tree, Qt::Key_Return);
+    EXPECT_EQ(listed.count(), before);
+    for (qsizetype i = 1; i < listed.count(); ++i) {
+        EXPECT_NE(listed[i].value(0), listed[i - 1].value(0)) << "listed twice in a row";
+    }
+    EXPECT_FALSE(reveal->isActive());
+    EXPECT_EQ(directories->filePath(tree->currentIndex()), parent + "/d005");
+}
+
+// Return in the file list, like a double click, asks for the tag editor: with files selected
+// and the "*.mp3" mask only.
+TEST_F(BrowserTest, ReturnInTheFileListAsksForTheTagEditor)
+{
+    test::writeFile(dir.filePath("a.mp3"), "x");
+    test::writeFile(dir.filePath("b.txt"), "x");
+    panel.setDirectory(dir.path());
+    QSignalSpy asked(&panel, &BrowserPanel::editTagsRequested);
+    struct Case {
+        const char *what;
+        int mask;
+        bool select;
+        Qt::Key key;
+        bool asks;
+    };
+    const Case cases[] = {
+        {"Return on a selected file", 0, true, Qt::Key_Return, true},
+        {"Enter of the keypad", 0, true, Qt::Key_Enter, true},
+        {"nothing selected", 0, false, Qt::Key_Return, false},
+        {"the mask inv (*.mp3)", 1, true, Qt::Key_Return, false},
+        {"the mask *.*", 2, true, Qt::Key_Return, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        panel.setMaskState(c.mask);
+        panel.deselectAll();
+        if (c.select) {
+            panel.selectRows({0});
+        }
+        asked.clear();
+        files->setFocus();
+        QTest::keyClick(files, c.key);
+        EXPECT_EQ(asked.count(), c.asks ? 1 : 0);
+    }
+}
+
+// The list's font tells "l" from "1": DejaVu Sans Mono, fixed pitch, at a readable size.
+TEST_F(BrowserTest, TheFileListsFontTellsLFromOne)
+{
+    for (const int points : {8, 14}) {
+        SCOPED_TRACE(points);
+        panel.setFontSize(points);
+        EXPECT_EQ(files->font().family(), "DejaVu Sans Mono"); // asked for, not a stand-in
+        const QFontInfo shown(files->font());
+        EXPECT_EQ(shown.family(), "DejaVu Sans Mono");
+        EXPECT_TRUE(shown.fixedPitch());
+        EXPECT_GE(shown.pointSizeF(), points);
+        EXPECT_GE(shown.pixelSize(), 10);
+    }
+}
+
+// Assistive technology names the tree and the list, in the language of the interface.
+TEST_F(BrowserTest, TheTreeAndTheListHaveAccessibleNames)
+{
+    EXPECT_EQ(tree->accessibleName(), "directories");
+    EXPECT_EQ(files->accessibleName(), "files");
+    setLanguage(Language::German);
+    panel.retranslate();
+    const QString treeName = tree->accessibleName();
+    const QString listName = files->accessibleName();
+    setLanguage(Language::English);
+    EXPECT_EQ(treeName, "Verzeichnisse");
+    EXPECT_EQ(listName, "Dateien");
 }
 
 // Restoring a selection of many rows selects them in one step, whatever the rows.

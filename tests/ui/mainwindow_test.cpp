@@ -3,6 +3,7 @@
 #include "app/zovini.h"
 #include "platform/language.h"
 #include "support/fixtures.h"
+#include "ui/browserpanel.h"
 #include "ui/windowfixture.h"
 
 #include <QAction>
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -20,8 +22,10 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -186,16 +190,45 @@ TEST_F(MainWindowTest, AMissingPlayerProgramIsReportedAndForgotten)
     }
 }
 
-TEST_F(MainWindowTest, AMissingLastDirectoryIsReportedAndTheRootShown)
+// With no directory to show from ZOV.INI (a fresh start writes "/" there, meaning none), or
+// with one that is gone, the window shows the user's music directory and its files; the
+// message names the directory shown instead.
+TEST_F(MainWindowTest, AStartWithoutALastDirectoryShowsTheMusicDirectory)
 {
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", oldHome);
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+    });
+    const QString home = dir.filePath("home");
+    const QString songs = home + "/Music";
+    ASSERT_TRUE(QDir().mkpath(home + "/.config"));
+    ASSERT_TRUE(QDir().mkpath(songs));
+    qputenv("HOME", QFile::encodeName(home));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + "/.config"));
+    test::writeFile(songs + "/a.mp3", song("Sommer"));
+    {
+        SCOPED_TRACE("a fresh start");
+        const Zov zov(locations());
+        EXPECT_EQ(zov.window.findChild<BrowserPanel *>()->directory(), songs);
+        EXPECT_EQ(zov.window.findChild<BrowserPanel *>()->listedNames(), QStringList{"a.mp3"});
+    }
     ZovIni ini(locations().configDir);
-    ASSERT_TRUE(ini.create(Language::English, QSize(1024, 768)));
     ASSERT_TRUE(ini.replaceLines({{13, "LastDir=" + dir.filePath("gone")}}));
     QString shown;
     answerNextBox(&shown);
     const Zov zov(locations());
-    EXPECT_TRUE(shown.startsWith("ZOV will use / as startup directory!")) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith("ZOV will use " + songs + " as startup directory!"))
+        << shown.toStdString();
     EXPECT_TRUE(shown.endsWith(dir.filePath("gone")));
+    EXPECT_EQ(zov.window.findChild<BrowserPanel *>()->directory(), songs);
+
+    // Without a music directory, the home directory.
+    ASSERT_TRUE(QDir(songs).removeRecursively());
+    ASSERT_TRUE(ini.replaceLines({{13, "LastDir=/"}}));
+    const Zov withoutMusic(locations());
+    EXPECT_EQ(withoutMusic.window.findChild<BrowserPanel *>()->directory(), home);
 }
 
 TEST_F(MainWindowTest, TheShellEntryFollowsTheLanguage)
@@ -370,6 +403,76 @@ TEST_F(MainWindowTest, ShortcutsFollowTheLanguage)
     for (QAction *a : window.findChildren<QAction *>()) {
         EXPECT_NE(a->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_U))
             << a->objectName().toStdString();
+    }
+}
+
+// Every stop of the Tab key in the main window is a control the user sees take the focus:
+// shown, enabled, inside the window and drawn otherwise with the focus than without it (an
+// empty file list too), on every page, in German at 1024 by 768.
+TEST_F(MainWindowTest, EveryTabStopShowsTheFocus)
+{
+    Zov windowZov(locations(), music());
+    MainWindow &window = windowZov.window;
+    find<QAction>(window, "languageGerman")->trigger();
+    window.resize(1024, 740);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto *tabs = find<QTabWidget>(window, "pages");
+    auto *list = find<QListView>(window, "fileList");
+    for (const bool withFiles : {false, true}) {
+        if (withFiles) {
+            test::writeFile(music() + "/a.mp3", song("Sommer"));
+            find<QAction>(window, "refreshAction")->trigger();
+            ASSERT_EQ(list->model()->rowCount(), 1);
+        }
+        for (int page = 0; page < 3; ++page) {
+            SCOPED_TRACE(QString("page %1, %2").arg(page).arg(withFiles ? "files" : "no files")
+                             .toStdString());
+            tabs->setCurrentIndex(page);
+            // From the stop before the file list, reached by a key as a keyboard user does
+            // (the style draws the focus after a key has moved it).
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Backtab);
+            QWidget *start = QApplication::focusWidget();
+            ASSERT_NE(start, list);
+            QStringList stops;
+            for (int i = 0; i < 100; ++i) {
+                QWidget *focused = QApplication::focusWidget();
+                ASSERT_NE(focused, nullptr);
+                const QString name = focused->objectName();
+                stops << name;
+                EXPECT_TRUE(focused->isVisible() && focused->isEnabled()) << name.toStdString();
+                const QRect inWindow(focused->mapTo(&window, QPoint()), focused->size());
+                EXPECT_TRUE(window.rect().contains(inWindow) && !focused->visibleRegion().isEmpty())
+                    << name.toStdString();
+                const QImage withFocus = focused->grab().toImage();
+                QTest::keyClick(focused, Qt::Key_Tab);
+                EXPECT_NE(QApplication::focusWidget(), focused) << name.toStdString();
+                EXPECT_NE(focused->grab().toImage(), withFocus)
+                    << name.toStdString() << " does not show the focus";
+                if (QApplication::focusWidget() == start) {
+                    break;
+                }
+            }
+            EXPECT_EQ(QApplication::focusWidget(), start) << stops.join(' ').toStdString();
+            for (const char *stop : {"fileList", "qt_tabwidget_tabbar", "directoryList"}) {
+                EXPECT_TRUE(stops.contains(stop)) << stop << ": " << stops.join(' ').toStdString();
+            }
+        }
+    }
+}
+
+// The file list and the cleanup page's views share one fixed-pitch font, one that tells "l"
+// from "1".
+TEST_F(MainWindowTest, TheFixedPitchViewsShareOneFont)
+{
+    Zov windowZov(locations(), music());
+    MainWindow &window = windowZov.window;
+    for (const char *name : {"fileList", "cleanupSample", "cleanupPreview"}) {
+        const QFont font = find<QWidget>(window, name)->font();
+        EXPECT_EQ(font.family(), "DejaVu Sans Mono") << name;
+        EXPECT_TRUE(QFontInfo(font).fixedPitch()) << name;
     }
 }
 
