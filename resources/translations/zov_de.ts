@@ -142,7 +142,7 @@ Soll ZOV nur MP3-Dateien bereinigen?</translation>
         <translation>Stoppe Wiedergabe</translation>
     </message>
     <message>
-        <source>directory-structure</source>
+        <source>Directory-structure</source>
         <translation>Verzeichnisstruktur</translation>
     </message>
     <message>
