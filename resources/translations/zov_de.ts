@@ -836,6 +836,14 @@ ZOV bitte neu konfigurieren.</translation>
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>The home page could not be opened: no program to open it was found on this system.
+
+%1</source>
+        <translation>Die Homepage konnte nicht geöffnet werden: Auf diesem System wurde kein Programm gefunden, das sie öffnet.
+
+%1</translation>
+    </message>
 </context>
 <context>
     <name>zov::BrowserPanel</name>

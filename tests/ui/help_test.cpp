@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSet>
@@ -405,6 +406,40 @@ TEST_F(MainWindowTest, HelpOpensAgainHoweverItWasClosed)
                         QTest::qWaitForWindowActive(visibleHelp()[0]));
             closeHelp();
         }
+    }
+}
+
+// "Homepage" on a system without any program that opens a page or a document: the error box
+// says so, in the interface language, and names the page.
+TEST_F(MainWindowTest, HomepageWithoutAnOpenerSaysSo)
+{
+    QTemporaryDir emptyPath;
+    const QByteArray path = qgetenv("PATH");
+    const QByteArray browser = qgetenv("BROWSER");
+    const QByteArray defaultBrowser = qgetenv("DEFAULT_BROWSER");
+    qputenv("PATH", emptyPath.path().toUtf8());
+    qunsetenv("BROWSER");
+    qunsetenv("DEFAULT_BROWSER");
+    const auto restore = qScopeGuard([&] {
+        qputenv("PATH", path);
+        browser.isNull() ? qunsetenv("BROWSER") : qputenv("BROWSER", browser);
+        defaultBrowser.isNull() ? qunsetenv("DEFAULT_BROWSER")
+                                : qputenv("DEFAULT_BROWSER", defaultBrowser);
+    });
+    const struct {
+        Language language;
+        const char *start;
+    } cases[] = {{Language::English, "The home page could not be opened"},
+                 {Language::German, "Die Homepage konnte nicht geöffnet werden"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.start);
+        setLanguage(c.language);
+        Zov zov(locations(), music());
+        QString text;
+        answerNextBox(&text);
+        find<QAction>(zov.window, "homepageAction")->trigger();
+        EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.start))) << text.toStdString();
+        EXPECT_TRUE(text.contains(homePage().toLocalFile())) << text.toStdString();
     }
 }
 
