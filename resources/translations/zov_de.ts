@@ -142,7 +142,7 @@ Soll ZOV nur MP3-Dateien bereinigen?</translation>
         <translation>Stoppe Wiedergabe</translation>
     </message>
     <message>
-        <source>directory-structure</source>
+        <source>Directory-structure</source>
         <translation>Verzeichnisstruktur</translation>
     </message>
     <message>
@@ -835,6 +835,14 @@ ZOV bitte neu konfigurieren.</translation>
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>The home page could not be opened: no program to open it was found on this system.
+
+%1</source>
+        <translation>Die Homepage konnte nicht geöffnet werden: Auf diesem System wurde kein Programm gefunden, das sie öffnet.
+
+%1</translation>
     </message>
 </context>
 <context>

@@ -560,7 +560,10 @@ QString TailJournal::path() const
 bool TailJournal::begin(Interaction &interaction, QString *error)
 {
     QDir().mkpath(m_workDir); // a failure shows in the lock's open
-    m_lock = std::make_unique<FileLock>(lockPath(m_workDir), FileLock::Wait::Yes);
+    // The lock file goes with the lock: nothing of a tag write stays in WorkDir but a journal
+    // that a kill left.
+    m_lock = std::make_unique<FileLock>(lockPath(m_workDir), FileLock::Wait::Yes,
+                                        FileLock::Removal::OnUnlock);
     if (!m_lock->locked()) {
         *error = fileErrorText(m_lock->error(), lockPath(m_workDir));
         m_lock.reset();
@@ -614,7 +617,7 @@ TailRollback rollBackTailJournal(const QString &workDir)
     if (fileSize(journal) < 0 && errno == ENOENT) {
         return {}; // the common case: nothing to do, no lock file made
     }
-    const FileLock lock(lockPath(workDir), FileLock::Wait::No);
+    const FileLock lock(lockPath(workDir), FileLock::Wait::No, FileLock::Removal::OnUnlock);
     if (lock.heldElsewhere()) {
         TailRollback busy;
         busy.status = TailRollback::Status::Busy;

@@ -1,6 +1,9 @@
 #include "ui/aboutbox.h"
 
+#include "platform/interaction.h"
+
 #include <QApplication>
+#include <QDesktopServices>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFrame>
@@ -100,6 +103,17 @@ void AboutBox::changeEvent(QEvent *event)
         retranslate();
     }
     QDialog::changeEvent(event);
+}
+
+void AboutBox::openHomePage(Interaction &interaction)
+{
+    const QUrl page = homePage();
+    if (!QDesktopServices::openUrl(page)) {
+        interaction.inform(BoxKind::Error,
+                           tr("The home page could not be opened: no program to open it was "
+                              "found on this system.\n\n%1")
+                               .arg(page.isLocalFile() ? page.toLocalFile() : page.toString()));
+    }
 }
 
 QUrl homePage()

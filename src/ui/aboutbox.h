@@ -8,6 +8,8 @@ class QPushButton;
 
 namespace zov {
 
+class Interaction;
+
 // The product's home page, opened by the about box and the "Homepage" menu item: the README
 // that comes with the program.
 QUrl homePage();
@@ -17,6 +19,10 @@ class AboutBox : public QDialog {
     Q_OBJECT
 public:
     explicit AboutBox(QWidget *parent = nullptr);
+
+    // Opens the home page in the desktop's browser; when no program could be started for it,
+    // says so in an error box.
+    static void openHomePage(Interaction &interaction);
 
     void retranslate();
 

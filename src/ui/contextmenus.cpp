@@ -77,12 +77,13 @@ void execDirectoryMenu(QWidget *parent, const QPoint &at, const BrowserPanel &br
 {
     QMenu menu(parent);
     menu.setObjectName(QStringLiteral("directoryMenu"));
-    QAction *heading = menu.addAction(Texts::tr("directory-structure"));
+    // The heading is a bold item in the normal text colour that does nothing: a disabled item
+    // would be drawn grey, and some styles draw a disabled item's text without its weight.
+    QAction *heading = menu.addAction(Texts::tr("Directory-structure"));
     heading->setObjectName(QStringLiteral("structureHeading"));
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
-    heading->setEnabled(false);
     const auto item = [&menu](const QString &text, const char *name) {
         QAction *a = menu.addAction(text);
         a->setObjectName(QLatin1String(name));

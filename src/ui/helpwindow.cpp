@@ -2,14 +2,18 @@
 
 #include "platform/language.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <array>
@@ -24,6 +28,36 @@ QPointer<HelpWindow> &theHelpWindow()
 {
     static QPointer<HelpWindow> window;
     return window;
+}
+
+// Puts a newly made help window whole on the screen of `over` (the window that asked for
+// help), centred over it where there is room: no larger than the screen's free area, frame
+// included, and moved back inside it where it would stand out.
+void placeOnScreen(QWidget *window, const QWidget *over)
+{
+    const QScreen *screen = over ? over->screen() : window->screen();
+    if (!screen) {
+        return;
+    }
+    const QRect free = screen->availableGeometry();
+    window->winId(); // the frame is known once the platform window exists
+    QMargins frame = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull()) {
+        // The window manager adds its frame only when the window is shown: leave room for a
+        // title bar and a border.
+        const int border =
+            window->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, window);
+        const int title = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+        frame = QMargins(border, title + border, border, border);
+    }
+    const QSize room(free.width() - frame.left() - frame.right(),
+                     free.height() - frame.top() - frame.bottom());
+    window->resize(window->size().boundedTo(room).expandedTo(window->minimumSizeHint()));
+    QRect whole(QPoint(), window->size().grownBy(frame));
+    whole.moveCenter(over ? over->frameGeometry().center() : free.center());
+    whole.moveLeft(std::max(free.left(), std::min(whole.left(), free.right() + 1 - whole.width())));
+    whole.moveTop(std::max(free.top(), std::min(whole.top(), free.bottom() + 1 - whole.height())));
+    window->move(whole.topLeft()); // a window's position is that of its frame
 }
 
 } // namespace
@@ -89,6 +123,16 @@ void HelpWindow::retranslate()
     m_close->setText(tr("&Close"));
 }
 
+void HelpWindow::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    // However it is closed (its button, Escape, the title bar), the next request for help
+    // opens a new window: this one goes away once the events in hand have run.
+    if (event->isAccepted() && theHelpWindow() == this) {
+        theHelpWindow() = nullptr;
+    }
+}
+
 void HelpWindow::keyPressEvent(QKeyEvent *event)
 {
     // Escape closes it, as it closes every dialog.
@@ -110,9 +154,19 @@ void HelpWindow::changeEvent(QEvent *event)
 void showHelp(int context, QWidget *parent)
 {
     QPointer<HelpWindow> &window = theHelpWindow();
-    if (!window) {
-        window = new HelpWindow(parent);
+    if (window && parent && window->parentWidget() != parent->window()) {
+        // It belongs to the window that asks, so that this window's modal state never blocks
+        // or hides it.
+        const QRect geometry = window->geometry();
+        window->setParent(parent->window(), window->windowFlags());
+        window->setGeometry(geometry);
     }
+    if (!window) {
+        window = new HelpWindow(parent ? parent->window() : nullptr);
+        placeOnScreen(window, parent ? parent->window() : nullptr);
+    }
+    // A minimized window comes back as it was.
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->showContext(context);
     window->raise();

@@ -33,7 +33,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -210,7 +209,7 @@ void MainWindow::connectMenus()
     connect(m.tips, &QAction::triggered, this, [this] { TipsWindow(this).exec(); });
     connect(m.about, &QAction::triggered, this, [this] { AboutBox(this).exec(); });
     connect(m.homepage, &QAction::triggered, this,
-            [] { QDesktopServices::openUrl(homePage()); });
+            [this] { AboutBox::openHomePage(m_interaction); });
     connect(m.refresh, &QAction::triggered, m_browser, &BrowserPanel::refresh);
     connect(m.selectAll, &QAction::triggered, m_browser, &BrowserPanel::selectAll);
     connect(m.invertSelection, &QAction::triggered, m_browser, &BrowserPanel::invertSelection);

@@ -16,8 +16,10 @@ namespace zov {
 
 SavedScriptsDialog::SavedScriptsDialog(const QString &workDir, const QString &script,
                                        Interaction &interaction, QWidget *parent)
-    : QDialog(parent, Qt::Tool), m_saved(workDir, interaction), m_script(script),
-      m_interaction(interaction), m_scope(named(new QGroupBox, "saveScope")),
+    : QDialog(parent,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_saved(workDir, interaction), m_script(script), m_interaction(interaction),
+      m_scope(named(new QGroupBox, "saveScope")),
       m_complete(named(new QRadioButton, "saveCompleteScript")),
       m_lastExpression(named(new QRadioButton, "saveLastExpression")),
       m_nameLabel(named(new QLabel, "savedScriptNameLabel")),
@@ -42,6 +44,8 @@ SavedScriptsDialog::SavedScriptsDialog(const QString &workDir, const QString &sc
     layout->addWidget(m_nameLabel);
     layout->addWidget(m_name);
     layout->addLayout(buttons);
+    // A small tool window that keeps the size of its contents: nothing to maximise.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(m_save, &QPushButton::clicked, this, &SavedScriptsDialog::save);
     connect(m_delete, &QPushButton::clicked, this, &SavedScriptsDialog::showDeleteMenu);
@@ -53,7 +57,9 @@ SavedScriptsDialog::SavedScriptsDialog(const QString &workDir, const QString &sc
 
 void SavedScriptsDialog::retranslate()
 {
-    setWindowTitle(QString());
+    // No title: a blank one, since the platform shows the program's name in place of an empty
+    // one.
+    setWindowTitle(QStringLiteral(" "));
     m_scope->setTitle(tr("save"));
     m_complete->setText(tr("complete script"));
     m_lastExpression->setText(tr("last expression"));

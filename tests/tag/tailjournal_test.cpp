@@ -12,6 +12,7 @@
 #include "tag/tailjournal.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,6 +26,7 @@
 #include <cerrno>
 #include <functional>
 #include <mutex>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -476,6 +478,67 @@ TEST_F(Journal, AJournalOfARunningBatchIsLeftAlone)
         EXPECT_EQ(readFile(a), bytes);
         EXPECT_TRUE(QFile::exists(journalPath()));
     }
+}
+
+// The lock of tag writes lives as long as a write and its file with it: no "tagundo.lock" is
+// left in WorkDir after a write, nor after the rollback of a write a kill cut short. Its job
+// stays: while one write holds it another process's rollback is refused, a second write waits,
+// and the waiter, once it holds the lock on the file made anew, keeps everyone else out.
+TEST_F(Journal, TheLockFileGoesWithTheLockAndStillKeepsOthersOut)
+{
+    const QString lock = work + "/tagundo.lock";
+    const auto refused = [&] {
+        const FileLock other(lock, FileLock::Wait::No, FileLock::Removal::OnUnlock);
+        return other.heldElsewhere();
+    };
+    ScriptedAnswerer answers;
+    QString error;
+    TailJournal first(work);
+    ASSERT_TRUE(first.begin(answers, &error)) << error.toStdString();
+    EXPECT_TRUE(QFile::exists(lock));
+    EXPECT_TRUE(refused());
+
+    std::atomic<bool> secondHolds = false;
+    std::atomic<bool> secondMayEnd = false;
+    std::atomic<bool> secondEnded = false;
+    std::thread second([&] {
+        ScriptedAnswerer quiet;
+        QString e;
+        TailJournal journal(work);
+        if (journal.begin(quiet, &e)) { // waits for the first write
+            secondHolds = true;
+            while (!secondMayEnd) {
+                std::this_thread::yield();
+            }
+            EXPECT_TRUE(journal.end(&e)) << e.toStdString();
+        }
+        secondEnded = true;
+    });
+    const auto waitFor = [](const std::function<bool()> &done) {
+        const QDeadlineTimer deadline(20000);
+        while (!done() && !deadline.hasExpired()) {
+            std::this_thread::yield();
+        }
+        return done();
+    };
+    EXPECT_FALSE(secondHolds);
+    ASSERT_TRUE(first.end(&error)) << error.toStdString();
+    ASSERT_TRUE(waitFor([&] { return secondHolds || secondEnded; }));
+    EXPECT_TRUE(secondHolds);
+    EXPECT_TRUE(QFile::exists(lock));
+    EXPECT_TRUE(refused()) << "the waiter holds the lock on the file that is there";
+    secondMayEnd = true;
+    second.join();
+    EXPECT_FALSE(QFile::exists(lock));
+
+    // The rollback at the next start after a kill.
+    const QString a = song("a.mp3", "A");
+    const QByteArray bytes = readFile(a);
+    putJournal(serializeTailJournal({entryFor(a, 0, "x", "y")}));
+    EXPECT_EQ(rollBackTailJournal(work).status, TailRollback::Status::RolledBack);
+    EXPECT_FALSE(QFile::exists(journalPath()));
+    EXPECT_FALSE(QFile::exists(lock));
+    EXPECT_EQ(QDir(work).entryList(QDir::Files), QStringList{});
 }
 
 // Each failing step of one file's write, also a write that fails after part of it reached the

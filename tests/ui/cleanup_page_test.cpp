@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDirIterator>
 #include <QDrag>
 #include <QGroupBox>
 #include <QListView>
@@ -526,6 +527,31 @@ TEST_F(MainWindowTest, CleanupRenamesTheSelectedFilesAndUndoesAfterARestart)
     EXPECT_EQ(files(), (QStringList{"a_b.mp3", "c_d.mp3"}));
     EXPECT_FALSE(undo->isEnabled());
     EXPECT_FALSE(find<QPushButton>(window, "cleanupUndoRight")->isEnabled());
+}
+
+// The settings file keeps the cleanup options, not the script: after a restart the options
+// are as they were left and the script field is empty, and no file ZOV keeps holds the script.
+TEST_F(MainWindowTest, ARestartKeepsTheCleanupOptionsButNotTheScript)
+{
+    const QString script = "_\" \":Ablage:";
+    {
+        Zov windowZov(locations(), music());
+        windowZov.window.show();
+        find<QLineEdit>(windowZov.window, "cleanupScript")->setText(script);
+        find<QCheckBox>(windowZov.window, "fromPosition")->setChecked(true);
+        windowZov.window.close();
+    }
+    for (const QString &place : {locations().configDir, locations().workDir}) {
+        QDirIterator it(place, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            EXPECT_FALSE(test::readFile(file).contains("Ablage")) << file.toStdString();
+        }
+    }
+    Zov windowZov(locations(), music());
+    windowZov.window.show();
+    EXPECT_TRUE(find<QCheckBox>(windowZov.window, "fromPosition")->isChecked());
+    EXPECT_EQ(find<QLineEdit>(windowZov.window, "cleanupScript")->text(), "");
 }
 
 } // namespace

@@ -2,12 +2,21 @@
 #include "ui/aboutbox.h"
 #include "ui/helpwindow.h"
 #include "ui/tipswindow.h"
+#include "ui/windowfixture.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSet>
 #include <QTabWidget>
@@ -16,6 +25,7 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTranslator>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -327,6 +337,178 @@ TEST(HelpLanguageTest, TheWindowsFollowALanguageChange)
     EXPECT_EQ(product->text(), "Quobble");
     EXPECT_EQ(help->windowTitle(), "ZOV Help");
     closeHelp();
+}
+
+// The help window as a user meets it in the main window: however it was closed or put away,
+// F1, the "&Help" menu item and the "Help" button open it again, shown and in front, at once and
+// after the closed window has gone.
+TEST_F(MainWindowTest, HelpOpensAgainHoweverItWasClosed)
+{
+    Zov zov(locations(), music());
+    MainWindow &window = zov.window;
+    window.show();
+    auto *helpAction = find<QAction>(window, "helpAction");
+    auto *helpButton = find<QPushButton>(window, "helpButton");
+    const auto visibleHelp = [] {
+        QList<QWidget *> shown;
+        for (QWidget *w : helpWindows()) {
+            if (w->isVisible() && !w->isMinimized()) {
+                shown << w;
+            }
+        }
+        return shown;
+    };
+    const struct {
+        const char *how;
+        std::function<void(QWidget *)> close;
+    } closings[] = {
+        {"its close method", [](QWidget *w) { w->close(); }},
+        {"the title bar's close button",
+         [](QWidget *w) {
+             // What the window manager's close request turns into.
+             QCloseEvent event;
+             QCoreApplication::sendEvent(w->windowHandle(), &event);
+         }},
+        {"its Close button", [](QWidget *w) { child<QPushButton>(*w, "helpClose")->click(); }},
+        {"Escape",
+         [](QWidget *w) {
+             QTest::keyClick(w->findChild<QTextBrowser *>("helpBrowser"), Qt::Key_Escape);
+         }},
+        {"minimizing it", [](QWidget *w) { w->showMinimized(); }},
+    };
+    const struct {
+        const char *what;
+        std::function<void()> open;
+    } openers[] = {
+        {"F1",
+         [&window] {
+             window.activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+             QTest::keyClick(&window, Qt::Key_F1);
+         }},
+        {"the Help menu", [helpAction] { helpAction->trigger(); }},
+        {"the Help button", [helpButton] { QTest::mouseClick(helpButton, Qt::LeftButton); }},
+    };
+    for (const auto &closing : closings) {
+        for (const auto &opener : openers) {
+            SCOPED_TRACE(testing::Message() << closing.how << ", then " << opener.what);
+            helpAction->trigger();
+            ASSERT_EQ(visibleHelp().size(), 1);
+            closing.close(visibleHelp()[0]);
+            EXPECT_TRUE(visibleHelp().isEmpty());
+            opener.open();
+            ASSERT_EQ(visibleHelp().size(), 1);
+            // The closed window goes; the one opened stays.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ASSERT_EQ(visibleHelp().size(), 1);
+            EXPECT_EQ(helpWindows().size(), 1);
+            EXPECT_TRUE(visibleHelp()[0]->isActiveWindow() ||
+                        QTest::qWaitForWindowActive(visibleHelp()[0]));
+            closeHelp();
+        }
+    }
+}
+
+// "Homepage" on a system without any program that opens a page or a document: the error box
+// says so, in the interface language, and names the page.
+TEST_F(MainWindowTest, HomepageWithoutAnOpenerSaysSo)
+{
+    QTemporaryDir emptyPath;
+    const QByteArray path = qgetenv("PATH");
+    const QByteArray browser = qgetenv("BROWSER");
+    const QByteArray defaultBrowser = qgetenv("DEFAULT_BROWSER");
+    qputenv("PATH", emptyPath.path().toUtf8());
+    qunsetenv("BROWSER");
+    qunsetenv("DEFAULT_BROWSER");
+    const auto restore = qScopeGuard([&] {
+        qputenv("PATH", path);
+        browser.isNull() ? qunsetenv("BROWSER") : qputenv("BROWSER", browser);
+        defaultBrowser.isNull() ? qunsetenv("DEFAULT_BROWSER")
+                                : qputenv("DEFAULT_BROWSER", defaultBrowser);
+    });
+    const struct {
+        Language language;
+        const char *start;
+    } cases[] = {{Language::English, "The home page could not be opened"},
+                 {Language::German, "Die Homepage konnte nicht geöffnet werden"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.start);
+        setLanguage(c.language);
+        Zov zov(locations(), music());
+        QString text;
+        answerNextBox(&text);
+        find<QAction>(zov.window, "homepageAction")->trigger();
+        EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.start))) << text.toStdString();
+        EXPECT_TRUE(text.contains(homePage().toLocalFile())) << text.toStdString();
+    }
+}
+
+// The help window opens whole on the screen, frame included, over a window that stands low on
+// it, in both languages: on a screen of 1024 by 768 pixels, where its 720 by 600 pixels fit,
+// and on one of 800 by 480, where it has to be made smaller. The offscreen platform's screen
+// has these sizes in further runs of this test program, which get their screen and a window
+// frame from a configuration file.
+TEST(HelpWindowScreenTest, TheHelpWindowOpensWholeOnTheScreen)
+{
+    const QByteArray childRun = qgetenv("ZOV_HELP_SCREEN_RUN");
+    if (childRun.isEmpty()) {
+        for (const QSize size : {QSize(1024, 768), QSize(800, 480)}) {
+            SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+            QTemporaryDir dir;
+            ASSERT_TRUE(dir.isValid());
+            const QString config = dir.filePath("screen.json");
+            const QJsonObject screen{{"name", "Screen"},
+                                     {"x", 0},
+                                     {"y", 0},
+                                     {"width", size.width()},
+                                     {"height", size.height()},
+                                     {"logicalDpi", 96},
+                                     {"logicalBaseDpi", 96},
+                                     {"dpr", 1}};
+            const QJsonObject root{{"windowFrameMargins", true}, {"screens", QJsonArray{screen}}};
+            QFile file(config);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QJsonDocument(root).toJson());
+            file.close();
+            QProcess run;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("ZOV_HELP_SCREEN_RUN",
+                       QString("%1x%2").arg(size.width()).arg(size.height()));
+            run.setProcessEnvironment(env);
+            run.setProcessChannelMode(QProcess::MergedChannels);
+            run.start(QCoreApplication::applicationFilePath(),
+                      {"--gtest_filter=HelpWindowScreenTest.*", "-platform",
+                       "offscreen:configfile=" + config});
+            ASSERT_TRUE(run.waitForFinished(60000));
+            const QByteArray output = run.readAll();
+            EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
+            EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+        }
+        return;
+    }
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_EQ(QString("%1x%2").arg(free.width()).arg(free.height()), QString(childRun));
+    for (const Language language : {Language::English, Language::German}) {
+        SCOPED_TRACE(language == Language::German ? "German" : "English");
+        setLanguage(language);
+        QWidget low;
+        low.resize(601, 400);
+        low.move(free.width() - 601, free.height() - 400);
+        low.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&low));
+        showHelp(0, &low);
+        ASSERT_EQ(helpWindows().size(), 1);
+        QWidget *help = helpWindows()[0];
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+        const QRect frame = help->frameGeometry();
+        EXPECT_NE(frame, help->geometry()); // the frame counts
+        EXPECT_TRUE(free.contains(frame))
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        EXPECT_GE(help->width(), help->minimumSizeHint().width());
+        EXPECT_GE(help->height(), 300); // still a window to read in
+        closeHelp();
+    }
+    setLanguage(Language::English);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,36 @@ TEST_F(SavedScriptsUiTest, DialogSavesTheLastExpressionUnderItsName)
     QTest::mouseClick(child<QPushButton>(dialog, "saveScript"), Qt::LeftButton);
     EXPECT_EQ(bytes(), QByteArray("Quote c\nb\"c\":\n"));
     EXPECT_FALSE(dialog.isVisible());
+}
+
+// A tool window without a title that keeps the size of its contents (in both languages), so
+// that the window manager offers neither a maximise nor a minimise button.
+TEST_F(SavedScriptsUiTest, DialogIsAToolWindowWithoutTitleOrMaximise)
+{
+    for (const Language language : {Language::English, Language::German}) {
+        SCOPED_TRACE(language == Language::German ? "German" : "English");
+        setLanguage(language);
+        QWidget main;
+        main.show();
+        SavedScriptsDialog dialog(dir.path(), QStringLiteral("a:"), ui, &main);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        const Qt::WindowFlags flags = dialog.windowHandle()->flags();
+        EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
+        EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+        EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+        EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+        EXPECT_EQ(dialog.windowHandle()->transientParent(), main.windowHandle());
+        // Blank, but not empty: for an empty title the window system shows the program's name.
+        const QString title = dialog.windowHandle()->title();
+        EXPECT_FALSE(title.isEmpty());
+        EXPECT_TRUE(title.trimmed().isEmpty()) << title.toStdString();
+        EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+        EXPECT_EQ(dialog.size(), dialog.sizeHint());
+        for (const QPushButton *b : dialog.findChildren<QPushButton *>()) {
+            EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+        }
+    }
 }
 
 TEST_F(SavedScriptsUiTest, DialogWithEmptyScriptCannotSave)

@@ -375,6 +375,70 @@ TEST_F(StructureWindowTest, OnAMountRootTheStructureItemsAreClosed)
     }
 }
 
+// The pop-up opens with its heading "Directory-structure" in bold, drawn in the colour of the
+// items that can be chosen rather than in the grey of a closed one, in both languages;
+// choosing the heading runs nothing.
+TEST_F(StructureWindowTest, ThePopUpOpensWithItsBoldHeading)
+{
+    writeSettings({});
+    put("a.mp3", "a");
+    const struct {
+        Language language;
+        const char *heading;
+        const char *create;
+    } cases[] = {{Language::English, "Directory-structure", "  create"},
+                 {Language::German, "Verzeichnisstruktur", "  erstellen"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.heading);
+        setLanguage(c.language);
+        Zov zov(locations(), music());
+        zov.window.show();
+        const QStringList before = tree();
+        QStringList texts;
+        bool bold = false;
+        bool enabled = false;
+        int headingInk = 256;
+        int itemInk = -1;
+        QTimer::singleShot(0, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            for (QAction *a : menu->actions()) {
+                if (!a->isSeparator()) {
+                    texts << a->text();
+                }
+            }
+            QAction *heading = menu->findChild<QAction *>("structureHeading");
+            ASSERT_NE(heading, nullptr);
+            bold = heading->font().bold();
+            enabled = heading->isEnabled();
+            // The darkest pixel of the heading's row and of an item's row that can be chosen.
+            const QImage shot = menu->grab().toImage();
+            const auto darkest = [&shot](const QRect &row) {
+                int d = 255;
+                for (int y = row.top(); y <= row.bottom(); ++y) {
+                    for (int x = row.left(); x <= row.right(); ++x) {
+                        d = std::min(d, qGray(shot.pixel(x, y)));
+                    }
+                }
+                return d;
+            };
+            headingInk = darkest(menu->actionGeometry(heading));
+            itemInk = darkest(menu->actionGeometry(menu->findChild<QAction *>("explorerAction")));
+            menu->setActiveAction(heading);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        emit find<QTreeView>(zov.window, "directoryList")->customContextMenuRequested(QPoint(4, 4));
+        ASSERT_GE(texts.size(), 2);
+        EXPECT_EQ(texts[0], c.heading);
+        EXPECT_EQ(texts[1], c.create);
+        EXPECT_TRUE(bold);
+        EXPECT_TRUE(enabled);
+        EXPECT_EQ(headingInk, itemInk);
+        EXPECT_EQ(tree(), before); // the heading does nothing
+        EXPECT_TRUE(answers.seen.isEmpty()) << answers.seen.join(" | ").toStdString();
+    }
+}
+
 TEST_F(StructureWindowTest, ATickedBoxHoldsTheFileListAndTheSubdirectories)
 {
     writeSettings({.onCheckbox = true});
