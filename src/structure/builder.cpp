@@ -130,7 +130,6 @@ BuildItem buildItemFromTag(const QString &path, const QString &origin, const Tag
     if (!breakerTail.isEmpty() && isPlainName(tag.longTitle)) {
         item.tail = breakerTail;
         item.realName = tag.longTitle;
-        item.size -= item.tail.size();
     }
     return item;
 }
@@ -428,8 +427,8 @@ bool StructureBuilder::apply(const Plan &plan, JournalWriter &journal, Interacti
         // and Undo puts them back whether or not the cut happened.
         for (const qsizetype i : std::as_const(cuts)) {
             const BuildItem &item = plan.items[i];
-            if (!journal.appendTailChange(TailChange::Kind::Cut, targetOf(i)->path, item.size,
-                                          item.tail, &error)) {
+            if (!journal.appendTailChange(TailChange::Kind::Cut, targetOf(i)->path,
+                                          item.contentSize(), item.tail, &error)) {
                 return end(error);
             }
         }
@@ -438,7 +437,7 @@ bool StructureBuilder::apply(const Plan &plan, JournalWriter &journal, Interacti
         }
         for (const qsizetype i : std::as_const(cuts)) {
             const QString &path = targetOf(i)->path;
-            if (!truncateFile(path, plan.items[i].size)) {
+            if (!truncateFile(path, plan.items[i].contentSize())) {
                 report.failed.append({path, fileErrorText(errno, path)});
             }
         }

@@ -28,10 +28,13 @@ struct BuildItem {
     QString artist;      // LongArtist, LongAlbum and Comment as read
     QString album;
     QString comment;
-    qint64 size = 0;  // without an attachment's tail
+    qint64 size = 0;  // FileSize as read, an attachment's tail included: what the groups and
+                      // the CD-R totals count
     QByteArray tail;  // an attachment: the bytes a break appended to it
     QString realName; // an attachment: its own name
     bool attachment() const { return !tail.isEmpty(); }
+    // The size without the tail: what an attachment is cut back to.
+    qint64 contentSize() const { return size - tail.size(); }
 };
 
 // The item of a file read as `tag`, `breakerTail` the tail a break appended to it (empty for

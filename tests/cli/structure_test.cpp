@@ -216,6 +216,103 @@ TEST_F(CliStructure, BreakAndReorganizeWithAttachments)
     EXPECT_EQ(files(), before);
 }
 
+// The tail a break appends to an attachment, byte by byte: sixteen "0", then a tag naming the
+// file, its album's artist and album, four spaces as the year and the marker as the comment,
+// with the bytes 13 and 10 last.
+QByteArray attachmentTail(const QByteArray &name, const QByteArray &artist,
+                          const QByteArray &album)
+{
+    RawTag t;
+    t.title = name;
+    t.artist = artist;
+    t.album = album;
+    t.year = "    ";
+    t.comment = QByteArray("~!MP3-PICTURE!~").leftJustified(29, ' ') + '\r';
+    t.genre = 10;
+    t.pad = ' ';
+    return QByteArray(16, '0') + rawTag(t);
+}
+
+// A CD-R total counts every file as big as it is read, an attachment with the bytes the break
+// appended to it: the groups are packed by those sizes, and only the cut gives the attachment
+// its own size back.
+TEST_F(CliStructure, CdrTotalsCountAnAttachmentWithItsTail)
+{
+    setStructure({{8, QStringLiteral("true")}});
+    RawTag t;
+    t.title = "Song";
+    t.artist = "A";
+    t.album = "X";
+    const QByteArray picture(1000, 'p');
+    put(QStringLiteral("song.mp3"), QByteArray(1000, 's') + rawTag(t));
+    const QString cover =
+        put(QStringLiteral("cover.MP3"), picture + attachmentTail("cover.jpg", "A", "X"));
+    ASSERT_EQ(QFileInfo(music() + QStringLiteral("/song.mp3")).size(), 1128);
+    ASSERT_EQ(QFileInfo(cover).size(), 1144);
+    ZOV_REQUIRE_TOOL("exiftool");
+    const test::ToolResult oracle = test::runTool(
+        QStringLiteral("exiftool"),
+        {QStringLiteral("-j"), QStringLiteral("-ID3v1:Title"), QStringLiteral("-ID3v1:Comment"),
+         cover});
+    ASSERT_EQ(oracle.exitCode, 0) << oracle.err.toStdString();
+    const QJsonObject read = QJsonDocument::fromJson(oracle.out).array().first().toObject();
+    EXPECT_EQ(read.value(QStringLiteral("Title")).toString().trimmed(), QStringLiteral("cover.jpg"));
+    EXPECT_TRUE(read.value(QStringLiteral("Comment")).toString().startsWith("~!MP3-PICTURE!~"));
+
+    for (const bool apply : {false, true}) {
+        SCOPED_TRACE(apply ? "the run" : "the plan");
+        QStringList arguments = {QStringLiteral("--yes"), QStringLiteral("structure"),
+                                 QStringLiteral("create"), music()};
+        if (apply) {
+            arguments.insert(3, QStringLiteral("--apply"));
+        }
+        const QJsonObject o = json(arguments);
+        const QJsonArray cdr = o.value(QStringLiteral("cdr")).toArray();
+        ASSERT_EQ(cdr.size(), 1);
+        EXPECT_EQ(cdr[0].toObject(),
+                  (QJsonObject{{QStringLiteral("number"), 1},
+                               {QStringLiteral("name"), QStringLiteral("CD1_1min (1MB)")},
+                               {QStringLiteral("total"), 2272}}));
+        EXPECT_FALSE(o.value(QStringLiteral("overflow")).toBool());
+    }
+    EXPECT_EQ(files(), (QStringList{QStringLiteral("CD1_1min (1MB)/Various/cover.jpg"),
+                                    QStringLiteral("CD1_1min (1MB)/Various/song.mp3")}));
+    EXPECT_EQ(test::readFile(music() + QStringLiteral("/CD1_1min (1MB)/Various/cover.jpg")),
+              picture)
+        << "the cut leaves the picture's own bytes";
+}
+
+// A CD-R holds exactly its capacity, filled smallest group first: a song of 144 bytes goes
+// first, and then an album that is with its attachment exactly a CD-R of 44 MB no longer fits
+// beside it. Counted without the attachment's tail it would.
+TEST_F(CliStructure, PackingGroupsAreAsLargeAsTheirFilesAreRead)
+{
+    setStructure({{2, QStringLiteral("1")}, {4, QStringLiteral("44")}, {8, QStringLiteral("true")}});
+    constexpr int kHalf = 22 * 1048576;
+    RawTag t;
+    t.title = "Song";
+    t.artist = "A";
+    t.album = "X";
+    const QByteArray tail = attachmentTail("cover.jpg", "A", "X");
+    put(QStringLiteral("song.mp3"), QByteArray(kHalf - 128, 's') + rawTag(t));
+    put(QStringLiteral("cover.MP3"), QByteArray(kHalf - int(tail.size()), 'p') + tail);
+    t.artist = "B";
+    t.album = "Y";
+    put(QStringLiteral("other.mp3"), QByteArray(int(tail.size()) - 128, 'o') + rawTag(t));
+    const QJsonObject o = json({QStringLiteral("--yes"), QStringLiteral("structure"),
+                                QStringLiteral("create"), QStringLiteral("--apply"), music()});
+    EXPECT_FALSE(o.value(QStringLiteral("overflow")).toBool());
+    const QJsonArray cdr = o.value(QStringLiteral("cdr")).toArray();
+    ASSERT_EQ(cdr.size(), 2) << QJsonDocument(o).toJson().toStdString();
+    EXPECT_EQ(cdr[0].toObject().value(QStringLiteral("total")).toInteger(), tail.size());
+    EXPECT_EQ(cdr[1].toObject().value(QStringLiteral("total")).toInteger(), 2 * kHalf);
+    EXPECT_EQ(files(), (QStringList{QStringLiteral("CD1_1min (1MB)/Album/B/Y/other.mp3"),
+                                    QStringLiteral("CD2_6min (45MB)/Album/A/X/cover.jpg"),
+                                    QStringLiteral("CD2_6min (45MB)/Album/A/X/song.mp3")}));
+    EXPECT_EQ(QFileInfo(music() + QStringLiteral("/CD2_6min (45MB)/Album/A/X/cover.jpg")).size(),
+              kHalf - tail.size());
+}
+
 // The documents are written without a QJsonDocument; they must be the ones it writes, byte
 // for byte: every key, escape, indentation and empty list as Qt puts it.
 TEST_F(CliStructure, TheDocumentsAreTheOnesQtWrites)
