@@ -313,6 +313,58 @@ TEST_F(CliStructure, PackingGroupsAreAsLargeAsTheirFilesAreRead)
               kHalf - tail.size());
 }
 
+// An attachment whose songs stay (state "z": here the search for Various is off) only gets its
+// own name back in the directory: a move of state "z", also among the attachments, and not
+// among the files that stay.
+TEST_F(CliStructure, AnAttachmentThatStaysIsAMoveOfStateZ)
+{
+    setStructure({{14, QStringLiteral("false")}});
+    RawTag t;
+    t.title = "Song";
+    t.artist = "A";
+    t.album = "X";
+    const QString song = put(QStringLiteral("song.mp3"), QByteArray(1000, 's') + rawTag(t));
+    const QString cover = put(QStringLiteral("cover.MP3"),
+                              QByteArray(1000, 'p') + attachmentTail("cover.jpg", "A", "X"));
+    const QString restored = music() + QStringLiteral("/cover.jpg");
+    const QJsonObject move{{QStringLiteral("from"), cover},
+                           {QStringLiteral("state"), QStringLiteral("z")},
+                           {QStringLiteral("to"), restored}};
+    for (const bool apply : {false, true}) {
+        SCOPED_TRACE(apply ? "the run" : "the plan");
+        QStringList arguments = {QStringLiteral("structure"), QStringLiteral("create"), music()};
+        if (apply) {
+            arguments.insert(2, QStringLiteral("--apply"));
+        }
+        const QJsonObject o = json(arguments);
+        EXPECT_EQ(o.value(QStringLiteral("moves")).toArray(), QJsonArray{move});
+        EXPECT_EQ(o.value(QStringLiteral("attachments")).toArray(),
+                  (QJsonArray{QJsonObject{{QStringLiteral("from"), cover},
+                                          {QStringLiteral("to"), restored}}}));
+        EXPECT_EQ(o.value(QStringLiteral("stays")).toArray(), QJsonArray{song});
+        if (!apply) { // the text says the same
+            const test::ToolResult text = zov(arguments);
+            EXPECT_TRUE(text.out.contains((cover + " -> " + restored + "  [z]\n").toUtf8()))
+                << text.out.toStdString();
+        }
+    }
+    EXPECT_EQ(files(), (QStringList{QStringLiteral("cover.jpg"), QStringLiteral("song.mp3")}));
+
+    // The same in a reorganization: the break brings the picture up, the build names it.
+    EXPECT_EQ(zov({QStringLiteral("--yes"), QStringLiteral("undo")}).exitCode, 0);
+    QDir(music()).removeRecursively();
+    put(QStringLiteral("Old/song.mp3"), QByteArray(1000, 's') + rawTag(t));
+    put(QStringLiteral("Old/folder.jpg"), "picture");
+    const QJsonObject o = json({QStringLiteral("structure"), QStringLiteral("reorganize"),
+                                QStringLiteral("--apply"), music()});
+    const QJsonObject carried{{QStringLiteral("from"), music() + QStringLiteral("/Old/folder.jpg")},
+                              {QStringLiteral("state"), QStringLiteral("z")},
+                              {QStringLiteral("to"), music() + QStringLiteral("/folder.jpg")}};
+    EXPECT_TRUE(o.value(QStringLiteral("moves")).toArray().contains(carried))
+        << QJsonDocument(o).toJson().toStdString();
+    EXPECT_EQ(test::readFile(music() + QStringLiteral("/folder.jpg")), "picture");
+}
+
 // The documents are written without a QJsonDocument; they must be the ones it writes, byte
 // for byte: every key, escape, indentation and empty list as Qt puts it.
 TEST_F(CliStructure, TheDocumentsAreTheOnesQtWrites)
