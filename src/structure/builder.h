@@ -49,7 +49,8 @@ QList<BuildItem> readBuildItems(const QStringList &paths, const QStringList &ori
 
 // A directory name built from a tag: the nine characters a file name may not hold replaced by
 // `replacements` (entry i for character i), any left, and control characters, by "_"; a
-// leading "." by "_"; cut to the 255 bytes a name may have. Empty stays empty.
+// leading "." by "_"; cut to the 255 bytes a name may have; trailing spaces and dots removed,
+// and a name left empty by that is "_". Empty stays empty.
 QString directoryNameFromTag(const QString &text, const QString &replacements);
 
 // The build, make_dstructure: sorts the tagged MP3 files of a directory into artist, album,

@@ -365,6 +365,49 @@ TEST_F(CliStructure, AnAttachmentThatStaysIsAMoveOfStateZ)
     EXPECT_EQ(test::readFile(music() + QStringLiteral("/folder.jpg")), "picture");
 }
 
+// A directory name built from a tag ends in neither a space nor a dot, which a copy to FAT,
+// Joliet or Samba would drop; a name left empty by that is "_", and two albums that differ
+// only there share their directory.
+TEST_F(CliStructure, DirectoryNamesFromTagsSurviveACopy)
+{
+    setStructure({{2, QStringLiteral("1")}, {3, QStringLiteral("1")}});
+    const struct {
+        QByteArray file, artist, album;
+        const char *target;
+    } cases[] = {
+        {"black.mp3", "AC/DC", "Back: In *Black*?", "Album/AC_DC/Back_ In  Black/black.mp3"},
+        {"dots.mp3", "AC/DC", "..", "Album/AC_DC/_/dots.mp3"},
+        {"dot.mp3", "AC/DC", ".", "Album/AC_DC/_/dot.mp3"},
+        {"spaced.mp3", "Band. ", "Live . .", "Album/Band/Live/spaced.mp3"},
+        {"plain.mp3", "Band", "Live", "Album/Band/Live/plain.mp3"},
+        {"hidden.mp3", ".Hidden", "Tape...", "Album/_Hidden/Tape/hidden.mp3"},
+    };
+    for (const auto &c : cases) {
+        RawTag t;
+        t.title = "T";
+        t.artist = c.artist;
+        t.album = c.album;
+        put(QString::fromLatin1(c.file), audioFrames(1) + rawTag(t));
+    }
+    const QJsonObject o = json({QStringLiteral("structure"), QStringLiteral("create"),
+                                QStringLiteral("--apply"), music()});
+    EXPECT_EQ(o.value(QStringLiteral("failed")).toArray(), QJsonArray());
+    QStringList expected;
+    for (const auto &c : cases) {
+        expected << QString::fromLatin1(c.target);
+    }
+    expected.sort();
+    EXPECT_EQ(files(), expected);
+    QDirIterator it(music(), QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString name = QFileInfo(it.next()).fileName();
+        EXPECT_FALSE(name.endsWith(QLatin1Char(' ')) || name.endsWith(QLatin1Char('.')) ||
+                     name.startsWith(QLatin1Char('.')))
+            << it.filePath().toStdString();
+    }
+}
+
 // The documents are written without a QJsonDocument; they must be the ones it writes, byte
 // for byte: every key, escape, indentation and empty list as Qt puts it.
 TEST_F(CliStructure, TheDocumentsAreTheOnesQtWrites)
