@@ -17,11 +17,12 @@
 namespace zov {
 namespace {
 
+// "break" for a file the breaker alone moved, else the builder's code; a build move of state
+// "z" is an attachment that only gets its own name back in the directory, and says "z".
 QString stateKey(const StructureReport::Move &m)
 {
-    return m.kind == StructureReport::MoveKind::Break || m.state == EntryState::Stays
-               ? QStringLiteral("break")
-               : entryStateCode(m.state);
+    return m.kind == StructureReport::MoveKind::Break ? QStringLiteral("break")
+                                                      : entryStateCode(m.state);
 }
 
 // The document is written as QJsonDocument writes it (keys sorted, indented), without building
@@ -199,8 +200,9 @@ const char kNotes[] =
     "The settings are those of ZOV.INI's [directory structure] and [exclude\n"
     "album-names] sections. Without --apply nothing on disk changes; the document\n"
     "says what the command would do. \"state\" of a move: aa (artist album), al\n"
-    "(sampler), vaar (artist inside Various), va (Various), break (moved by the\n"
-    "break alone). zov-cli undo takes a command back.\n";
+    "(sampler), vaar (artist inside Various), va (Various), z (an attachment that\n"
+    "only gets its own name back), break (moved by the break alone). zov-cli undo\n"
+    "takes a command back.\n";
 
 } // namespace
 

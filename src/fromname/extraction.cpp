@@ -102,7 +102,6 @@ void applyTag(GeneratedTagRow &row, const ExtractionFile &file, bool tagFirst)
         }
         return;
     }
-    const QString genre = genreName(tag.genre);
     // The extended values hold the whole texts; the record's fields are their first 30
     // characters.
     const std::pair<QString, int> values[] = {
@@ -112,12 +111,17 @@ void applyTag(GeneratedTagRow &row, const ExtractionFile &file, bool tagFirst)
         {tag.longAlbum.isEmpty() ? tag.album : tag.longAlbum, Album},
         {tag.comment, Comment},
         {hasText(tag.year) ? tag.year : QString(), Year},
-        {tagFirst && tag.genre == 0 ? QString() : genre, Genre},
     };
     for (const auto &[value, column] : values) {
         if (!value.isEmpty() && (tagFirst || row.cells[column].isEmpty())) {
             row.cells[column] = value;
         }
+    }
+    // The genre goes by its number, not by its name: with the option, any number but 0
+    // overwrites the column, a number without a name (145 to 255) too, which empties it.
+    // Without the option the name fills an empty cell, and an empty name fills nothing.
+    if (tagFirst ? tag.genre != 0 : row.cells[Genre].isEmpty()) {
+        row.cells[Genre] = genreName(tag.genre);
     }
     if (tagFirst && tag.trackByte == 0) {
         row.cells[Track] = extractNumber(file.name);

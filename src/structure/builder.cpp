@@ -89,7 +89,20 @@ QString directoryNameFromTag(const QString &text, const QString &replacements)
         }
     }
     unhideName(name);
-    return cutToBytes(name, kMaxNameBytes);
+    name = cutToBytes(name, kMaxNameBytes);
+    // Windows never makes a name that ends in a space or a dot, and FAT, Joliet and Samba drop
+    // or refuse one, so such a directory would not survive a copy or a burn: the trailing
+    // spaces and dots go (after the cut, which may leave new ones), and a name left empty is
+    // "_". Two names that differ only there make the same directory.
+    qsizetype end = name.size();
+    while (end > 0 && (name[end - 1] == QLatin1Char(' ') || name[end - 1] == QLatin1Char('.'))) {
+        --end;
+    }
+    name.truncate(end);
+    if (name.isEmpty() && !text.isEmpty()) {
+        name = QString(QLatin1Char(kHiddenNameLeadReplacement));
+    }
+    return name;
 }
 
 QList<BuildItem> readBuildItems(const QStringList &paths, const QStringList &origins,
@@ -130,7 +143,6 @@ BuildItem buildItemFromTag(const QString &path, const QString &origin, const Tag
     if (!breakerTail.isEmpty() && isPlainName(tag.longTitle)) {
         item.tail = breakerTail;
         item.realName = tag.longTitle;
-        item.size -= item.tail.size();
     }
     return item;
 }
@@ -141,8 +153,8 @@ StructureBuilder::StructureBuilder(QString directory, StructureSettings settings
       m_replacements(std::move(replacements)),
       m_various(directoryNameFromTag(m_settings.variousDir, m_replacements))
 {
-    // A name ZOV.INI holds that is no usable directory name is made one.
-    if (m_various.trimmed().isEmpty()) {
+    // A blank name in ZOV.INI is no directory name: the Various directory keeps its own.
+    if (m_settings.variousDir.trimmed().isEmpty()) {
         m_various = QStringLiteral("Various");
     }
 }
@@ -428,8 +440,8 @@ bool StructureBuilder::apply(const Plan &plan, JournalWriter &journal, Interacti
         // and Undo puts them back whether or not the cut happened.
         for (const qsizetype i : std::as_const(cuts)) {
             const BuildItem &item = plan.items[i];
-            if (!journal.appendTailChange(TailChange::Kind::Cut, targetOf(i)->path, item.size,
-                                          item.tail, &error)) {
+            if (!journal.appendTailChange(TailChange::Kind::Cut, targetOf(i)->path,
+                                          item.contentSize(), item.tail, &error)) {
                 return end(error);
             }
         }
@@ -438,7 +450,7 @@ bool StructureBuilder::apply(const Plan &plan, JournalWriter &journal, Interacti
         }
         for (const qsizetype i : std::as_const(cuts)) {
             const QString &path = targetOf(i)->path;
-            if (!truncateFile(path, plan.items[i].size)) {
+            if (!truncateFile(path, plan.items[i].contentSize())) {
                 report.failed.append({path, fileErrorText(errno, path)});
             }
         }

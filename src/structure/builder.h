@@ -28,10 +28,13 @@ struct BuildItem {
     QString artist;      // LongArtist, LongAlbum and Comment as read
     QString album;
     QString comment;
-    qint64 size = 0;  // without an attachment's tail
+    qint64 size = 0;  // FileSize as read, an attachment's tail included: what the groups and
+                      // the CD-R totals count
     QByteArray tail;  // an attachment: the bytes a break appended to it
     QString realName; // an attachment: its own name
     bool attachment() const { return !tail.isEmpty(); }
+    // The size without the tail: what an attachment is cut back to.
+    qint64 contentSize() const { return size - tail.size(); }
 };
 
 // The item of a file read as `tag`, `breakerTail` the tail a break appended to it (empty for
@@ -46,7 +49,8 @@ QList<BuildItem> readBuildItems(const QStringList &paths, const QStringList &ori
 
 // A directory name built from a tag: the nine characters a file name may not hold replaced by
 // `replacements` (entry i for character i), any left, and control characters, by "_"; a
-// leading "." by "_"; cut to the 255 bytes a name may have. Empty stays empty.
+// leading "." by "_"; cut to the 255 bytes a name may have; trailing spaces and dots removed,
+// and a name left empty by that is "_". Empty stays empty.
 QString directoryNameFromTag(const QString &text, const QString &replacements);
 
 // The build, make_dstructure: sorts the tagged MP3 files of a directory into artist, album,

@@ -108,6 +108,9 @@ bool isValidVariousName(const QString &name)
         name.toUtf8().size() > kMaxNameBytes) {
         return false; // "." and ".." included; a hidden directory would not be seen
     }
+    if (name.endsWith(QLatin1Char(' ')) || name.endsWith(QLatin1Char('.'))) {
+        return false; // FAT, Joliet and Samba drop or refuse a name that ends so
+    }
     for (const QChar c : name) {
         if (isForbiddenNameChar(c.unicode()) || c.unicode() < 0x20) {
             return false;

@@ -46,8 +46,8 @@ struct StructureSettings {
 int cdrMinutesOf(int megabytes);
 int cdrMegabytesOf(int minutes);
 
-// A name the Various directory can have: not empty, ".", ".." or hidden, no character a
-// file name may not hold.
+// A name the Various directory can have: not empty, ".", ".." or hidden, not ending in a
+// space or a dot, no character a file name may not hold.
 bool isValidVariousName(const QString &name);
 
 } // namespace zov

@@ -270,6 +270,45 @@ TEST_F(CliFromName, ATagsValuesAndTheFixedFieldsReachTheRows)
     EXPECT_EQ(b["genre"].toString(), "Jazz");
 }
 
+// A tagged file and the fixed genre Rock, with "if ID3Tag exists already": the tag's genre
+// overwrites the column unless its number is 0, a number without a name too, which leaves the
+// column empty. The store keeps the file's genre for an empty cell; exiftool reads the byte.
+TEST_F(CliFromName, TheTagsGenreNumberDecidesOverTheFixedGenre)
+{
+    ZOV_REQUIRE_TOOL("exiftool");
+    const struct {
+        quint8 byte;
+        QString row;
+        int stored;
+    } cases[] = {
+        {0, "Rock", 17}, {17, "Rock", 17}, {144, genreName(144), 144}, {145, "", 145}, {255, "", 255},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "genre byte " << int(c.byte));
+        ASSERT_TRUE(QDir(music()).removeRecursively() && QDir().mkpath(music()));
+        RawTag t;
+        t.title = "T";
+        t.year = "2001";
+        t.genre = c.byte;
+        const QString path = put("A - B.mp3", QByteArray(300, 'x') + rawTag(t));
+        const QStringList options = {"--genre", "Rock", "--keep-existing", music()};
+        const QJsonObject plan = json(options);
+        const QJsonObject row = rowOf(plan, path);
+        EXPECT_EQ(row["genre"].toString(), c.row);
+        EXPECT_EQ(row["title"].toString(), "T");
+        EXPECT_EQ(row["year"].toString(), "2001");
+        EXPECT_EQ(read(path).genre, c.byte) << "the plan writes nothing";
+
+        const QJsonObject applied = json(QStringList{"--apply"} + options);
+        EXPECT_EQ(rowOf(applied, path)["genre"].toString(), c.row);
+        EXPECT_EQ(int(read(path).genre), c.stored);
+        const test::ToolResult r = test::runTool("exiftool", {"-j", "-n", "-ID3v1:Genre", path});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const QJsonObject o = QJsonDocument::fromJson(r.out).array().first().toObject();
+        EXPECT_EQ(o["Genre"].toInt(-1), c.stored) << r.out.toStdString();
+    }
+}
+
 // A file of root's cannot be opened for writing by another user.
 TEST_F(CliFromName, ARowThatCannotBeStoredIsNamedAndTheOthersAreStored)
 {

@@ -216,6 +216,198 @@ TEST_F(CliStructure, BreakAndReorganizeWithAttachments)
     EXPECT_EQ(files(), before);
 }
 
+// The tail a break appends to an attachment, byte by byte: sixteen "0", then a tag naming the
+// file, its album's artist and album, four spaces as the year and the marker as the comment,
+// with the bytes 13 and 10 last.
+QByteArray attachmentTail(const QByteArray &name, const QByteArray &artist,
+                          const QByteArray &album)
+{
+    RawTag t;
+    t.title = name;
+    t.artist = artist;
+    t.album = album;
+    t.year = "    ";
+    t.comment = QByteArray("~!MP3-PICTURE!~").leftJustified(29, ' ') + '\r';
+    t.genre = 10;
+    t.pad = ' ';
+    return QByteArray(16, '0') + rawTag(t);
+}
+
+// A CD-R total counts every file as big as it is read, an attachment with the bytes the break
+// appended to it: the groups are packed by those sizes, and only the cut gives the attachment
+// its own size back.
+TEST_F(CliStructure, CdrTotalsCountAnAttachmentWithItsTail)
+{
+    setStructure({{8, QStringLiteral("true")}});
+    RawTag t;
+    t.title = "Song";
+    t.artist = "A";
+    t.album = "X";
+    const QByteArray picture(1000, 'p');
+    put(QStringLiteral("song.mp3"), QByteArray(1000, 's') + rawTag(t));
+    const QString cover =
+        put(QStringLiteral("cover.MP3"), picture + attachmentTail("cover.jpg", "A", "X"));
+    ASSERT_EQ(QFileInfo(music() + QStringLiteral("/song.mp3")).size(), 1128);
+    ASSERT_EQ(QFileInfo(cover).size(), 1144);
+    ZOV_REQUIRE_TOOL("exiftool");
+    const test::ToolResult oracle = test::runTool(
+        QStringLiteral("exiftool"),
+        {QStringLiteral("-j"), QStringLiteral("-ID3v1:Title"), QStringLiteral("-ID3v1:Comment"),
+         cover});
+    ASSERT_EQ(oracle.exitCode, 0) << oracle.err.toStdString();
+    const QJsonObject read = QJsonDocument::fromJson(oracle.out).array().first().toObject();
+    EXPECT_EQ(read.value(QStringLiteral("Title")).toString().trimmed(), QStringLiteral("cover.jpg"));
+    EXPECT_TRUE(read.value(QStringLiteral("Comment")).toString().startsWith("~!MP3-PICTURE!~"));
+
+    for (const bool apply : {false, true}) {
+        SCOPED_TRACE(apply ? "the run" : "the plan");
+        QStringList arguments = {QStringLiteral("--yes"), QStringLiteral("structure"),
+                                 QStringLiteral("create"), music()};
+        if (apply) {
+            arguments.insert(3, QStringLiteral("--apply"));
+        }
+        const QJsonObject o = json(arguments);
+        const QJsonArray cdr = o.value(QStringLiteral("cdr")).toArray();
+        ASSERT_EQ(cdr.size(), 1);
+        EXPECT_EQ(cdr[0].toObject(),
+                  (QJsonObject{{QStringLiteral("number"), 1},
+                               {QStringLiteral("name"), QStringLiteral("CD1_1min (1MB)")},
+                               {QStringLiteral("total"), 2272}}));
+        EXPECT_FALSE(o.value(QStringLiteral("overflow")).toBool());
+    }
+    EXPECT_EQ(files(), (QStringList{QStringLiteral("CD1_1min (1MB)/Various/cover.jpg"),
+                                    QStringLiteral("CD1_1min (1MB)/Various/song.mp3")}));
+    EXPECT_EQ(test::readFile(music() + QStringLiteral("/CD1_1min (1MB)/Various/cover.jpg")),
+              picture)
+        << "the cut leaves the picture's own bytes";
+}
+
+// A CD-R holds exactly its capacity, filled smallest group first: a song of 144 bytes goes
+// first, and then an album that is with its attachment exactly a CD-R of 44 MB no longer fits
+// beside it. Counted without the attachment's tail it would.
+TEST_F(CliStructure, PackingGroupsAreAsLargeAsTheirFilesAreRead)
+{
+    setStructure({{2, QStringLiteral("1")}, {4, QStringLiteral("44")}, {8, QStringLiteral("true")}});
+    constexpr int kHalf = 22 * 1048576;
+    RawTag t;
+    t.title = "Song";
+    t.artist = "A";
+    t.album = "X";
+    const QByteArray tail = attachmentTail("cover.jpg", "A", "X");
+    put(QStringLiteral("song.mp3"), QByteArray(kHalf - 128, 's') + rawTag(t));
+    put(QStringLiteral("cover.MP3"), QByteArray(kHalf - int(tail.size()), 'p') + tail);
+    t.artist = "B";
+    t.album = "Y";
+    put(QStringLiteral("other.mp3"), QByteArray(int(tail.size()) - 128, 'o') + rawTag(t));
+    const QJsonObject o = json({QStringLiteral("--yes"), QStringLiteral("structure"),
+                                QStringLiteral("create"), QStringLiteral("--apply"), music()});
+    EXPECT_FALSE(o.value(QStringLiteral("overflow")).toBool());
+    const QJsonArray cdr = o.value(QStringLiteral("cdr")).toArray();
+    ASSERT_EQ(cdr.size(), 2) << QJsonDocument(o).toJson().toStdString();
+    EXPECT_EQ(cdr[0].toObject().value(QStringLiteral("total")).toInteger(), tail.size());
+    EXPECT_EQ(cdr[1].toObject().value(QStringLiteral("total")).toInteger(), 2 * kHalf);
+    EXPECT_EQ(files(), (QStringList{QStringLiteral("CD1_1min (1MB)/Album/B/Y/other.mp3"),
+                                    QStringLiteral("CD2_6min (45MB)/Album/A/X/cover.jpg"),
+                                    QStringLiteral("CD2_6min (45MB)/Album/A/X/song.mp3")}));
+    EXPECT_EQ(QFileInfo(music() + QStringLiteral("/CD2_6min (45MB)/Album/A/X/cover.jpg")).size(),
+              kHalf - tail.size());
+}
+
+// An attachment whose songs stay (state "z": here the search for Various is off) only gets its
+// own name back in the directory: a move of state "z", also among the attachments, and not
+// among the files that stay.
+TEST_F(CliStructure, AnAttachmentThatStaysIsAMoveOfStateZ)
+{
+    setStructure({{14, QStringLiteral("false")}});
+    RawTag t;
+    t.title = "Song";
+    t.artist = "A";
+    t.album = "X";
+    const QString song = put(QStringLiteral("song.mp3"), QByteArray(1000, 's') + rawTag(t));
+    const QString cover = put(QStringLiteral("cover.MP3"),
+                              QByteArray(1000, 'p') + attachmentTail("cover.jpg", "A", "X"));
+    const QString restored = music() + QStringLiteral("/cover.jpg");
+    const QJsonObject move{{QStringLiteral("from"), cover},
+                           {QStringLiteral("state"), QStringLiteral("z")},
+                           {QStringLiteral("to"), restored}};
+    for (const bool apply : {false, true}) {
+        SCOPED_TRACE(apply ? "the run" : "the plan");
+        QStringList arguments = {QStringLiteral("structure"), QStringLiteral("create"), music()};
+        if (apply) {
+            arguments.insert(2, QStringLiteral("--apply"));
+        }
+        const QJsonObject o = json(arguments);
+        EXPECT_EQ(o.value(QStringLiteral("moves")).toArray(), QJsonArray{move});
+        EXPECT_EQ(o.value(QStringLiteral("attachments")).toArray(),
+                  (QJsonArray{QJsonObject{{QStringLiteral("from"), cover},
+                                          {QStringLiteral("to"), restored}}}));
+        EXPECT_EQ(o.value(QStringLiteral("stays")).toArray(), QJsonArray{song});
+        if (!apply) { // the text says the same
+            const test::ToolResult text = zov(arguments);
+            EXPECT_TRUE(text.out.contains((cover + " -> " + restored + "  [z]\n").toUtf8()))
+                << text.out.toStdString();
+        }
+    }
+    EXPECT_EQ(files(), (QStringList{QStringLiteral("cover.jpg"), QStringLiteral("song.mp3")}));
+
+    // The same in a reorganization: the break brings the picture up, the build names it.
+    EXPECT_EQ(zov({QStringLiteral("--yes"), QStringLiteral("undo")}).exitCode, 0);
+    QDir(music()).removeRecursively();
+    put(QStringLiteral("Old/song.mp3"), QByteArray(1000, 's') + rawTag(t));
+    put(QStringLiteral("Old/folder.jpg"), "picture");
+    const QJsonObject o = json({QStringLiteral("structure"), QStringLiteral("reorganize"),
+                                QStringLiteral("--apply"), music()});
+    const QJsonObject carried{{QStringLiteral("from"), music() + QStringLiteral("/Old/folder.jpg")},
+                              {QStringLiteral("state"), QStringLiteral("z")},
+                              {QStringLiteral("to"), music() + QStringLiteral("/folder.jpg")}};
+    EXPECT_TRUE(o.value(QStringLiteral("moves")).toArray().contains(carried))
+        << QJsonDocument(o).toJson().toStdString();
+    EXPECT_EQ(test::readFile(music() + QStringLiteral("/folder.jpg")), "picture");
+}
+
+// A directory name built from a tag ends in neither a space nor a dot, which a copy to FAT,
+// Joliet or Samba would drop; a name left empty by that is "_", and two albums that differ
+// only there share their directory.
+TEST_F(CliStructure, DirectoryNamesFromTagsSurviveACopy)
+{
+    setStructure({{2, QStringLiteral("1")}, {3, QStringLiteral("1")}});
+    const struct {
+        QByteArray file, artist, album;
+        const char *target;
+    } cases[] = {
+        {"black.mp3", "AC/DC", "Back: In *Black*?", "Album/AC_DC/Back_ In  Black/black.mp3"},
+        {"dots.mp3", "AC/DC", "..", "Album/AC_DC/_/dots.mp3"},
+        {"dot.mp3", "AC/DC", ".", "Album/AC_DC/_/dot.mp3"},
+        {"spaced.mp3", "Band. ", "Live . .", "Album/Band/Live/spaced.mp3"},
+        {"plain.mp3", "Band", "Live", "Album/Band/Live/plain.mp3"},
+        {"hidden.mp3", ".Hidden", "Tape...", "Album/_Hidden/Tape/hidden.mp3"},
+    };
+    for (const auto &c : cases) {
+        RawTag t;
+        t.title = "T";
+        t.artist = c.artist;
+        t.album = c.album;
+        put(QString::fromLatin1(c.file), audioFrames(1) + rawTag(t));
+    }
+    const QJsonObject o = json({QStringLiteral("structure"), QStringLiteral("create"),
+                                QStringLiteral("--apply"), music()});
+    EXPECT_EQ(o.value(QStringLiteral("failed")).toArray(), QJsonArray());
+    QStringList expected;
+    for (const auto &c : cases) {
+        expected << QString::fromLatin1(c.target);
+    }
+    expected.sort();
+    EXPECT_EQ(files(), expected);
+    QDirIterator it(music(), QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString name = QFileInfo(it.next()).fileName();
+        EXPECT_FALSE(name.endsWith(QLatin1Char(' ')) || name.endsWith(QLatin1Char('.')) ||
+                     name.startsWith(QLatin1Char('.')))
+            << it.filePath().toStdString();
+    }
+}
+
 // The documents are written without a QJsonDocument; they must be the ones it writes, byte
 // for byte: every key, escape, indentation and empty list as Qt puts it.
 TEST_F(CliStructure, TheDocumentsAreTheOnesQtWrites)

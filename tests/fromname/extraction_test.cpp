@@ -1,5 +1,6 @@
 #include "fromname/extraction.h"
 #include "fromname/namesplit.h"
+#include "tag/genres.h"
 
 #include <gtest/gtest.h>
 
@@ -335,6 +336,54 @@ QList<Case> yearAndGenreCases()
          {{"Nordlicht - Gold.mp3", "", "Nordlicht", "Gold", "", "", "", "Rock", "-"}},
          kDash},
     };
+}
+
+// The tag's genre goes by its number: with "if ID3Tag exists already" every number but 0
+// overwrites the column, the numbers without a name (145 to 255) too, which leave it empty;
+// without the option the name fills an empty column only.
+TEST(Extraction, TheTagsGenreByItsNumber)
+{
+    const struct {
+        quint8 genre;
+        std::optional<QString> fixed;
+        bool tagFirst;
+        QString expected;
+    } cases[] = {
+        {0, QStringLiteral("Pop"), true, QStringLiteral("Pop")},
+        {17, QStringLiteral("Pop"), true, QStringLiteral("Rock")},
+        {144, QStringLiteral("Pop"), true, genreName(144)},
+        {145, QStringLiteral("Pop"), true, QString()},
+        {255, QStringLiteral("Pop"), true, QString()},
+        {0, std::nullopt, true, QString()},
+        {17, std::nullopt, true, QStringLiteral("Rock")},
+        {145, std::nullopt, true, QString()},
+        {255, std::nullopt, true, QString()},
+        {0, QStringLiteral("Pop"), false, QStringLiteral("Pop")},
+        {17, QStringLiteral("Pop"), false, QStringLiteral("Pop")},
+        {255, QStringLiteral("Pop"), false, QStringLiteral("Pop")},
+        {0, std::nullopt, false, QStringLiteral("Blues")},
+        {17, std::nullopt, false, QStringLiteral("Rock")},
+        {144, std::nullopt, false, genreName(144)},
+        {145, std::nullopt, false, QString()},
+        {255, std::nullopt, false, QString()},
+    };
+    ASSERT_FALSE(genreName(144).isEmpty());
+    ASSERT_TRUE(genreName(145).isEmpty());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "genre " << int(c.genre) << ", fixed "
+                                        << c.fixed.value_or(QStringLiteral("none")).toStdString()
+                                        << (c.tagFirst ? ", the tag first" : ", the tag fills"));
+        ExtractionSettings settings;
+        genre(c.fixed, c.tagFirst)(settings);
+        const Extraction e = extractTags(
+            {file("A - B.mp3", TagValues{.title = "T", .year = "2001", .genre = c.genre})},
+            settings, kToday);
+        ASSERT_EQ(e.rows.size(), 1);
+        EXPECT_EQ(e.rows[0].cells[Genre], c.expected);
+        // The other values as before: the tag's title first, or the name's piece it fills.
+        EXPECT_EQ(e.rows[0].cells[Title], c.tagFirst ? QStringLiteral("T") : QStringLiteral("A"));
+        EXPECT_EQ(e.rows[0].cells[Year], QStringLiteral("2001"));
+    }
 }
 
 QList<Case> cases()

@@ -195,11 +195,26 @@ struct NameCase {
 
 TEST(DirectoryNameFromTag, NeverLeavesTheDirectoryNorHides)
 {
+    // The trailing spaces and dots go, which FAT, Joliet and Samba would drop or refuse; a name
+    // left empty by that is "_".
     const NameCase cases[] = {
-        {"AC/DC", "AC_DC"}, {"..", "_."},
-        {".", "_"},         {".hidden", "_hidden"},
-        {"a:b?c", "a-b c"}, {"line\nbreak", "line_break"},
+        {"AC/DC", "AC_DC"},
+        {"..", "_"},
+        {".", "_"},
+        {"...", "_"},
+        {".hidden", "_hidden"},
+        {"a:b?c", "a-b c"},
+        {"line\nbreak", "line_break"},
         {"", ""},
+        {"Back: In *Black*?", "Back- In  Black"},
+        {"Live.", "Live"},
+        {"Live . . ", "Live"},
+        {"Vol. 2", "Vol. 2"},
+        {" .x", " .x"},
+        {"?", "_"},
+        {"? . ?", "_"},
+        {"a?", "a"},
+        {"Mr. ", "Mr"},
     };
     for (const NameCase &c : cases) {
         EXPECT_EQ(directoryNameFromTag(QString::fromUtf8(c.tag), QStringLiteral("_/-   --_")),
@@ -209,6 +224,67 @@ TEST(DirectoryNameFromTag, NeverLeavesTheDirectoryNorHides)
     const QString longName = directoryNameFromTag(QString(300, QChar(0x00e9)), {});
     EXPECT_LE(longName.toUtf8().size(), 255);
     EXPECT_EQ(longName, QString(127, QChar(0x00e9))) << "cut at a character boundary";
+    // A cut that ends in a space or a dot loses it too.
+    EXPECT_EQ(directoryNameFromTag(QString(254, QLatin1Char('a')) + QStringLiteral(" .b"), {}),
+              QString(254, QLatin1Char('a')));
+}
+
+// Every directory the build makes from a tag, or from the Various name, in every state and
+// under a CD-R directory: none ends in a space or a dot, and tags that differ only there share
+// a directory, counted as one group.
+TEST(StructureBuilderNames, NoDirectoryEndsInASpaceOrADot)
+{
+    const struct {
+        const char *artist, *album;
+        const char *target; // below the CD-R directory when packing is on
+    } cases[] = {
+        {"AC/DC", "Back: In *Black*?", "Album/AC_DC/Back_ In  Black/"},
+        {"AC/DC", "Back: In *Black*", "Album/AC_DC/Back_ In  Black/"},
+        {"X1", "Hits..", "Sampler/Hits/"},
+        {"X2", "Hits", "Sampler/Hits/"},
+        {"Solo.", "One", "Album/Solo/Various/"},
+        {"Solo", "Two ", "Album/Solo/Various/"},
+        {"Lone .", "Only", "Various/"},
+        {"..", "Mixed", "Various/"},
+    };
+    const QString dir = QStringLiteral("/music/");
+    for (const bool packed : {false, true}) {
+        SCOPED_TRACE(packed ? "packed on CD-Rs" : "not packed");
+        StructureSettings settings;
+        settings.artistRepeatings = 2;
+        settings.variousRepeatings = 2;
+        settings.variousDir = QStringLiteral("Various. .");
+        settings.packOnCdr = packed;
+        QList<BuildItem> items;
+        for (const auto &c : cases) {
+            BuildItem item;
+            item.path = item.origin = dir + QStringLiteral("f%1.mp3").arg(items.size());
+            item.usable = true;
+            item.artist = QString::fromUtf8(c.artist);
+            item.album = QString::fromUtf8(c.album);
+            item.size = 1000;
+            items.append(item);
+        }
+        // Saved by an older ZOV or by hand: the Various name loses its ending too.
+        const StructureBuilder builder(dir, settings, QStringLiteral("___   --_"));
+        const StructureBuilder::Plan plan = builder.plan(items);
+        ASSERT_EQ(plan.targets.size(), std::size(cases));
+        const QString cdr = packed ? QStringLiteral("CD1_1min (1MB)/") : QString();
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            SCOPED_TRACE(cases[i].album);
+            EXPECT_EQ(plan.targets[i].path.toStdString(),
+                      (dir + cdr + QString::fromUtf8(cases[i].target) + fileNameOf(items[i].path))
+                          .toStdString());
+            const QStringList parts =
+                plan.targets[i].path.mid(dir.size()).split(QLatin1Char('/'));
+            for (const QString &part : parts) {
+                EXPECT_FALSE(part.isEmpty() || part.endsWith(QLatin1Char(' ')) ||
+                             part.endsWith(QLatin1Char('.')) || part.startsWith(QLatin1Char('.')))
+                    << part.toStdString();
+            }
+        }
+        EXPECT_EQ(plan.cdr.size(), packed ? 1 : 0);
+    }
 }
 
 TEST_F(StructureCommandsTest, AFileWhoseTargetIsTakenStaysAndIsNamed)

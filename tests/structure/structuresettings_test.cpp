@@ -141,7 +141,8 @@ TEST(StructureRules, MinutesAndMegabytesAndTheVariousName)
     for (const char *good : {"Various", "Diverse", "Var ious", "~x"}) {
         EXPECT_TRUE(isValidVariousName(good)) << good;
     }
-    for (const char *bad : {"", "  ", "Var/", "/Var", ".", "..", ".hidden", "a:b", "a\nb"}) {
+    for (const char *bad : {"", "  ", "Var/", "/Var", ".", "..", ".hidden", "a:b", "a\nb",
+                            "Various.", "Various ", "Var. . "}) {
         EXPECT_FALSE(isValidVariousName(bad)) << bad;
     }
 }
