@@ -27,8 +27,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # xdg-open opens the file manager and the web browser; the window needs a font to show any
-# text, and the Wayland plugin to run on a Wayland session without XWayland. The player is any
-# MPRIS player, Audacious the one tested.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-dejavu-core | fonts-freefont-ttf, qt6-wayland")
+# text, the Wayland plugin to run on a Wayland session without XWayland, and Qt's translations
+# for the German standard buttons of its message boxes. The player is any MPRIS player,
+# Audacious the one tested.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "xdg-utils, fonts-dejavu-core | fonts-freefont-ttf, qt6-wayland, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "audacious")
 include(CPack)

@@ -1,5 +1,6 @@
 #include "ui/savedscriptsdialog.h"
 
+#include "ui/application.h"
 #include "ui/savedscriptsmenu.h"
 #include "ui/widgethelpers.h"
 
@@ -53,7 +54,7 @@ SavedScriptsDialog::SavedScriptsDialog(const QString &workDir, const QString &sc
 
 void SavedScriptsDialog::retranslate()
 {
-    setWindowTitle(QString());
+    setWindowTitle(programName()); // the tool window has no caption of its own
     m_scope->setTitle(tr("save"));
     m_complete->setText(tr("complete script"));
     m_lastExpression->setText(tr("last expression"));
