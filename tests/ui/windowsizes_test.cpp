@@ -3,6 +3,26 @@
 // without the menus of the user's lists, and each dialog as it opens.
 
 #include "app/zovini.h"
+#include "fromname/extraction.h"
+#include "platform/fileops.h"
+#include "rename/preview.h"
+#include "support/scriptedanswerer.h"
+#include "ui/aboutbox.h"
+#include "ui/application.h"
+#include "ui/characterdialog.h"
+#include "ui/columnpreviewdialog.h"
+#include "ui/directoryselectdialog.h"
+#include "ui/helpwindow.h"
+#include "ui/pathdialog.h"
+#include "ui/previewdialog.h"
+#include "ui/savedscriptsdialog.h"
+#include "ui/sendtodialog.h"
+#include "ui/structurepropertiesdialog.h"
+#include "ui/tageditordialog.h"
+#include "ui/taggriddialog.h"
+#include "ui/tipswindow.h"
+#include "ui/trackpositiondialog.h"
+#include "ui/userdefineddialog.h"
 #include "ui/windowfixture.h"
 
 #include <QAbstractButton>
@@ -22,6 +42,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextDocument>
+
+#include <cerrno>
 #include <QToolButton>
 
 #include <ostream>
@@ -70,6 +92,7 @@ class Cuts {
 public:
     explicit Cuts(QString context) : m_context(std::move(context)) {}
     const QStringList &list() const { return m_cuts; }
+    int checked() const { return m_checked; }
 
     void needs(const QWidget *w, const QString &text, int needed, int room)
     {
@@ -86,7 +109,7 @@ public:
     void checkWindow(QWidget *window)
     {
         for (QWidget *w : window->findChildren<QWidget *>()) {
-            if (w->window() == window && w->isVisible() && !w->visibleRegion().isEmpty()) {
+            if (w->window() == window && w->isVisible()) {
                 check(w);
             }
         }
@@ -95,6 +118,7 @@ public:
 private:
     void check(QWidget *w)
     {
+        ++m_checked;
         checkNotSqueezed(w);
         if (auto *box = qobject_cast<QCheckBox *>(w)) {
             checkIndicatorButton(box, QStyle::SE_CheckBoxContents);
@@ -244,25 +268,24 @@ private:
         needs(group, text, widthOf(group->fontMetrics(), text), group->width() - label.left());
     }
 
-    // A section that shows shows its caption whole: it is not cut by the edges of the view.
+    // A section in sight shows its caption whole: it is as wide as its caption and not cut
+    // by the left edge of the view (one beyond the right edge is there to scroll to).
     void checkHeader(QHeaderView *header)
     {
+        if (header->orientation() != Qt::Horizontal) {
+            return;
+        }
         const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-        const int length = header->orientation() == Qt::Horizontal ? header->viewport()->width()
-                                                                   : header->viewport()->height();
         for (int i = 0; i < header->count(); ++i) {
-            if (header->isSectionHidden(i) || header->orientation() != Qt::Horizontal) {
-                continue;
-            }
-            const QString text =
-                header->model()->headerData(i, header->orientation()).toString();
+            const QString text = header->model()->headerData(i, Qt::Horizontal).toString();
             const int start = header->sectionViewportPosition(i);
             const int end = start + header->sectionSize(i);
-            if (text.isEmpty() || end <= 0 || start >= length) {
+            if (header->isSectionHidden(i) || text.isEmpty() || end <= 0 ||
+                start >= header->viewport()->width()) {
                 continue; // out of sight: the view scrolls to it
             }
-            const int shown = std::min(end, length) - std::max(start, 0);
-            needs(header, text, widthOf(header->fontMetrics(), text) + 2 * margin, shown);
+            needs(header, text, widthOf(header->fontMetrics(), text) + 2 * margin,
+                  end - std::max(start, 0));
         }
     }
 
@@ -300,6 +323,7 @@ private:
 
     QString m_context;
     QStringList m_cuts;
+    int m_checked = 0;
 };
 
 // The screen the tests run on: the offscreen platform given 1024 by 768 pixels (the test's
@@ -404,6 +428,220 @@ INSTANTIATE_TEST_SUITE_P(Languages, MainWindowSizeTest,
                                            MainWindowCase{Language::German, true, 9},
                                            MainWindowCase{Language::English, true, 10},
                                            MainWindowCase{Language::German, false, 10}));
+
+// A dialog of the program, opened the way a test can build it.
+struct DialogCase {
+    const char *name;
+    // Opens the dialog and hands it to `check` while it is shown; closes it afterwards.
+    std::function<void(const std::function<void(QWidget &)> &check)> open;
+};
+
+class DialogSizeTest : public WindowSizesTest, public ::testing::WithParamInterface<Language> {
+protected:
+    void SetUp() override
+    {
+        WindowSizesTest::SetUp();
+        QDir().mkpath(locations().workDir);
+        ASSERT_TRUE(ZovIni(locations().configDir)
+                        .writeLines(ZovIni::defaultLines(GetParam(), kScreen.size())));
+        setLanguage(GetParam());
+        test::writeFile(song(), zov::song("Ein ziemlich langer Titel eines Liedes"));
+    }
+    QString song() const
+    {
+        return music() + "/01 - Nordlicht - Gold - Ein ziemlich langer Titel eines Liedes.mp3";
+    }
+
+    // Shows a dialog built by the test over the main window, as the program opens it.
+    template <typename T>
+    static void shown(T &dialog, const std::function<void(QWidget &)> &check)
+    {
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        check(dialog);
+        dialog.close();
+    }
+    // Runs `modal`, which shows the dialog named `objectName` modally; `check` gets it, then
+    // `close` ends it.
+    static void whileModal(const char *objectName, const std::function<void()> &modal,
+                           const std::function<void(QWidget &)> &check)
+    {
+        bool seen = false;
+        whenShown(QString::fromLatin1(objectName), [&](QWidget *w) {
+            seen = true;
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+            check(*w);
+            w->close();
+        });
+        modal();
+        EXPECT_TRUE(seen) << objectName;
+    }
+
+    QList<DialogCase> dialogs(MainWindow &window, Interaction &interaction)
+    {
+        const QString config = locations().configDir;
+        const QString work = locations().workDir;
+        return {
+            {"character", [&, config](auto check) {
+                 CharacterDialog d(config, interaction, &window);
+                 shown(d, check);
+             }},
+            {"track numbers", [&, config](auto check) {
+                 TrackPositionDialog d(config, interaction, &window);
+                 shown(d, check);
+             }},
+            {"structure properties", [&, config](auto check) {
+                 StructurePropertiesDialog d(config, interaction, &window);
+                 whileModal("structurePropertiesDialog",
+                            [&] { d.run(StructureDialogMode::Other); }, check);
+             }},
+            {"user-defined directories", [&, config](auto check) {
+                 UserDefinedDialog d(config, interaction, &window);
+                 whileModal("userDefinedDialog", [&] { d.run(UserDefinedKind::Directories); },
+                            check);
+             }},
+            {"external programs", [&, config](auto check) {
+                 UserDefinedDialog d(config, interaction, &window);
+                 whileModal("userDefinedDialog", [&] { d.run(UserDefinedKind::Programs); },
+                            check);
+             }},
+            {"send-to", [&, work](auto check) {
+                 SendToDialog d(work, interaction, &window);
+                 shown(d, check);
+             }},
+            {"player path", [&, config](auto check) {
+                 PathDialog d(PathDialog::Mode::Player, ".", false, config, interaction, &window);
+                 whileModal("pathDialog", [&] { d.run(); }, check);
+             }},
+            {"program path", [&, config](auto check) {
+                 PathDialog d(PathDialog::Mode::Program, "=" + music(), false, config,
+                              interaction, &window);
+                 whileModal("pathDialog", [&] { d.run(); }, check);
+             }},
+            {"directory select", [&](auto check) {
+                 DirectorySelectDialog d(music(), &window);
+                 shown(d, check);
+             }},
+            {"saved scripts", [&, work](auto check) {
+                 SavedScriptsDialog d(work, "\"_\" \" \"", interaction, &window);
+                 shown(d, check);
+             }},
+            {"tips", [&](auto check) {
+                 TipsWindow d(&window);
+                 shown(d, check);
+             }},
+            {"about", [&](auto check) {
+                 AboutBox d(&window);
+                 shown(d, check);
+             }},
+            {"preview", [&, work](auto check) {
+                 QList<PreviewRow> rows;
+                 for (int i = 1; i <= 30; ++i) {
+                     PreviewRow r;
+                     r.current = QString("%1 - Nordlicht - Gold - Ein ziemlich langer Titel "
+                                         "eines Liedes.mp3")
+                                     .arg(i, 2, 10, QChar('0'));
+                     r.newName = "Nordlicht - Ein ziemlich langer Titel eines Liedes (" +
+                                 QString::number(i) + ").mp3";
+                     r.path = music() + "/" + r.current;
+                     rows << r;
+                 }
+                 PreviewDialog d(PreviewTable(rows, 0), {work}, interaction, &window);
+                 whileModal("previewDialog", [&] { d.exec(); }, check);
+             }},
+            {"tag editor", [&](auto check) {
+                 auto *editor = window.findChild<TagEditorDialog *>();
+                 ASSERT_NE(editor, nullptr);
+                 whileModal("tagEditorDialog", [&] { editor->walk({song()}); }, check);
+             }},
+            {"tag grid", [&](auto check) {
+                 auto *grid = window.findChild<TagGridDialog *>();
+                 ASSERT_NE(grid, nullptr);
+                 Extraction e;
+                 e.groups = QStringList{"All"};
+                 GeneratedTagRow r;
+                 r.cells[FileName] = QFileInfo(song()).fileName();
+                 r.cells[Title] = "Ein ziemlich langer Titel eines Liedes";
+                 r.cells[Artist] = "Nordlicht";
+                 r.cells[Album] = "Gold";
+                 e.rows += r;
+                 grid->load(music(), e);
+                 shown(*grid, check);
+             }},
+            {"column preview", [&](auto check) {
+                 ColumnPreviewDialog d(&window);
+                 d.fill({{1, "Ein ziemlich langer Titel (12) eines Liedes",
+                          "Ein ziemlich langer Titel eines Liedes"}},
+                        Title);
+                 shown(d, check);
+             }},
+            {"help", [&](auto check) {
+                 HelpWindow d(&window);
+                 d.setWindowFlag(Qt::Window);
+                 d.showContext(0);
+                 shown(d, check);
+             }},
+        };
+    }
+};
+
+TEST_P(DialogSizeTest, EveryDialogOpensWholeOnTheScreenWithItsCaptionsWhole)
+{
+    test::ScriptedAnswerer answerer;
+    Zov zov(locations(), music());
+    showAndWait(zov.window);
+    for (const DialogCase &dialog : dialogs(zov.window, answerer)) {
+        Cuts cuts(QStringLiteral("%1, %2").arg(GetParam() == Language::German ? "German" : "English",
+                                               dialog.name));
+        dialog.open([&cuts](QWidget &w) {
+            QApplication::processEvents();
+            checkFrame(w, cuts);
+            cuts.checkWindow(&w);
+        });
+        EXPECT_GT(cuts.checked(), 0) << dialog.name;
+        EXPECT_EQ(cuts.list(), QStringList()) << dialog.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DialogSizeTest,
+                         ::testing::Values(Language::English, Language::German));
+
+// The boxes of the window's questions and messages: titled with the program's name, Qt's
+// standard buttons and the system's reasons in the interface language, and whole on the screen.
+TEST_F(WindowSizesTest, MessageBoxesSpeakTheLanguageOfTheWindow)
+{
+    const struct {
+        Language language;
+        const char *yes;
+        const char *cancel;
+        const char *reason;
+    } cases[] = {
+        {Language::English, "Yes", "Cancel", "File exists: "},
+        {Language::German, "Ja", "Abbrechen", "Die Datei existiert bereits: "},
+    };
+    for (const auto &c : cases) {
+        setLanguage(c.language);
+        Zov zov(locations(), music());
+        showAndWait(zov.window);
+        const QString target = music() + "/Nordlicht - Gold.mp3";
+        Cuts cuts(c.language == Language::German ? "German box" : "English box");
+        QStringList seen;
+        whenShown("messageBox", [&](QWidget *w) {
+            auto *box = static_cast<QMessageBox *>(w);
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
+            seen << box->windowTitle() << shownText(box->button(QMessageBox::Yes)->text())
+                 << shownText(box->button(QMessageBox::Cancel)->text()) << box->text();
+            checkFrame(*box, cuts);
+            cuts.checkWindow(box);
+            box->button(QMessageBox::Cancel)->click();
+        });
+        EXPECT_EQ(zov.interaction.ask(BoxKind::Confirmation, fileErrorText(EEXIST, target),
+                                      {Button::Yes, Button::Cancel}),
+                  Button::Cancel);
+        EXPECT_EQ(seen, (QStringList{"ZOV", c.yes, c.cancel, c.reason + target}));
+        EXPECT_EQ(cuts.list(), QStringList());
+    }
+}
 
 } // namespace
 } // namespace zov
