@@ -30,7 +30,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # dependencies are added to this one).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 # xdg-open opens the file manager and the web browser; the Wayland plugin runs the window on a
-# Wayland session without XWayland. The player is any MPRIS player, Audacious the one tested.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-wayland")
+# Wayland session without XWayland; Qt's translations give the German standard buttons of its
+# message boxes. The player is any MPRIS player, Audacious the one tested.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-wayland, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "audacious")
 include(CPack)

@@ -9,8 +9,9 @@ packages=(
   # the sanitizers' symbolizer: without it their reports have no function names, and the
   # thread sanitizer's suppressions, which name functions, match nothing
   llvm-14
-  # Qt 6 and its translation tools
+  # Qt 6 and its translation tools, and Qt's own German texts (the standard buttons)
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
+  qt6-translations-l10n
   # tests and the independent tag readers they compare against
   libgtest-dev libgmock-dev libtag1-dev python3 python3-mutagen id3v2 libimage-exiftool-perl
   # the benchmarks: the io_uring read loop that the tag scan is measured against

@@ -24,3 +24,18 @@ zov_add_test(player_window_tests WIDGETS
 add_dependencies(player_window_tests fake_mpris_service)
 target_compile_definitions(player_window_tests PRIVATE
     FAKE_MPRIS_PATH="$<TARGET_FILE:fake_mpris_service>")
+
+# The sizes of the windows: every window whole on a screen of 1024 by 768 pixels (the
+# offscreen platform's screen, set by its configuration file) and every caption whole, in
+# both languages.
+set(ZOV_TEST_SCREEN ${CMAKE_CURRENT_BINARY_DIR}/screen-1024x768.json)
+file(WRITE ${ZOV_TEST_SCREEN} [=[
+{
+    "windowFrameMargins": true,
+    "screens": [{"name": "screen", "x": 0, "y": 0, "width": 1024, "height": 768,
+                 "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]
+}
+]=])
+zov_add_test(windowsizes_tests WIDGETS SOURCES ui/windowsizes_test.cpp
+    LIBS zov_ui Qt6::Test
+    ARGS -platform offscreen:configfile=${ZOV_TEST_SCREEN})

@@ -1,6 +1,7 @@
 #include "platform/fileops.h"
 
 #include "platform/parallel.h"
+#include "platform/systemerror.h"
 
 #include <QFile>
 
@@ -310,7 +311,7 @@ bool isAscii(QByteArrayView bytes)
 
 QString RenameOutcome::message() const
 {
-    return error == 0 ? QString() : QString::fromLocal8Bit(std::strerror(error));
+    return error == 0 ? QString() : systemErrorText(error);
 }
 
 RenameOutcome renameNoReplace(const QString &from, const QString &to, const CopyNamed &copyNamed)
@@ -521,7 +522,7 @@ int seekToEnd(int fd, const QString &path, qint64 *end)
 
 QString fileErrorText(int error, const QString &path)
 {
-    return QString::fromLocal8Bit(std::strerror(error)) + QStringLiteral(": ") + path;
+    return systemErrorText(error) + QStringLiteral(": ") + path;
 }
 
 int injectedFault(FileStep step, const QString &path, const QString &target)

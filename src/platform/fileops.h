@@ -84,7 +84,8 @@ enum class CopyMode { NoReplace, Replace };
 [[nodiscard]] int syncFile(int fd, const QString &path);
 [[nodiscard]] int seekToEnd(int fd, const QString &path, qint64 *end);
 
-// The platform's text for `error`, then the path: "No space left on device: /x/undo1.zov".
+// Why `error` happened (in the interface language, systemerror.h), then the path: "No space
+// left on device: /x/undo1.zov".
 QString fileErrorText(int error, const QString &path);
 
 // "Attributes to normal": gives the owner write permission where it is missing.

@@ -1,6 +1,7 @@
 #include "platform/language.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QPointer>
 #include <QTranslator>
 
@@ -22,7 +23,26 @@ QTranslator *germanTranslator()
     return translator;
 }
 
+// Qt's own German texts: the standard buttons of the message boxes ("Abbrechen"), the
+// context menus of the text fields and the like. They come with Qt's translations (Debian:
+// qt6-translations-l10n); without them those texts stay English.
+QTranslator *qtTranslator()
+{
+    static QPointer<QTranslator> translator;
+    if (!translator) {
+        translator = new QTranslator(QCoreApplication::instance());
+        (void)translator->load(QStringLiteral("qtbase_de"),
+                               QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    }
+    return translator;
+}
+
 } // namespace
+
+QString qtTranslationFile()
+{
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_de.qm");
+}
 
 void setLanguage(Language language)
 {
@@ -31,9 +51,11 @@ void setLanguage(Language language)
     }
     g_language = language; // before the windows hear of the change
     if (language == Language::German) {
+        QCoreApplication::installTranslator(qtTranslator());
         QCoreApplication::installTranslator(germanTranslator());
     } else {
         QCoreApplication::removeTranslator(germanTranslator());
+        QCoreApplication::removeTranslator(qtTranslator());
     }
 }
 

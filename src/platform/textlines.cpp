@@ -1,6 +1,7 @@
 #include "platform/textlines.h"
 
 #include "platform/fileops.h"
+#include "platform/systemerror.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +15,7 @@ std::optional<QStringList> readTextLines(const QString &path, QString *error)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error) {
-            *error = file.errorString() + QStringLiteral(": ") + path;
+            *error = translatedSystemReason(file.errorString()) + QStringLiteral(": ") + path;
         }
         return std::nullopt;
     }
@@ -54,7 +55,7 @@ bool writeTextLines(const QString &path, const QStringList &lines, QString *erro
         }
     }
     if (error) {
-        *error = file.errorString() + QStringLiteral(": ") + path;
+        *error = translatedSystemReason(file.errorString()) + QStringLiteral(": ") + path;
     }
     return false;
 }

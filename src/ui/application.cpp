@@ -11,4 +11,9 @@ void setUpApplication()
     QGuiApplication::setDesktopFileName(QStringLiteral("zov"));
 }
 
+QString programName()
+{
+    return QStringLiteral("ZOV");
+}
+
 } // namespace zov

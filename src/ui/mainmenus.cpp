@@ -4,6 +4,10 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
+#include <QStyleOption>
+
+#include <algorithm>
 
 namespace zov {
 namespace {
@@ -22,12 +26,40 @@ QAction *checkable(QAction *action)
     return action;
 }
 
+// The menu bar's items closer together: with both lists filled, the German bar holds six long
+// titles, which the style's usual spacing pushes beyond the window's start width, hiding the
+// last menus behind the bar's extension button.
+class CompactMenuBarStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption *option,
+                    const QWidget *widget) const override
+    {
+        if (metric == PM_MenuBarItemSpacing) {
+            return 0;
+        }
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+    QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
+                           const QWidget *widget) const override
+    {
+        QSize s = QProxyStyle::sizeFromContents(type, option, size, widget);
+        if (type == CT_MenuBarItem) {
+            // Four pixels on each side of a title, as far apart as the titles of a menu.
+            s.setWidth(std::min(s.width(), size.width() + 8));
+        }
+        return s;
+    }
+};
+
 } // namespace
 
 MainMenus::MainMenus(QMainWindow *window) : QObject(window)
 {
     createProperties(window);
     QMenuBar *bar = window->menuBar();
+    auto *compact = new CompactMenuBarStyle;
+    compact->setParent(bar);
+    bar->setStyle(compact);
     createUserDefined(window);
     createLanguageAndPriority();
 

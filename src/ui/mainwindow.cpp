@@ -83,6 +83,7 @@ MainWindow::MainWindow(Session &session, WidgetInteraction &interaction, const Q
       m_cycleLabel(named(new QLabel, "cycleLabel"))
 {
     setObjectName(QStringLiteral("mainWindow"));
+    keepWindowsOnScreen(); // every window of the program opens whole
     m_interaction.setParent(this);
     m_browser->setProgress(m_statusArea); // a long fill of the file list moves the first bar
     setCentralWidget(buildCentralWidget());

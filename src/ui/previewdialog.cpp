@@ -267,6 +267,10 @@ void PreviewDialog::retranslate()
     m_grid->setHorizontalHeaderLabels({tr("Status"), tr("Info"), tr("Current filename"),
                                        tr("Previewed filename"),
                                        tr("Current filename including path")});
+    for (int c = 0; c < int(kColumnWidths.size()); ++c) {
+        m_grid->setColumnWidth(c, kColumnWidths[std::size_t(c)]);
+    }
+    widenToCaptions(m_grid->horizontalHeader()); // the German captions are longer
     m_grid->setToolTip(tr("rightclick for pop-up-menu"));
     m_exclude->setText(tr("Exclude/include selected file for renaming"));
     m_reinitialize->setText(tr("Re-initialize preview"));

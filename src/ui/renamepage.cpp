@@ -82,10 +82,15 @@ void RenamePage::layOut()
         tighten(l);
     }
 
+    // "Useful" above "Directory-structure", beside "Add on": three groups side by side leave
+    // the German captions no room at the window's start width.
+    auto *right = new QVBoxLayout;
+    right->addWidget(m_useful);
+    right->addWidget(m_structure);
+    right->addStretch();
     auto *groups = new QHBoxLayout;
     groups->addWidget(m_addOn, 1);
-    groups->addWidget(m_useful);
-    groups->addWidget(m_structure, 0, Qt::AlignTop);
+    groups->addLayout(right, 1);
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_go);

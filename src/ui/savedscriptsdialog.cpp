@@ -1,5 +1,6 @@
 #include "ui/savedscriptsdialog.h"
 
+#include "ui/application.h"
 #include "ui/savedscriptsmenu.h"
 #include "ui/widgethelpers.h"
 

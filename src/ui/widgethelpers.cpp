@@ -2,7 +2,11 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QMenu>
 #include <QScreen>
 #include <QSet>
@@ -11,6 +15,76 @@
 #include <algorithm>
 
 namespace zov {
+namespace {
+
+// The room a title bar takes beside the title: the window's icon and its three buttons.
+constexpr int kTitleBarControls = 120;
+
+class WindowPlacement : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto *w = static_cast<QWidget *>(watched);
+            const Qt::WindowType type = w->windowType();
+            if (w->isWindow() && (type == Qt::Window || type == Qt::Dialog)) {
+                place(w);
+            }
+        }
+        return false;
+    }
+
+private:
+    static void place(QWidget *w)
+    {
+        const QScreen *screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+        if (!screen || w->isMaximized() || w->isFullScreen()) {
+            return;
+        }
+        const QRect free = screen->availableGeometry();
+        // The frame is known once the window has been shown; before, the window alone counts.
+        const QRect frame = w->frameGeometry();
+        const QMargins margins(w->x() - frame.x(), w->y() - frame.y(),
+                               frame.right() - w->geometry().right(),
+                               frame.bottom() - w->geometry().bottom());
+        const QRect room = free.marginsRemoved(margins);
+        QSize size = w->size();
+        const int titled = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar"))
+                               .horizontalAdvance(w->windowTitle()) +
+                           kTitleBarControls - margins.left() - margins.right();
+        size.setWidth(std::max(size.width(), std::min(titled, w->maximumWidth())));
+        size = size.boundedTo(room.size()).expandedTo(w->minimumSize());
+        if (size != w->size()) {
+            w->resize(size);
+        }
+        // A dialog not placed by the program is placed by Qt next, centred over its parent
+        // and kept on the screen, with the size it has now.
+        if (qobject_cast<QDialog *>(w) && !w->testAttribute(Qt::WA_Moved)) {
+            return;
+        }
+        const int right = std::max(room.left(), room.right() + 1 - size.width());
+        const int bottom = std::max(room.top(), room.bottom() + 1 - size.height());
+        const QPoint at(std::clamp(w->x(), room.left(), right),
+                        std::clamp(w->y(), room.top(), bottom));
+        if (at != w->pos()) {
+            w->move(at);
+        }
+    }
+};
+
+} // namespace
+
+void keepWindowsOnScreen()
+{
+    static QObject *placement = nullptr;
+    if (!placement) {
+        placement = new WindowPlacement(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(placement);
+    }
+}
 
 namespace {
 
@@ -57,6 +131,16 @@ void giveCheckMenu(QWidget *button, QMenu *menu)
     QObject::connect(
         button, &QWidget::customContextMenuRequested, menu,
         [button, menu](const QPoint &p) { runCheckMenu(menu, button->mapToGlobal(p)); });
+}
+
+void widenToCaptions(QHeaderView *header)
+{
+    for (int i = 0; i < header->count(); ++i) {
+        const int needed = header->sectionSizeHint(i); // -1 for a hidden section
+        if (needed > header->sectionSize(i)) {
+            header->resizeSection(i, needed);
+        }
+    }
 }
 
 void releaseKeysOfActions(QWidget *window)

@@ -7,6 +7,7 @@
 class QWidget;
 
 class QAction;
+class QHeaderView;
 class QMenu;
 class QPoint;
 
@@ -30,6 +31,16 @@ inline void tighten(QLayout *layout)
     layout->setContentsMargins(6, 3, 6, 3);
     layout->setSpacing(3);
 }
+
+// From now on every window of the program opens whole: as wide as its title needs beside the
+// buttons of a title bar, and within the free part of its screen (moved, and shrunk where it is
+// larger). Installed once, by the main window.
+void keepWindowsOnScreen();
+
+// Widens every section of `header` that is narrower than its caption, so that a column shows
+// its caption whole (centred captions would otherwise lose both ends). To run after the
+// captions are set.
+void widenToCaptions(QHeaderView *header);
 
 // A key that is both a button's mnemonic and a menu item's shortcut makes Qt only move the
 // focus to the button. The menu item keeps such a key: the mnemonics of the buttons below

@@ -1,6 +1,8 @@
 #include "ui/widgetinteraction.h"
 
-#include <QApplication>
+#include "ui/application.h"
+
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -61,8 +63,7 @@ QAbstractButton *addButton(QMessageBox &box, Button b)
 
 Button WidgetInteraction::ask(BoxKind kind, const QString &text, const QList<Button> &buttons)
 {
-    QMessageBox box(icon(kind), QApplication::applicationDisplayName(), text, QMessageBox::NoButton,
-                    m_parent);
+    QMessageBox box(icon(kind), programName(), text, QMessageBox::NoButton, m_parent);
     QList<std::pair<QAbstractButton *, Button>> added;
     for (const Button b : buttons) {
         added.append({addButton(box, b), b});

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTextBrowser>
 
+#include <algorithm>
 #include <functional>
 
 namespace zov {
@@ -84,9 +85,12 @@ TEST_F(PreviewTest, TheRowsShowNumberedDuplicatesMarksAndMissingFields)
         EXPECT_EQ(text(d, 4, 4), music() + "/e.mp3");
         EXPECT_EQ(d.windowTitle(),
                   "Preview                          <<<   2 files will not be renamed   >>>");
+        // The given widths, where the caption fits: "Current filename" needs more here.
         const QList<int> widths = {50, 80, 100, 350, 500};
         for (int c = 0; c < 5; ++c) {
-            EXPECT_EQ(grid(d)->columnWidth(c), widths[c]) << c;
+            EXPECT_EQ(grid(d)->columnWidth(c),
+                      std::max(widths[c], grid(d)->horizontalHeader()->sectionSizeHint(c)))
+                << c;
         }
         EXPECT_EQ(d.minimumSize(), QSize(566, 350));
         EXPECT_EQ(grid(d)->selectionModel()->selectedRows().size(), 1) << "the first row";
