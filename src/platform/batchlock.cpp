@@ -42,7 +42,8 @@ BatchLock::BatchLock(const QString &workDir, FileLock::Wait wait) : m_workDir(wo
         return;
     }
     QDir().mkpath(workDir); // a failure shows in the lock's open
-    auto lock = std::make_unique<FileLock>(file, wait);
+    // The lock file goes with the lock: a work directory holds it only while a batch runs.
+    auto lock = std::make_unique<FileLock>(file, wait, FileLock::Removal::OnUnlock);
     if (!lock->locked()) {
         m_busy = lock->heldElsewhere();
         m_error = lock->error();

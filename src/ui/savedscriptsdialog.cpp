@@ -1,6 +1,5 @@
 #include "ui/savedscriptsdialog.h"
 
-#include "ui/application.h"
 #include "ui/savedscriptsmenu.h"
 #include "ui/widgethelpers.h"
 

@@ -106,11 +106,11 @@ TEST_F(SessionTest, OneBatchAtATimeHoldsTheWorkDirectory)
     ASSERT_EQ(first.renamed.size(), 2);
     EXPECT_GT(watch.looks, 2);
     EXPECT_EQ(watch.free, 0) << "the lock is held through the build and the renames";
-    const test::Snapshot before = test::snapshot(music);
-    const test::Snapshot journal = test::snapshot(locations().workDir);
-
+    // Another process takes the lock (and makes its file, which the first batch removed).
     const FileLock other(BatchLock::path(locations().workDir), FileLock::Wait::No);
     ASSERT_TRUE(other.locked());
+    const test::Snapshot before = test::snapshot(music);
+    const test::Snapshot journal = test::snapshot(locations().workDir);
     NoProgress progress;
     const QString busy = BatchLock::busyMessage(locations().workDir);
     session.renameSession().undoEnabled = true;

@@ -107,10 +107,10 @@ TEST_F(RenameRunTest, NamesFromTagsWithCollisionSuffixes)
     EXPECT_TRUE(session.undoEnabled);
     EXPECT_TRUE(session.journalFromThisSession);
     EXPECT_EQ(session.undoDirectory, music() + QLatin1Char('/'));
-    // The run's work files are gone, the journal stays (its paths and the files' identities),
-    // and so does the lock file that the run held.
+    // The run's work files are gone, the lock file that the run held with them; the journal
+    // stays (its paths and the files' identities).
     EXPECT_EQ(QDir(workDir()).entryList(QDir::Files),
-              (QStringList{"batch.lock", "undo1.zov", "undo2.zov", "undoid.zov"}));
+              (QStringList{"undo1.zov", "undo2.zov", "undoid.zov"}));
 }
 
 TEST_F(RenameRunTest, ASecondRunRenamesNothing)
