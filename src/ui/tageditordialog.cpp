@@ -36,6 +36,18 @@ QString nameWithoutExtension(const QString &fileName)
     return fileName.chopped(std::min<qsizetype>(4, fileName.size()));
 }
 
+// Alt with a character that no command took as its key: the key of a command that is disabled
+// just now, or a letter no caption marks. A text field would type the character (and the genre
+// list jump to a name starting with it); in this dialog Alt keys are commands, never text.
+// AltGr, which some platforms report as Ctrl+Alt, still types.
+bool unclaimedAltKey(const QKeyEvent &event)
+{
+    const Qt::KeyboardModifiers mods =
+        event.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    const QString text = event.text();
+    return mods == Qt::AltModifier && !text.isEmpty() && text.front().isPrint();
+}
+
 } // namespace
 
 TagEditorDialog::TagEditorDialog(Interaction &interaction, TagSaveHook save, QWidget *parent)
@@ -375,7 +387,8 @@ bool TagEditorDialog::eventFilter(QObject *watched, QEvent *event)
         m_name->setText(nameOnLeave(m_name->text(), m_savedName));
         updateUndo();
     } else if (type == QEvent::KeyPress) {
-        if (playerKey(*static_cast<QKeyEvent *>(event))) {
+        if (playerKey(*static_cast<QKeyEvent *>(event)) ||
+            unclaimedAltKey(*static_cast<QKeyEvent *>(event))) {
             return true;
         }
         const int key = static_cast<QKeyEvent *>(event)->key();
