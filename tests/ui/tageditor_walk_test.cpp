@@ -1,10 +1,16 @@
 // The tag editor as the main window opens it over its selection, with the window's own save:
-// the Alt keys of its commands from every kind of field in both languages.
+// the Alt keys of its commands from every kind of field in both languages, and the year of four
+// NULs. Written tags are read back from the disk, by ZOV's reader and by exiftool.
 
+#include "support/oracles.h"
 #include "tag/tagreader.h"
+#include "tag/tailformat.h"
 #include "ui/tageditorfixture.h"
 #include "ui/windowfixture.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QKeySequence>
 #include <QListView>
 #include <QPushButton>
@@ -98,6 +104,67 @@ TagInfo readTag(const QString &path)
 {
     test::ScriptedAnswerer ui;
     return get_id3tag(path, ui);
+}
+
+// exiftool's reading of the file's ID3v1 tag, its genre as a number.
+QJsonObject exiftoolId3v1(const QString &path)
+{
+    const auto r = test::runTool(QStringLiteral("exiftool"),
+                                 {QStringLiteral("-j"), QStringLiteral("-n"), QStringLiteral("-G1"),
+                                  QStringLiteral("-ID3v1:all"), path});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    return QJsonDocument::fromJson(r.out).array().first().toObject();
+}
+
+// The tag bytes of the file, its last 128.
+QByteArray tagBytes(const QString &path)
+{
+    return test::readFile(path).right(128);
+}
+
+// --- The year of four NULs ----------------------------------------------------------------
+
+// A year of four NUL bytes shows as an empty field that takes a typed year; a Save that leaves
+// the year alone keeps the four NULs on disk.
+TEST_F(EditorWalkTest, AYearOfFourNulsShowsEmptyTakesATypedYearAndStaysWhenUntouched)
+{
+    const auto withNulYear = [](const QByteArray &title) {
+        test::RawTag t = tag(title);
+        t.year = QByteArray(4, '\0');
+        return songWith(t);
+    };
+    const QString a = test::writeFile(music() + "/a.mp3", withNulYear("Sommer"));
+    const QString b = test::writeFile(music() + "/b.mp3", withNulYear("Herbst"));
+    const QByteArray audio = test::readFile(b).chopped(128);
+    ASSERT_EQ(tagBytes(b).mid(tail::kYear.offset, 4), QByteArray(4, '\0'));
+    openWindow(music());
+    steps.push_back([this] {
+        QLineEdit *year = field("yearField");
+        EXPECT_EQ(year->text(), "");
+        year->setFocus();
+        QTest::keyClicks(year, "1999");
+        EXPECT_EQ(year->text(), "1999");
+        press("saveButton");
+    });
+    steps.push_back([this] {
+        EXPECT_EQ(field("yearField")->text(), "");
+        QLineEdit *title = field("titleField");
+        title->setFocus();
+        title->selectAll();
+        QTest::keyClicks(title, "Winter");
+        press("saveButton");
+    });
+    walkAll();
+
+    EXPECT_EQ(readTag(a).year, "1999");
+    EXPECT_EQ(readTag(b).title, "Winter");
+    EXPECT_EQ(tagBytes(b).mid(tail::kYear.offset, 4), QByteArray(4, '\0'));
+    EXPECT_EQ(test::readFile(b).chopped(128), audio);
+    ZOV_REQUIRE_TOOL("exiftool");
+    EXPECT_EQ(exiftoolId3v1(a).value("ID3v1:Year").toVariant().toString(), "1999");
+    const QJsonObject other = exiftoolId3v1(b);
+    EXPECT_EQ(other.value("ID3v1:Title").toString().trimmed(), "Winter");
+    EXPECT_EQ(other.value("ID3v1:Artist").toString().trimmed(), "Nordlicht");
 }
 
 // --- The keys of the commands -------------------------------------------------------------
