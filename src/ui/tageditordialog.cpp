@@ -64,11 +64,19 @@ TagEditorDialog::TagEditorDialog(Interaction &interaction, TagSaveHook save, QWi
 
 TagEditorDialog::~TagEditorDialog() = default;
 
+void TagEditorDialog::startEntry()
+{
+    m_state.startWalk();
+    m_sampler->setChecked(false);
+    // No genre is carried into a new walk: a file without a tag shows none until one is picked
+    // (and a Save writes 255); within the walk the list keeps what the files before showed.
+    m_genre->setCurrentIndex(-1);
+}
+
 void TagEditorDialog::walk(const QStringList &paths)
 {
     m_mode = Mode::Walk;
-    m_state.startWalk();
-    m_sampler->setChecked(false);
+    startEntry();
     m_sampler->setEnabled(paths.size() > 1);
     for (int k = 0; k < paths.size(); ++k) {
         if (openFile(paths[k], k + 1, int(paths.size())) == Outcome::Exited) {
@@ -81,8 +89,7 @@ TagEditorDialog::Outcome TagEditorDialog::editGridFile(const QString &path,
                                                        const std::optional<RowValues> &row)
 {
     m_mode = Mode::Grid;
-    m_state.startWalk();
-    m_sampler->setChecked(false);
+    startEntry();
     m_sampler->setEnabled(false);
     return openFile(path, 1, 1, row);
 }
@@ -92,8 +99,7 @@ TagEditorDialog::Outcome TagEditorDialog::editPreviewFile(const QString &path, i
 {
     m_mode = Mode::Preview;
     if (position <= 1) {
-        m_state.startWalk();
-        m_sampler->setChecked(false);
+        startEntry();
     }
     m_sampler->setEnabled(count > 1);
     return openFile(path, position, count);

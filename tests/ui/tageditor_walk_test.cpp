@@ -1,6 +1,7 @@
 // The tag editor as the main window opens it over its selection, with the window's own save:
-// the Alt keys of its commands from every kind of field in both languages, and the year of four
-// NULs. Written tags are read back from the disk, by ZOV's reader and by exiftool.
+// the Alt keys of its commands from every kind of field in both languages, the year of four
+// NULs, and the genre of a file without a tag. Written tags are read back from the disk, by
+// ZOV's reader and by exiftool.
 
 #include "support/oracles.h"
 #include "tag/tagreader.h"
@@ -165,6 +166,60 @@ TEST_F(EditorWalkTest, AYearOfFourNulsShowsEmptyTakesATypedYearAndStaysWhenUntou
     const QJsonObject other = exiftoolId3v1(b);
     EXPECT_EQ(other.value("ID3v1:Title").toString().trimmed(), "Winter");
     EXPECT_EQ(other.value("ID3v1:Artist").toString().trimmed(), "Nordlicht");
+}
+
+// --- The genre of a file without a tag ----------------------------------------------------
+
+// No genre is selected for the first untagged file of a walk, and a Save writes 255 (none);
+// the genre the user picks then stays for the untagged files after it in the same walk. A new
+// walk starts without a genre again.
+TEST_F(EditorWalkTest, AFileWithoutTagGetsNoGenreNobodyChose)
+{
+    for (const char *name : {"a.mp3", "b.mp3", "c.mp3", "d.mp3"}) {
+        test::writeFile(music() + "/" + name, test::audioFrames(2));
+    }
+    openWindow(music());
+    const auto typeTitleAndSave = [this](const char *title) {
+        QLineEdit *field = this->field("titleField");
+        field->setFocus();
+        QTest::keyClicks(field, title);
+        press("saveButton");
+    };
+    steps.push_back([&, this] {
+        EXPECT_EQ(genreList()->currentIndex(), -1);
+        EXPECT_EQ(genreList()->currentText(), "");
+        typeTitleAndSave("Sommer");
+    });
+    steps.push_back([&, this] {
+        EXPECT_EQ(genreList()->currentIndex(), -1); // 255 has no name either
+        genreList()->setCurrentIndex(genreList()->findText("Jazz"));
+        typeTitleAndSave("Herbst");
+    });
+    steps.push_back([&, this] {
+        EXPECT_EQ(genreList()->currentText(), "Jazz"); // carried within the walk
+        typeTitleAndSave("Winter");
+    });
+    walkAll({"a.mp3", "b.mp3", "c.mp3"});
+    steps.push_back([&, this] {
+        EXPECT_EQ(genreList()->currentIndex(), -1);
+        typeTitleAndSave("Lenz");
+    });
+    walkAll({"d.mp3"});
+
+    const std::pair<const char *, int> expected[] = {
+        {"a.mp3", 255}, {"b.mp3", 8}, {"c.mp3", 8}, {"d.mp3", 255}};
+    for (const auto &[name, genre] : expected) {
+        const QString path = music() + "/" + name;
+        EXPECT_EQ(int(readTag(path).genre), genre) << name;
+        EXPECT_EQ(quint8(tagBytes(path).back()), genre) << name;
+    }
+    ZOV_REQUIRE_TOOL("exiftool");
+    for (const auto &[name, genre] : expected) {
+        const QJsonObject o = exiftoolId3v1(music() + "/" + name);
+        EXPECT_EQ(o.value("ID3v1:Genre").toInt(-1), genre) << name;
+    }
+    EXPECT_EQ(exiftoolId3v1(music() + "/a.mp3").value("ID3v1:Title").toString().trimmed(),
+              "Sommer");
 }
 
 // --- The keys of the commands -------------------------------------------------------------
