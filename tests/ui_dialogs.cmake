@@ -7,6 +7,7 @@ zov_add_test(preview_dialog_tests WIDGETS SOURCES ui/preview_dialog_test.cpp
     LIBS zov_ui Qt6::Test)
 # The tag editor dialog: a walk, the single-file entries, its renames and menus.
 zov_add_test(tageditor_tests WIDGETS SOURCES ui/tageditor_test.cpp ui/tageditor_window_test.cpp
+                                         ui/tageditor_walk_test.cpp
     LIBS zov_ui Qt6::Test)
 # The tag editor's player controls: buttons, bar, time label, keys and timer with a fake player,
 # and the bar seeking in a real Audacious on a private bus.

@@ -88,6 +88,17 @@ int copyModeTrack(int previousTrack)
     return previousTrack <= 0 ? 0 : previousTrack + 1;
 }
 
+QString shownYear(const QString &stored)
+{
+    QString shown;
+    for (const QChar c : stored) {
+        if (c.unicode() >= 0x20) {
+            shown += c;
+        }
+    }
+    return shown.trimmed();
+}
+
 int trackFieldValue(int typed)
 {
     return typed >= 256 || typed < 0 ? 0 : typed;

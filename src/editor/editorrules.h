@@ -26,6 +26,12 @@ QString freeNamePath(const QString &directory, const QString &name);
 // when that was 0 or less).
 int copyModeTrack(int previousTrack);
 
+// The year as its field shows it: the four bytes of the record without the NUL and control
+// characters a text field would hold unseen, and without the spaces around it, so that a year
+// of four NULs shows empty and can be typed over. An untouched field writes the bytes as they
+// were read (see saveEditorFields).
+QString shownYear(const QString &stored);
+
 // A typed track of 256 or more is none.
 int trackFieldValue(int typed);
 

@@ -1,5 +1,6 @@
 #include "editor/editorsave.h"
 
+#include "editor/editorrules.h"
 #include "tag/tagwriter.h"
 
 namespace zov {
@@ -17,9 +18,15 @@ bool saveEditorFields(const QString &path, const TagInfo &read, const EditorFiel
     if (strip) {
         return !read.tagFoundAtRead || stripTags(path, read, workDir, interaction);
     }
-    const EditorSave save = tagUpdateFromEditor(editorValues(fields));
+    EditorSave save = tagUpdateFromEditor(editorValues(fields));
     if (!save.tagPresent) {
         return true; // five empty texts write nothing
+    }
+    // The year field shows the stored year without its NULs and padding; a year the user left
+    // as it was shown is written with the very bytes that were read.
+    if (read.tagFoundAtRead && read.year.size() == save.update.newYear.size() &&
+        fields.year == shownYear(read.year)) {
+        save.update.newYear = read.year;
     }
     return writeTag(path, save.update, read, workDir, interaction);
 }

@@ -26,7 +26,7 @@ EditorFields EditorState::open(const QString &fileName, const TagInfo &tag,
     f.artist = tag.longArtist;
     f.album = tag.longAlbum;
     f.comment = tag.comment;
-    f.year = tag.year;
+    f.year = shownYear(tag.year);
     f.track = own;
     f.genre = tag.tagPresent ? genreName(tag.genre) : previous.genre;
     return f;

@@ -74,6 +74,7 @@ void TagEditorDialog::buildControls()
     for (const quint8 index : genresSorted()) {
         m_genre->addItem(genreName(index));
     }
+    m_genre->setCurrentIndex(-1); // the first item is no genre anybody chose
     m_saveButton = commandButton("saveButton");
     m_saveCopy = commandButton("saveCopyButton");
     m_skip = commandButton("skipButton");

@@ -36,6 +36,18 @@ QString nameWithoutExtension(const QString &fileName)
     return fileName.chopped(std::min<qsizetype>(4, fileName.size()));
 }
 
+// Alt with a character that no command took as its key: the key of a command that is disabled
+// just now, or a letter no caption marks. A text field would type the character (and the genre
+// list jump to a name starting with it); in this dialog Alt keys are commands, never text.
+// AltGr, which some platforms report as Ctrl+Alt, still types.
+bool unclaimedAltKey(const QKeyEvent &event)
+{
+    const Qt::KeyboardModifiers mods =
+        event.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    const QString text = event.text();
+    return mods == Qt::AltModifier && !text.isEmpty() && text.front().isPrint();
+}
+
 } // namespace
 
 TagEditorDialog::TagEditorDialog(Interaction &interaction, TagSaveHook save, QWidget *parent)
@@ -52,11 +64,19 @@ TagEditorDialog::TagEditorDialog(Interaction &interaction, TagSaveHook save, QWi
 
 TagEditorDialog::~TagEditorDialog() = default;
 
+void TagEditorDialog::startEntry()
+{
+    m_state.startWalk();
+    m_sampler->setChecked(false);
+    // No genre is carried into a new walk: a file without a tag shows none until one is picked
+    // (and a Save writes 255); within the walk the list keeps what the files before showed.
+    m_genre->setCurrentIndex(-1);
+}
+
 void TagEditorDialog::walk(const QStringList &paths)
 {
     m_mode = Mode::Walk;
-    m_state.startWalk();
-    m_sampler->setChecked(false);
+    startEntry();
     m_sampler->setEnabled(paths.size() > 1);
     for (int k = 0; k < paths.size(); ++k) {
         if (openFile(paths[k], k + 1, int(paths.size())) == Outcome::Exited) {
@@ -69,8 +89,7 @@ TagEditorDialog::Outcome TagEditorDialog::editGridFile(const QString &path,
                                                        const std::optional<RowValues> &row)
 {
     m_mode = Mode::Grid;
-    m_state.startWalk();
-    m_sampler->setChecked(false);
+    startEntry();
     m_sampler->setEnabled(false);
     return openFile(path, 1, 1, row);
 }
@@ -80,8 +99,7 @@ TagEditorDialog::Outcome TagEditorDialog::editPreviewFile(const QString &path, i
 {
     m_mode = Mode::Preview;
     if (position <= 1) {
-        m_state.startWalk();
-        m_sampler->setChecked(false);
+        startEntry();
     }
     m_sampler->setEnabled(count > 1);
     return openFile(path, position, count);
@@ -375,7 +393,8 @@ bool TagEditorDialog::eventFilter(QObject *watched, QEvent *event)
         m_name->setText(nameOnLeave(m_name->text(), m_savedName));
         updateUndo();
     } else if (type == QEvent::KeyPress) {
-        if (playerKey(*static_cast<QKeyEvent *>(event))) {
+        if (playerKey(*static_cast<QKeyEvent *>(event)) ||
+            unclaimedAltKey(*static_cast<QKeyEvent *>(event))) {
             return true;
         }
         const int key = static_cast<QKeyEvent *>(event)->key();

@@ -90,6 +90,7 @@ private:
     enum class Header { Plain, Extended, NotPresent };
     enum class Mode { Walk, Grid, Preview };
 
+    void startEntry(); // every entry point: no copy mode, no sampler, no genre carried in
     void buildControls();
     void buildPlayerControls();
     QLayout *buildFieldGrid();

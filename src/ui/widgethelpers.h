@@ -43,9 +43,10 @@ void keepWindowsOnScreen();
 void widenToCaptions(QHeaderView *header);
 
 // A key that is both a button's mnemonic and a menu item's shortcut makes Qt only move the
-// focus to the button. The menu item keeps such a key: the mnemonics of the buttons below
-// `window` that an action of `window` (or of its menus) uses are taken away again. To run
-// after every change of the texts.
+// focus to the button. The menu item keeps such a key: the mnemonics of the buttons of
+// `window` that an action of `window` (or of its menus) uses are taken away again. The dialogs
+// that `window` owns are left alone: their keys work in their own windows only. To run after
+// every change of the texts.
 void releaseKeysOfActions(QWidget *window);
 
 // The fixed-pitch font of the file list and the cleanup page's views ("Courier New" on the

@@ -141,6 +141,28 @@ TEST(EditorRules, TracksLabelsAndTheHeader)
     EXPECT_TRUE(needsExtendedTag("a", "b", QString(31, 'c')));
 }
 
+// The year field leaves out what a text field would hold unseen, so that a year can be typed.
+TEST(EditorRules, TheYearFieldShowsNoNulsControlsOrPadding)
+{
+    const struct {
+        QByteArray stored;
+        const char *shown;
+    } years[] = {
+        {"1999", "1999"},
+        {QByteArray(4, '\0'), ""},
+        {QByteArray("19\0\0", 4), "19"},
+        {"    ", ""},
+        {" 99 ", "99"},
+        {QByteArray(1, '\x01') + "999", "999"},
+        {QByteArray("\t\0 7", 4), "7"},
+        {"", ""},
+    };
+    for (const auto &y : years) {
+        EXPECT_EQ(shownYear(QString::fromLatin1(y.stored)), y.shown)
+            << y.stored.toHex().constData();
+    }
+}
+
 } // namespace
 } // namespace zov
 
@@ -282,6 +304,47 @@ TEST(EditorSave, SaveWritesTheFieldsAndStripRemovesTheTags)
     ASSERT_TRUE(saveEditorFields(path, written, fields, true, dir.path(), ui));
     EXPECT_EQ(test::readFile(path), audio);
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("tagundo.zov")));
+}
+
+// A year left as its field showed it is written with the bytes that were read; a typed or a
+// cleared year is written padded with spaces.
+TEST(EditorSave, AnUntouchedYearKeepsItsBytes)
+{
+    const struct {
+        QByteArray stored;
+        QString typed; // null: the field left as it was shown
+        QByteArray written;
+    } cases[] = {
+        {QByteArray(4, '\0'), {}, QByteArray(4, '\0')},
+        {QByteArray("19\0\0", 4), {}, QByteArray("19\0\0", 4)},
+        {"    ", {}, "    "},
+        {"1999", {}, "1999"},
+        {QByteArray(4, '\0'), "2001", "2001"},
+        {QByteArray(4, '\0'), "86", "86  "},
+        {"1999", "", "    "},
+        {QByteArray("19\0\0", 4), "19", QByteArray("19\0\0", 4)}, // shown as it was
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored.toHex().toStdString() + " typed " + c.typed.toStdString());
+        QTemporaryDir dir;
+        test::ScriptedAnswerer ui;
+        const QString path = dir.filePath("a.mp3");
+        test::RawTag raw;
+        raw.title = "Sommer";
+        raw.year = c.stored;
+        test::writeFile(path, test::audioFrames(1) + test::rawTag(raw));
+        const TagInfo read = get_id3tag(path, ui);
+        EditorState state;
+        EditorFields fields = state.open("a.mp3", read, {});
+        fields.title = "Winter";
+        if (!c.typed.isNull()) {
+            fields.year = c.typed;
+        }
+        ASSERT_TRUE(saveEditorFields(path, read, fields, false, dir.path(), ui));
+        const QByteArray tag = test::readFile(path).right(128);
+        EXPECT_EQ(tag.mid(93, 4), c.written);
+        EXPECT_EQ(get_id3tag(path, ui).title, "Winter");
+    }
 }
 
 } // namespace

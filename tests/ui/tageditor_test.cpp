@@ -305,6 +305,37 @@ TEST_F(TagEditorTest, TheGridShowsItsRowWithTheNameFixed)
     EXPECT_EQ(calls[0].fields.album, "Row album");
 }
 
+// Every entry point starts without a genre: a file without a tag shows none, whatever the
+// editor showed for the files of an earlier walk, and its Save hands on no genre.
+TEST_F(TagEditorTest, EveryEntryStartsWithoutAGenreForAFileWithoutTag)
+{
+    const QString tagged = file("a.mp3", songWith(tag("One")));
+    const QString bare = file("b.mp3", test::audioFrames());
+    const std::function<void()> entries[] = {
+        [&] { dialog.walk({bare}); },
+        [&] {
+            EXPECT_EQ(dialog.editGridFile(bare, std::nullopt), TagEditorDialog::Outcome::Saved);
+        },
+        [&] { EXPECT_EQ(dialog.editPreviewFile(bare, 1, 1), TagEditorDialog::Outcome::Saved); },
+    };
+    for (const auto &entry : entries) {
+        steps.push_back([this](TagEditorDialog &) {
+            EXPECT_EQ(widget<QComboBox>("genreList")->currentText(), "Rock");
+            click("skipButton");
+        });
+        dialog.walk({tagged});
+        steps.push_back([this](TagEditorDialog &) {
+            EXPECT_EQ(widget<QComboBox>("genreList")->currentIndex(), -1);
+            field("titleField")->setText("Typed");
+            click("saveButton");
+        });
+        calls.clear();
+        entry();
+        ASSERT_EQ(calls.size(), 1);
+        EXPECT_EQ(calls[0].fields.genre, "");
+    }
+}
+
 TEST_F(TagEditorTest, CaptionsInGerman)
 {
     const QString a = file("a.mp3", songWith(tag("One")));
