@@ -124,14 +124,21 @@ void TagGridDialog::keepChanges()
         failed.insert(QFileInfo(path).fileName());
     }
     QHash<QString, const GeneratedTagRow *> storedRows;
-    for (const GeneratedTagRow &stored : toStore) {
+    QList<int> storedViewRows;
+    for (qsizetype i = 0; i < toStore.size(); ++i) {
+        const GeneratedTagRow &stored = toStore[i];
         if (!failed.contains(stored.cells[FileName])) {
             storedRows.insert(stored.cells[FileName], &stored);
+            storedViewRows += rows[i];
         }
     }
     m_model->copyIntoMaster(storedRows);
     m_kept = true;
-    rebuildView();
+    // Only the status of the stored rows is read again. A rebuilt view would show the master
+    // rows and so drop, unasked, the edits of the rows that were not stored (the rows outside
+    // the selection, and those whose file could not be written); they stay on screen unkept,
+    // and a change of the view asks about them.
+    readStatus(storedViewRows);
 }
 
 void TagGridDialog::writeColumn(const QList<int> &rows, int column, const QString &text)
