@@ -258,6 +258,63 @@ TEST_F(TagGridTest, EditGenreColumnFromTheGenreList)
     EXPECT_EQ(model()->master()[2].cells[Genre], "Rock");
 }
 
+// Escape in any editor of the grid drops that editor's edit only: the window stays open with
+// the edits made before, and the column editors go away without writing.
+TEST_F(TagGridTest, EscapeInAnEditorDropsOnlyItsEdit)
+{
+    const struct {
+        const char *what;
+        int column;
+        std::function<QWidget *()> open; // opens the editor, types into it and returns it
+        std::function<void(QWidget *)> escape;
+    } cases[] = {
+        {"the column editor", Artist,
+         [this]() -> QWidget * {
+             headerMenu(Artist, {"editColumnAll"});
+             auto *line = view()->horizontalHeader()->findChild<QLineEdit *>("columnEditor");
+             if (line) {
+                 QTest::keyClicks(line, "Nordlicht");
+             }
+             return line;
+         },
+         [](QWidget *editor) { QTest::keyClick(editor, Qt::Key_Escape); }},
+        {"the genre list of the column", Genre,
+         [this]() -> QWidget * {
+             headerMenu(Genre, {"editColumnAll"});
+             auto *box = view()->horizontalHeader()->findChild<QComboBox *>("columnEditor");
+             if (box) {
+                 box->view()->setCurrentIndex(box->model()->index(box->findText("Rock"), 0));
+             }
+             return box;
+         },
+         [](QWidget *editor) {
+             QTest::keyClick(static_cast<QComboBox *>(editor)->view(), Qt::Key_Escape);
+         }},
+        {"a cell's editor", Artist,
+         [this]() -> QWidget * {
+             view()->setFocus();
+             view()->setCurrentIndex(model()->index(1, Artist));
+             QTest::keyClicks(view(), "N");
+             return view()->indexWidget(view()->currentIndex());
+         },
+         [](QWidget *editor) { QTest::keyClick(editor, Qt::Key_Escape); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        loadFive();
+        typeInto(0, Title, "Ay", Qt::Key_Return);
+        const QStringList before = column(c.column);
+        QPointer<QWidget> editor = c.open();
+        ASSERT_FALSE(editor.isNull());
+        c.escape(editor);
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return editor.isNull() || !editor->isVisible(); }, kWaitMs));
+        EXPECT_TRUE(grid.isVisible());
+        EXPECT_EQ(column(c.column), before);
+        EXPECT_EQ(cell(0, Title), "Ay");
+    }
+}
+
 // Which items of the right-click menus are enabled, by column.
 TEST_F(TagGridTest, MenuItemsAreEnabledByColumn)
 {
