@@ -6,7 +6,8 @@
 //   open, fstat, pread of the last 144 bytes (the tag and the Lyrics3 trailer before it), and
 //   when the trailer names a block that starts before those bytes, a second pread from the
 //   block's start; then close.
-// --threads N (4 unless given): on N threads, the first among them, each taking the next file.
+// --threads N (4 unless given): on N threads, the first among them, each taking the next file,
+//   each with a table of open files of its own.
 // --uring DEPTH: the same on io_uring, DEPTH files in flight (openat and statx, then the read
 //   linked to the close); the Lyrics3 block is not read again here. Exits 3 when built without
 //   liburing or the kernel refuses a ring.
@@ -23,6 +24,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -121,6 +123,9 @@ long onThreads(const std::vector<std::string> &paths, int threads, bool tagLib)
     std::atomic<std::size_t> next{0};
     std::atomic<long> tags{0};
     const auto work = [&] {
+        // A table of open files of its own, as zov-cli's readers have: threads that share one
+        // contend for its lock at every open and close.
+        (void)::close_range(3, ~0U, CLOSE_RANGE_UNSHARE);
         std::vector<char> block;
         long found = 0;
         for (std::size_t i = next++; i < paths.size(); i = next++) {
