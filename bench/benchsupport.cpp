@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <cstdio>
@@ -104,11 +105,47 @@ int countFromArguments(int argc, char **argv, int fallback)
     return fallback;
 }
 
+namespace {
+
+QString tasksetPath()
+{
+    static const QString path = QStandardPaths::findExecutable(QStringLiteral("taskset"));
+    return path;
+}
+
+} // namespace
+
+bool canPinCores()
+{
+    if (tasksetPath().isEmpty()) {
+        std::printf("taskset is not installed (util-linux): the cases on 2 cores are skipped.\n");
+        return false;
+    }
+    return true;
+}
+
 ChildRun runMeasured(const QString &program, const QStringList &arguments)
 {
+    return runMeasured(program, arguments, RunOptions{});
+}
+
+ChildRun runMeasured(const QString &program, const QStringList &arguments,
+                     const RunOptions &options)
+{
     // Through peakrun: a child started from this process would carry the benchmark's own peak
-    // resident set (its lists of files) across the exec, and report it as its own.
-    std::vector<QByteArray> encoded{QByteArrayLiteral(PEAKRUN_PATH), QFile::encodeName(program)};
+    // resident set (its lists of files) across the exec, and report it as its own. On some
+    // cores through taskset, which becomes the program (the same process, exec'd): peakrun
+    // itself stays off those cores.
+    std::vector<QByteArray> encoded{QByteArrayLiteral(PEAKRUN_PATH)};
+    if (options.countThreads) {
+        encoded.push_back("--threads");
+    }
+    if (!options.cpus.isEmpty()) {
+        encoded.push_back(QFile::encodeName(tasksetPath()));
+        encoded.push_back("-c");
+        encoded.push_back(options.cpus.toLatin1());
+    }
+    encoded.push_back(QFile::encodeName(program));
     for (const QString &a : arguments) {
         encoded.push_back(a.toLocal8Bit());
     }
@@ -153,12 +190,13 @@ ChildRun runMeasured(const QString &program, const QStringList &arguments)
     }
     ChildRun run;
     const QList<QByteArray> fields = report.simplified().split(' ');
-    if (fields.size() != 2) {
-        std::fprintf(stderr, "peakrun did not report %s\n", argv[1]);
+    if (fields.size() != (options.countThreads ? 3 : 2)) {
+        std::fprintf(stderr, "peakrun did not report %s\n", qPrintable(program));
         std::exit(1);
     }
     run.peakKb = fields[0].toLong();
     run.seconds = fields[1].toDouble();
+    run.threads = options.countThreads ? fields[2].toLong() : 0;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
@@ -219,6 +257,118 @@ std::pair<ChildRun, ChildRun> bestOfInterleaved(const QString &program, const Me
         keepBest(bestB, mustSucceed(runMeasured(program, b.arguments), b.what));
     }
     return {bestA, bestB};
+}
+
+std::vector<ChildRun> bestOfRounds(const std::vector<Contender> &contenders, int rounds)
+{
+    std::vector<ChildRun> best(contenders.size(), ChildRun{1e300, 0, 0, 0});
+    for (int round = -1; round < rounds; ++round) {
+        for (std::size_t i = 0; i < contenders.size(); ++i) {
+            const Contender &c = contenders[i];
+            const ChildRun run = mustSucceed(
+                runMeasured(c.program, c.arguments, RunOptions{c.cpus, false}), c.what);
+            if (round >= 0) { // the first round only warms the cache
+                keepBest(best[i], run);
+            }
+        }
+    }
+    return best;
+}
+
+namespace {
+
+constexpr int kCaseWidth = 52;
+constexpr int kReferenceWidth = 40;
+
+void printCaseLine(const QString &name, const QString &zov, const QString &reference,
+                   const QString &ratio, const QString &goal, const char *verdict)
+{
+    std::printf("%-*s | %10s | %-*s | %-14s | %-12s | %s\n", kCaseWidth, qPrintable(name),
+                qPrintable(zov), kReferenceWidth, qPrintable(reference), qPrintable(ratio),
+                qPrintable(goal), verdict);
+    std::fflush(stdout);
+}
+
+QString seconds(double s)
+{
+    return QString::asprintf("%.3f s", s);
+}
+
+QString megabytes(long kb)
+{
+    return QString::asprintf("%.1f MB", double(kb) / 1024.0);
+}
+
+} // namespace
+
+void printCaseHeader()
+{
+    printCaseLine(QStringLiteral("case"), QStringLiteral("ZOV"), QStringLiteral("reference"),
+                  QStringLiteral("ratio"), QStringLiteral("goal"), "");
+}
+
+void printSpeedCase(const QString &name, double zovSeconds, const QString &reference,
+                    double referenceSeconds, double leastRatio)
+{
+    const double ratio = referenceSeconds / zovSeconds;
+    printCaseLine(name, seconds(zovSeconds), reference + QLatin1Char(' ') + seconds(referenceSeconds),
+                  QString::asprintf("%.2fx speed", ratio), QString::asprintf(">= %.1fx", leastRatio),
+                  ratio >= leastRatio ? "holds" : "misses");
+}
+
+void printTimeCase(const QString &name, double zovSeconds, const QString &reference,
+                   double referenceSeconds, double mostRatio)
+{
+    const double ratio = zovSeconds / referenceSeconds;
+    printCaseLine(name, seconds(zovSeconds), reference + QLatin1Char(' ') + seconds(referenceSeconds),
+                  QString::asprintf("%.2fx time", ratio), QString::asprintf("<= %.1fx", mostRatio),
+                  ratio <= mostRatio ? "holds" : "misses");
+}
+
+void printMemoryCase(const QString &name, long zovPeakKb, const QString &reference,
+                     long referencePeakKb, double mostMb)
+{
+    const double mb = double(zovPeakKb) / 1024.0;
+    printCaseLine(name, megabytes(zovPeakKb), reference + QLatin1Char(' ') + megabytes(referencePeakKb),
+                  QString::asprintf("%.2fx memory", double(zovPeakKb) / double(referencePeakKb)),
+                  QString::asprintf("<= %.0f MB", mostMb), mb <= mostMb ? "holds" : "misses");
+}
+
+void printInfoCase(const QString &name, double zovSeconds, const QString &reference,
+                   double referenceSeconds)
+{
+    printCaseLine(name, seconds(zovSeconds), reference + QLatin1Char(' ') + seconds(referenceSeconds),
+                  QString::asprintf("%.2fx time", zovSeconds / referenceSeconds),
+                  QStringLiteral("(none)"), "");
+}
+
+QString grouped(qint64 n)
+{
+    QString digits = QString::number(n);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3) {
+        digits.insert(at, QLatin1Char(','));
+    }
+    return digits;
+}
+
+namespace {
+const char *const kDropCaches = "/proc/sys/vm/drop_caches";
+}
+
+bool canDropCaches()
+{
+    return ::access(kDropCaches, W_OK) == 0 && dropCaches();
+}
+
+bool dropCaches()
+{
+    ::sync();
+    FILE *f = std::fopen(kDropCaches, "w");
+    if (f == nullptr) {
+        return false;
+    }
+    const bool written = std::fputs("3\n", f) >= 0;
+    return std::fclose(f) == 0 && written;
 }
 
 } // namespace zov::bench

@@ -3,14 +3,16 @@
 //   zov-cli --json tag show DIR          (listing, tag reads, a JSON object per file)
 //   zov-cli --json structure create DIR  (listing, tag reads, the counting passes, the CD-R
 //                                         packing, a JSON object per move; nothing moves)
-// Wall time and peak resident set of each, warm cache, the best of five interleaved runs.
-// Targets: the plan at most 1.5x the tag scan, at most 300 MB.
+// Wall time and peak resident set of each, warm cache, the best of five interleaved runs, on
+// an otherwise idle machine. Goals: the plan at most 1.5x the tag scan's time, at most 300 MB.
 // Then, for information, one structure create --apply and its undo --yes on the same tree.
 //
 // The count is the first argument, else ZOV_BENCH_FILES, else 100000. The songs are sparse
 // files of 2 to 9 MB with a real frame header and tag: albums of one artist (some in two
-// halves whose comments end in CD1 and CD2), samplers of many artists, and strays.
+// halves whose comments end in CD1 and CD2), samplers of many artists, and strays (see
+// collection.h). The million-file case of the plan is million_bench.
 #include "benchsupport.h"
+#include "collection.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -30,111 +32,9 @@ using namespace zov::bench;
 
 namespace {
 
-constexpr qint64 kMegabyte = 1048576;
 constexpr int kRounds = 5;
 constexpr double kTargetRatio = 1.5;
-constexpr long kTargetPeakMb = 300;
-
-struct Song {
-    QByteArray artist, album, comment;
-    int track = 0;
-};
-
-struct Mix {
-    int albums = 0, splitAlbums = 0, samplers = 0, strayGroups = 0;
-};
-
-QByteArray number(int n)
-{
-    return QByteArray::number(n);
-}
-
-// One group of songs after another until there are `n`: albums by one artist (about half the
-// groups, every eighth of them split into CD1 and CD2), samplers of as many artists as songs,
-// and strays (one to three songs of an artist from a pool small enough that some artists
-// gather four songs or more).
-std::vector<Song> makeMix(int n, QRandomGenerator &random, Mix &mix)
-{
-    std::vector<Song> songs;
-    const int strayArtists = std::max(1, n / 40);
-    for (int group = 0; int(songs.size()) < n; ++group) {
-        const int kind = random.bounded(100);
-        const int size = 8 + random.bounded(13);
-        if (kind < 55) {
-            const bool split = kind < 7;
-            mix.albums += 1;
-            mix.splitAlbums += split ? 1 : 0;
-            for (int i = 0; i < size; ++i) {
-                const QByteArray cd = !split ? QByteArray() : i < size / 2 ? "CD1" : "CD2";
-                songs.push_back({"Band " + number(group), "Album " + number(group),
-                                 split ? "Live " + cd : QByteArray("ripped"), i + 1});
-            }
-        } else if (kind < 70) {
-            mix.samplers += 1;
-            for (int i = 0; i < size; ++i) {
-                songs.push_back({"Guest " + number(group) + "-" + number(i),
-                                 "Hits " + number(group), "sampler", i + 1});
-            }
-        } else {
-            mix.strayGroups += 1;
-            const QByteArray artist = "Solo " + number(random.bounded(strayArtists));
-            const int count = 1 + random.bounded(3);
-            for (int i = 0; i < count; ++i) {
-                songs.push_back({artist, "Single " + number(group) + "-" + number(i), {}, 1});
-            }
-        }
-    }
-    songs.resize(n);
-    return songs;
-}
-
-// The songs under shuffled names, so the listing mixes the groups as a download folder does.
-qint64 writeCollection(const QString &dir, const std::vector<Song> &songs, QRandomGenerator &random)
-{
-    std::vector<int> order(songs.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::shuffle(order.begin(), order.end(), *QRandomGenerator::global());
-    const QByteArray frameHeader("\xFF\xFB\x90\x64", 4);
-    qint64 total = 0;
-    for (size_t i = 0; i < songs.size(); ++i) {
-        const Song &s = songs[size_t(order[i])];
-        const qint64 size = 2 * kMegabyte + random.bounded(int(7 * kMegabyte));
-        const QByteArray title = "Song " + number(int(i));
-        writeSparseFile(QStringLiteral("%1/%2 %3 - %4.mp3")
-                            .arg(dir)
-                            .arg(i, 6, 10, QLatin1Char('0'))
-                            .arg(QString::fromLatin1(s.artist), QString::fromLatin1(title)),
-                        size, frameHeader, id3v1Tag(title, s.artist, s.album, s.comment, s.track));
-        total += size;
-    }
-    return total;
-}
-
-// Lets zov-cli write its default ZOV.INI, then turns the CD-R packing on: "useful4" is the
-// ninth line after the section header.
-void writeConfigWithPacking(const QString &configDir)
-{
-    runQuietly(QStringLiteral(ZOV_CLI_PATH),
-               {QStringLiteral("--config-dir"), configDir, QStringLiteral("genres")});
-    QFile ini(configDir + QStringLiteral("/ZOV.INI"));
-    if (!ini.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "no ZOV.INI was written\n");
-        std::exit(1);
-    }
-    QList<QByteArray> lines = ini.readAll().split('\n');
-    ini.close();
-    const qsizetype header = lines.indexOf("[directory structure]");
-    if (header < 0 || header + 9 >= lines.size() || !lines[header + 9].startsWith("useful4=")) {
-        std::fprintf(stderr, "ZOV.INI has no useful4 line where it belongs\n");
-        std::exit(1);
-    }
-    lines[header + 9] = "useful4=true";
-    if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate) || ini.write(lines.join('\n')) < 0 ||
-        !ini.flush()) {
-        std::fprintf(stderr, "cannot write ZOV.INI\n");
-        std::exit(1);
-    }
-}
+constexpr double kTargetPeakMb = 300;
 
 // For information: one whole run that moves every song, and its Undo.
 void applyAndUndo(const QString &cli, const QStringList &common, const QString &music, int n)
@@ -176,32 +76,32 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot make the collection's directory\n");
         return 1;
     }
-    QRandomGenerator random(20261224);
     Mix mix;
     std::printf("generating %d songs...\n", n);
-    const qint64 bytes = writeCollection(music, makeMix(n, random, mix), random);
-    writeConfigWithPacking(config);
+    std::fflush(stdout);
+    const QString cli = QStringLiteral(ZOV_CLI_PATH);
+    const qint64 bytes = writeCollection(music, n, mix, true, 4);
+    writeConfigWithPacking(cli, config);
     const QStringList common{QStringLiteral("--config-dir"), config, QStringLiteral("--work-dir"),
                              work, QStringLiteral("--json")};
     const QStringList scanArgs =
         common + QStringList{QStringLiteral("tag"), QStringLiteral("show"), music};
     const QStringList planArgs =
         common + QStringList{QStringLiteral("structure"), QStringLiteral("create"), music};
-    const QString cli = QStringLiteral(ZOV_CLI_PATH);
 
-    const auto [scan, plan] =
-        bestOfInterleaved(cli, {scanArgs, "tag show"}, {planArgs, "structure create"}, kRounds);
+    const std::vector<ChildRun> best = bestOfRounds(
+        {{cli, scanArgs, {}, "tag show"}, {cli, planArgs, {}, "structure create"}}, kRounds);
+    const ChildRun &scan = best[0];
+    const ChildRun &plan = best[1];
 
-    std::printf("songs:                             %d (%.0f GB logical; %d albums, %d of them "
-                "split, %d samplers, %d stray groups)\n",
-                n, double(bytes) / (1024.0 * kMegabyte), mix.albums, mix.splitAlbums, mix.samplers,
-                mix.strayGroups);
-    printRun("zov-cli tag show:", scan, 34);
-    printRun("zov-cli structure create (plan):", plan, 34);
-    std::printf("plan / tag scan:                   %8.2fx the time  (target <= %.1fx)\n",
-                plan.seconds / scan.seconds, kTargetRatio);
-    std::printf("peak memory, plan / tag scan:      %8.1f / %.1f MB  (target <= %ld MB)\n",
-                double(plan.peakKb) / 1024.0, double(scan.peakKb) / 1024.0, kTargetPeakMb);
+    std::printf("songs: %d (%.0f GB logical; %s), warm cache, best of %d rounds\n", n,
+                double(bytes) / (1024.0 * 1048576.0), qPrintable(describe(mix)), kRounds);
+    const QString name = QStringLiteral("structure plan, %1 files").arg(grouped(n));
+    printCaseHeader();
+    printTimeCase(name, plan.seconds, QStringLiteral("--json tag show"), scan.seconds,
+                  kTargetRatio);
+    printMemoryCase(name + QStringLiteral(", peak"), plan.peakKb,
+                    QStringLiteral("--json tag show"), scan.peakKb, kTargetPeakMb);
     applyAndUndo(cli, common, music, n);
     return 0;
 }

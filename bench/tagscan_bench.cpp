@@ -1,19 +1,23 @@
 // Reads the tags of N generated files (20,000 unless the first argument says otherwise) and
-// sets the whole program against the floor of the same work:
+// sets the whole program against the floor of the same work, process against process: every
+// side is a program of its own, started and timed the same way (through peakrun), with the
+// same thread budget.
 //   zov-cli tag show DIR and zov-cli --json tag show DIR (start, listing, reads, output)
-//   a bare loop of open + fstat + pread(last 144 bytes) + close: on one thread, on 4 and on 64
-//   the same loop on io_uring with 64 files in flight (when built with liburing)
-//   TagLib's ID3v1 reader, on one thread
+//   rawscan DIR: the listing of DIR and what tag show reads of each file (open, fstat, pread
+//     of the last 144 bytes, the Lyrics3 block when it lies before them, close), on threads;
+//     the same on io_uring; the same files read by TagLib (see rawscan.cpp)
 // Modes (all three when none is named):
-//   --warm  every file in the page cache; the best of interleaved rounds.
-//           Targets: tag show at least 0.8x the loop on 4 threads, at least 3x TagLib.
+//   --warm  every file in the page cache; the best of interleaved rounds. On all cores the
+//           loop runs on as many threads as zov-cli was seen to run at most; on 2 cores
+//           (taskset -c 0,1) both run there, the loop on 2 threads.
+//           Goals: tag show at least 0.8x the loop's speed on all cores; --json tag show at
+//           least 0.8x the loop's speed on 2 cores.
 //   --cold  the page cache dropped before every run (/proc/sys/vm/drop_caches; skipped where
-//           it cannot be written). zov-cli is started once after the drop, so that only the
-//           files and their directory come from the disk. Target: at least 0.8x the loop on
-//           64 threads.
+//           it cannot be written). Each program is started once after the drop, so that only
+//           the files and their directory come from the disk. Goal: at least 0.8x the speed of
+//           the loop on 64 threads.
 //   --peak  the peak resident set of tag show, text and JSON, over N files and over 100,000
 //           (--peak=COUNT for another count): it stays flat.
-#include "bareloops.h"
 #include "benchsupport.h"
 
 #include <QCoreApplication>
@@ -21,13 +25,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <taglib/id3v1tag.h>
-#include <taglib/mpegfile.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <string>
 
 using namespace zov::bench;
@@ -36,134 +36,96 @@ namespace {
 
 constexpr int kWarmRounds = 7;
 constexpr int kColdRounds = 3;
-constexpr unsigned kUringDepth = 64;
 
-struct Contender {
-    const char *name;
-    std::function<double()> run; // seconds
-    double best = 1e300;
-};
+const QString kCli = QStringLiteral(ZOV_CLI_PATH);
+const QString kRawScan = QStringLiteral(RAWSCAN_PATH);
 
 struct Scan {
     QString dir;
     QString config;
-    std::vector<QByteArray> paths;
+    int count = 0;
 };
 
-ChildRun runZov(const Scan &scan, bool json)
+QStringList showArguments(const Scan &scan, bool json)
 {
     QStringList arguments{QStringLiteral("--config-dir"), scan.config};
     if (json) {
         arguments << QStringLiteral("--json");
     }
-    arguments << QStringLiteral("tag") << QStringLiteral("show") << scan.dir;
-    return mustSucceed(runMeasured(QStringLiteral(ZOV_CLI_PATH), arguments), "zov-cli tag show");
+    return arguments << QStringLiteral("tag") << QStringLiteral("show") << scan.dir;
 }
 
-double timed(const std::function<void()> &work)
+QStringList loopArguments(const Scan &scan, int threads)
 {
-    return bestOf(1, work);
+    return {QStringLiteral("--threads"), QString::number(threads), scan.dir};
 }
 
-// The whole program over `scan`, and the parts of its work that the bare loops leave out:
-// the start of zov-cli (one file shown) and the listing of the directory.
-std::vector<Contender> contenders(const Scan &scan, const Scan &oneFile, bool cold)
+// The most threads zov-cli runs at once over the scan: the thread count of the loop it is
+// set against on all cores.
+long threadsOfZov(const Scan &scan)
 {
-    // Cold: zov-cli and its libraries back in the cache before the run, the files not.
-    const auto zov = [cold](const Scan &s, bool json) {
-        return [&s, cold, json] {
-            if (cold) {
-                runQuietly(QStringLiteral(ZOV_CLI_PATH), {QStringLiteral("--version")});
-            }
-            return runZov(s, json).seconds;
-        };
-    };
-    const auto loop = [&scan](int threads) {
-        return [&scan, threads] { return timed([&] { bareLoopOnThreads(scan.paths, threads); }); };
-    };
-    const QByteArray dir = QFile::encodeName(scan.dir);
-    std::vector<Contender> list{
-        {"zov-cli tag show", zov(scan, false)},
-        {"zov-cli --json tag show", zov(scan, true)},
-        {"zov-cli tag show of one file", zov(oneFile, false)},
-        {"listing alone (readdir, sort)", [dir] { return timed([&] { bareListing(dir); }); }},
-        {"bare loop, 1 thread", loop(1)},
-        {"bare loop, 4 threads", loop(4)},
-        {"bare loop, 64 threads", loop(64)},
-    };
-    if (bareLoopOnUring({}, 1) >= 0) {
-        list.push_back({"bare loop, io_uring 64 in flight", [&scan] {
-                            return timed([&] { bareLoopOnUring(scan.paths, kUringDepth); });
-                        }});
+    long most = 1;
+    for (int i = 0; i < 3; ++i) {
+        const ChildRun run = mustSucceed(
+            runMeasured(kCli, showArguments(scan, false), RunOptions{{}, true}), "zov-cli tag show");
+        most = std::max(most, run.threads);
     }
-    return list;
+    return most;
 }
 
-// The first file of the scan alone.
-Scan oneFileOf(const Scan &scan)
+bool hasUring(const Scan &scan)
 {
-    return {QFile::decodeName(scan.paths.front()), scan.config, {scan.paths.front()}};
-}
-
-void report(const char *mode, int n, const std::vector<Contender> &list)
-{
-    std::printf("\n%s cache, %d files (best of the rounds):\n", mode, n);
-    for (const Contender &c : list) {
-        if (std::strstr(c.name, "one file") || std::strstr(c.name, "listing")) {
-            std::printf("  %-34s %18s  (%.3f s)\n", c.name, "", c.best);
-        } else {
-            std::printf("  %-34s %10.0f files/s  (%.3f s)\n", c.name, n / c.best, c.best);
-        }
-    }
-}
-
-double bestTime(const std::vector<Contender> &list, const char *name)
-{
-    for (const Contender &c : list) {
-        if (std::strcmp(c.name, name) == 0) {
-            return c.best;
-        }
-    }
-    return 0;
+    return runMeasured(kRawScan, {QStringLiteral("--uring"), QStringLiteral("1"), scan.config})
+               .exitCode != 3;
 }
 
 void warm(const Scan &scan)
 {
-    const Scan one = oneFileOf(scan);
-    std::vector<Contender> list = contenders(scan, one, false);
-    for (Contender &c : list) {
-        c.run(); // the cache filled, the program's pages in
+    const long threads = threadsOfZov(scan);
+    const QString loopName = QStringLiteral("raw loop, %1 threads").arg(threads);
+    std::vector<Contender> list{
+        {kCli, showArguments(scan, false), {}, "zov-cli tag show"},
+        {kCli, showArguments(scan, true), {}, "zov-cli --json tag show"},
+        {kRawScan, loopArguments(scan, int(threads)), {}, "rawscan"},
+        {kRawScan,
+         {QStringLiteral("--taglib"), QStringLiteral("--threads"), QString::number(threads),
+          scan.dir},
+         {},
+         "rawscan --taglib"},
+    };
+    const bool uring = hasUring(scan);
+    if (uring) {
+        list.push_back(
+            {kRawScan, {QStringLiteral("--uring"), QStringLiteral("64"), scan.dir}, {}, "uring"});
     }
-    // Interleaved rounds: the machine's noise hits every side alike.
-    for (int round = 0; round < kWarmRounds; ++round) {
-        for (Contender &c : list) {
-            c.best = std::min(c.best, c.run());
-        }
+    const bool pinned = canPinCores();
+    const QString twoCores = QStringLiteral("0,1");
+    const std::size_t firstPinned = list.size();
+    if (pinned) {
+        list.push_back({kCli, showArguments(scan, true), twoCores, "zov-cli --json tag show"});
+        list.push_back({kRawScan, loopArguments(scan, 2), twoCores, "rawscan on 2 cores"});
     }
-    const double tagLib = bestOf(3, [&] {
-        long chars = 0;
-        for (const QByteArray &p : scan.paths) {
-            TagLib::MPEG::File f(p.constData(), false);
-            if (TagLib::ID3v1::Tag *t = f.ID3v1Tag()) {
-                chars += t->title().size() + t->artist().size() + t->album().size();
-            }
-        }
-        if (chars == 0) {
-            std::fprintf(stderr, "TagLib read no tags\n");
-        }
-    });
-    list.push_back({"TagLib ID3v1, 1 thread", {}, tagLib});
-    const int n = int(scan.paths.size());
-    report("Warm", n, list);
-    const double zov = bestTime(list, "zov-cli tag show");
-    const double loop4 = bestTime(list, "bare loop, 4 threads");
-    std::printf("  tag show / bare loop on 4 threads:   %5.2fx  (target >= 0.8x)\n", loop4 / zov);
-    // What the loops do not do: the program's start and the listing of the directory.
-    const double reads = zov - bestTime(list, "zov-cli tag show of one file") -
-                         bestTime(list, "listing alone (readdir, sort)");
-    std::printf("  tag show less start and listing:     %5.2fx  the loop on 4 threads\n",
-                loop4 / reads);
-    std::printf("  tag show / TagLib:                   %5.2fx  (target >= 3x)\n", tagLib / zov);
+    std::printf("\nWarm cache, %d files, best of %d rounds; zov-cli ran %ld threads at most, the "
+                "raw loop on all cores gets as many:\n",
+                scan.count, kWarmRounds, threads);
+    const std::vector<ChildRun> best = bestOfRounds(list, kWarmRounds);
+    const QString files = grouped(scan.count) + QStringLiteral(" files");
+    printCaseHeader();
+    printSpeedCase(QStringLiteral("tag show, %1, all cores").arg(files), best[0].seconds, loopName,
+                   best[2].seconds, 0.8);
+    printSpeedCase(QStringLiteral("--json tag show, %1, all cores").arg(files), best[1].seconds,
+                   loopName, best[2].seconds, 0.8);
+    printInfoCase(QStringLiteral("tag show, %1, all cores").arg(files), best[0].seconds,
+                  QStringLiteral("TagLib, %1 threads").arg(threads), best[3].seconds);
+    if (uring) {
+        printInfoCase(QStringLiteral("tag show, %1, all cores").arg(files), best[0].seconds,
+                      QStringLiteral("io_uring, 64 in flight"), best[4].seconds);
+    }
+    if (pinned) {
+        printSpeedCase(QStringLiteral("--json tag show, %1, 2 cores").arg(files),
+                       best[firstPinned].seconds, QStringLiteral("raw loop, 2 threads, 2 cores"),
+                       best[firstPinned + 1].seconds, 0.8);
+    }
 }
 
 void cold(const Scan &scan)
@@ -173,32 +135,37 @@ void cold(const Scan &scan)
                     "(it needs root on a machine that lets it drop the page cache).\n");
         return;
     }
-    const Scan one = oneFileOf(scan);
-    std::vector<Contender> list = contenders(scan, one, true);
+    // Each program and its libraries back in the cache after the drop, the files not.
+    const QStringList warmCli{QStringLiteral("--version")};
+    const QStringList warmLoop{QStringLiteral("--threads"), QStringLiteral("1"), scan.config};
+    const QStringList arguments[2] = {showArguments(scan, false), loopArguments(scan, 64)};
+    double best[2] = {1e300, 1e300};
     for (int round = 0; round < kColdRounds; ++round) {
-        for (Contender &c : list) {
+        for (int side = 0; side < 2; ++side) {
             if (!dropCaches()) {
                 std::fprintf(stderr, "dropping the page cache failed\n");
                 std::exit(1);
             }
-            c.best = std::min(c.best, c.run());
+            const QString &program = side == 0 ? kCli : kRawScan;
+            runMeasured(program, side == 0 ? warmCli : warmLoop);
+            best[side] = std::min(
+                best[side], mustSucceed(runMeasured(program, arguments[side]), "cold run").seconds);
         }
     }
-    report("Cold", int(scan.paths.size()), list);
-    const double zov = bestTime(list, "zov-cli tag show");
-    std::printf("  tag show / bare loop on 64 threads:  %5.2fx  (target >= 0.8x)\n",
-                bestTime(list, "bare loop, 64 threads") / zov);
+    std::printf("\nCold cache, %d files, best of %d rounds:\n", scan.count, kColdRounds);
+    printCaseHeader();
+    printSpeedCase(QStringLiteral("tag show, %1 files, cold cache").arg(grouped(scan.count)),
+                   best[0], QStringLiteral("raw loop, 64 threads"), best[1], 0.8);
 }
 
 Scan generate(const QString &dir, int n)
 {
     std::printf("generating %d files...\n", n);
     std::fflush(stdout);
-    Scan scan{dir, dir + QStringLiteral("/config"), {}};
-    for (const QString &p : generateTaggedFiles(dir, n)) {
-        scan.paths.push_back(QFile::encodeName(p));
-    }
-    return scan;
+    generateTaggedFiles(dir, n);
+    const QString config = dir + QStringLiteral("/config");
+    QDir().mkpath(config);
+    return {dir, config, n};
 }
 
 void peak(const Scan &scan, int large)
@@ -208,12 +175,12 @@ void peak(const Scan &scan, int large)
     std::printf("\nPeak resident set of tag show (the highest of 3 runs):\n");
     for (const Scan *s : {&scan, &big}) {
         for (const bool json : {false, true}) {
-            ChildRun best{1e300, 0, 0};
+            ChildRun best{1e300, 0, 0, 0};
             for (int i = 0; i < 3; ++i) {
-                keepBest(best, runZov(*s, json));
+                keepBest(best, mustSucceed(runMeasured(kCli, showArguments(*s, json)), "tag show"));
             }
             std::printf("  %-8s %7d files  %8.3f s  peak %7.1f MB\n", json ? "--json" : "text",
-                        int(s->paths.size()), best.seconds, double(best.peakKb) / 1024.0);
+                        s->count, best.seconds, double(best.peakKb) / 1024.0);
         }
     }
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing ZOV need.
-# Only what is missing is installed; sudo is used when not running as root.
+# Installs the Debian packages that building, running and testing ZOV need; with --bench also
+# those that only the benchmarks need (scripts/run-benchmarks.sh), which the tests' run leaves
+# out. Only what is missing is installed; sudo is used when not running as root.
 set -euo pipefail
 
 packages=(
@@ -26,6 +27,13 @@ packages=(
   # its checks
   librsvg2-bin groff-base dpkg-dev fakeroot desktop-file-utils appstream lintian
 )
+
+# the benchmarks only: the share with its added latency is a FUSE file system (libfuse3 to
+# build it, fusermount3 to unmount it)
+bench_packages=(fuse3 libfuse3-dev)
+if [[ "${1:-}" == "--bench" ]]; then
+  packages+=("${bench_packages[@]}")
+fi
 
 missing=()
 for p in "${packages[@]}"; do
