@@ -7,6 +7,7 @@
 #include "platform/language.h"
 #include "support/fixtures.h"
 #include "support/scriptedanswerer.h"
+#include "support/testenvironment.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -157,18 +158,10 @@ TEST_F(SessionTest, OneBatchAtATimeHoldsTheWorkDirectory)
 // music directory is the one the desktop's user directories name, else ~/Music.
 TEST_F(SessionTest, TheFirstDirectoryIsTheMusicDirectoryWhenNoneIsSet)
 {
-    const QByteArray oldHome = qgetenv("HOME");
-    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
-    const auto restore = qScopeGuard([&] {
-        qputenv("HOME", oldHome);
-        qputenv("XDG_CONFIG_HOME", oldConfig);
-    });
     const QString home = dir.filePath("home");
+    const test::ScopedHome scopedHome(home);
     const QString shown = dir.filePath("shown");
-    ASSERT_TRUE(QDir().mkpath(home + "/.config"));
     ASSERT_TRUE(QDir().mkpath(shown));
-    qputenv("HOME", QFile::encodeName(home));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + "/.config"));
 
     struct Case {
         const char *what;

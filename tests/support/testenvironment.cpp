@@ -72,4 +72,18 @@ TestEnvironment::TestEnvironment()
 
 TestEnvironment::~TestEnvironment() = default;
 
+ScopedHome::ScopedHome(const QString &home)
+    : m_home(qgetenv("HOME")), m_config(qgetenv("XDG_CONFIG_HOME"))
+{
+    QDir().mkpath(home + QStringLiteral("/.config"));
+    qputenv("HOME", QFile::encodeName(home));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/.config")));
+}
+
+ScopedHome::~ScopedHome()
+{
+    qputenv("HOME", m_home);
+    qputenv("XDG_CONFIG_HOME", m_config);
+}
+
 } // namespace zov::test

@@ -2,6 +2,7 @@
 
 #include "support/privatebus.h"
 
+#include <QByteArray>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -32,6 +33,21 @@ private:
     QTemporaryDir m_root{QDir::tempPath() + QStringLiteral("/zov-tests-XXXXXX")};
     std::unique_ptr<PrivateBus> m_bus;
     QString m_error;
+};
+
+// A home of the test's own while the object lives: HOME is `home` and XDG_CONFIG_HOME its
+// ".config" (made here), so that what the desktop's user directories name is the test's to set.
+// The variables are back as they were when the object goes.
+class ScopedHome {
+public:
+    explicit ScopedHome(const QString &home);
+    ~ScopedHome();
+    ScopedHome(const ScopedHome &) = delete;
+    ScopedHome &operator=(const ScopedHome &) = delete;
+
+private:
+    QByteArray m_home;
+    QByteArray m_config;
 };
 
 } // namespace zov::test

@@ -3,6 +3,7 @@
 #include "app/zovini.h"
 #include "platform/language.h"
 #include "support/fixtures.h"
+#include "support/testenvironment.h"
 #include "ui/browserpanel.h"
 #include "ui/windowfixture.h"
 
@@ -196,18 +197,10 @@ TEST_F(MainWindowTest, AMissingPlayerProgramIsReportedAndForgotten)
 // message names the directory shown instead.
 TEST_F(MainWindowTest, AStartWithoutALastDirectoryShowsTheMusicDirectory)
 {
-    const QByteArray oldHome = qgetenv("HOME");
-    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
-    const auto restore = qScopeGuard([&] {
-        qputenv("HOME", oldHome);
-        qputenv("XDG_CONFIG_HOME", oldConfig);
-    });
     const QString home = dir.filePath("home");
+    const test::ScopedHome scopedHome(home);
     const QString songs = home + "/Music";
-    ASSERT_TRUE(QDir().mkpath(home + "/.config"));
     ASSERT_TRUE(QDir().mkpath(songs));
-    qputenv("HOME", QFile::encodeName(home));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + "/.config"));
     test::writeFile(songs + "/a.mp3", song("Sommer"));
     {
         SCOPED_TRACE("a fresh start");
