@@ -71,8 +71,7 @@ public:
     // Fills both tables from the extraction, shows "All" and selects the first row.
     void load(const QString &directory, const Extraction &extraction);
     // The same with the status of each row (in the extraction's order) as the load read it.
-    void load(const QString &directory, const Extraction &extraction,
-              const QList<bool> &tagOnDisk);
+    void load(const QString &directory, const Extraction &extraction, const QList<bool> &tagOnDisk);
 
     // The commands of the menus and buttons, on the view's rows (0-based).
     void chooseGroup(int group);

@@ -114,7 +114,7 @@ TEST_F(ExtractionLoader, AFileThatCannotBeReadKeepsItsPlaceAndIsNamed)
         bool readable;
         bool tag;
     } expected[] = {
-        {"First - Song.mp3", true, true},   {"Gone - Song.mp3", false, false},
+        {"First - Song.mp3", true, true},    {"Gone - Song.mp3", false, false},
         {"Folder - Song.mp3", false, false}, {"Short - Song.mp3", true, false},
         {"Last - Song.mp3", true, false},
     };

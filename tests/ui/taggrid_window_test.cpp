@@ -284,10 +284,9 @@ TEST(TagGridLoad, EveryFileHasARowAndOneThatCannotBeReadIsNamedOnce)
     whenShown("tagGridDialog", [&rows](QWidget *w) {
         const QAbstractItemModel *m = w->findChild<QTableView *>("tagGrid")->model();
         for (int r = 0; r < m->rowCount(); ++r) {
-            rows[m->index(r, FileName).data().toString()] =
-                QStringList{m->index(r, Number).data().toString(),
-                            m->index(r, Title).data().toString(),
-                            m->index(r, Artist).data().toString()};
+            rows[m->index(r, FileName).data().toString()] = QStringList{
+                m->index(r, Number).data().toString(), m->index(r, Title).data().toString(),
+                m->index(r, Artist).data().toString()};
         }
         w->findChild<QPushButton *>("gridExit")->click();
     });
@@ -315,7 +314,8 @@ TEST(TagGridLoad, ALargeDirectoryLoadsWithTheWindowResponsive)
     const int n = 20000;
     for (int i = 0; i < n; ++i) {
         paths << test::writeFile(
-            dir.filePath(QStringLiteral("Artist %1 - Title %1.mp3").arg(i, 5, 10, QLatin1Char('0'))),
+            dir.filePath(
+                QStringLiteral("Artist %1 - Title %1.mp3").arg(i, 5, 10, QLatin1Char('0'))),
             bytes);
     }
     test::ScriptedAnswerer quiet;
