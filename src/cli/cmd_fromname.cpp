@@ -1,17 +1,18 @@
 #include "cli/cliapp.h"
 
 #include "fromname/extraction.h"
+#include "fromname/extractionloader.h"
 #include "fromname/keepchanges.h"
 #include "platform/fileops.h"
 #include "platform/jsontext.h"
 #include "tag/genres.h"
-#include "tag/readahead.h"
 #include "tag/tagreader.h"
 
 #include <QDate>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
 #include <algorithm>
 #include <cstring>
@@ -93,45 +94,21 @@ QString parseSettings(const Invocation &inv, ExtractionSettings &s)
     return {};
 }
 
-// The date of a file's last modification, found on the reading thread: its Julian day, or
-// nothing when it cannot be read.
-void prepareDate(const QString &path, std::string &prepared)
-{
-    if (const QDate modified = modificationDate(path); modified.isValid()) {
-        prepared = std::to_string(modified.toJulianDay());
-    }
-}
-
-// The files as the extraction takes them: name, date and tag. A file that cannot be read is
-// named and left out; `paths` keeps the ones that are in.
-QList<ExtractionFile> readFiles(Invocation &inv, QStringList &paths, QList<FailedFile> &failed)
+// The files as the extraction takes them: name, date and tag, read as the grid reads them. A
+// file that cannot be read keeps its row, made from its name as the grid shows it, and is
+// named.
+QList<ExtractionFile> readFiles(Invocation &inv, const QStringList &paths,
+                                QList<FailedFile> &failed)
 {
     TagReadOptions options;
     options.keepAttributes = true; // nothing changes before the store
-    QList<ExtractionFile> files;
-    files.reserve(paths.size());
-    QStringList kept;
-    kept.reserve(paths.size());
-    TagReadAhead reads(paths, options,
-                       [](qsizetype, const QString &path, const TagInfo &, std::string &prepared) {
-                           prepareDate(path, prepared);
-                       });
-    std::string day;
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        day.clear();
-        TagInfo tag = reads.take(i, *inv.interaction, &day);
-        if (tag.fileSize < 0 || day.empty()) {
-            failure(QStringLiteral("cannot read %1").arg(paths[i]));
-            failed.append({paths[i], QStringLiteral("cannot read")});
-            continue;
-        }
-        // The name after the last slash, as QFileInfo::fileName gives it.
-        const QString name = paths[i].mid(paths[i].lastIndexOf(QLatin1Char('/')) + 1);
-        files.append({name, QDate::fromJulianDay(std::stoll(day)), std::move(tag)});
-        kept << paths[i];
+    NoProgress quiet;
+    LoadedFiles loaded = loadExtractionFiles(paths, options, *inv.interaction, quiet);
+    for (const qsizetype i : std::as_const(loaded.unreadable)) {
+        failure(QStringLiteral("cannot read %1").arg(paths[i]));
+        failed.append({paths[i], QStringLiteral("cannot read")});
     }
-    paths = kept;
-    return files;
+    return std::move(loaded.files);
 }
 
 // What the run found and did.
@@ -285,10 +262,17 @@ void store(Invocation &inv, FromNameRun &run)
         }
         run.tagOnDisk[i] = taginfo(run.rowPaths[i]).tagPresent;
     }
-    for (const FailedFile &f : run.kept.failures) {
-        failure(QStringLiteral("could not store the tag of %1").arg(f.path));
+    // A file already named as unreadable is not named a second time for its store.
+    QSet<QString> named;
+    for (const FailedFile &f : std::as_const(run.failed)) {
+        named.insert(f.path);
     }
-    run.failed += run.kept.failures;
+    for (const FailedFile &f : run.kept.failures) {
+        if (!named.contains(f.path)) {
+            failure(QStringLiteral("could not store the tag of %1").arg(f.path));
+            run.failed += f;
+        }
+    }
 }
 
 int runFromName(Invocation &inv)

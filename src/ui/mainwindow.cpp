@@ -103,6 +103,7 @@ MainWindow::MainWindow(Session &session, WidgetInteraction &interaction, const Q
                          QList<QWidget *>{m_tabs, m_statusArea->exitButton()} +
                              m_menus->lockableMenus()},
         [this](const QString &shown) { m_lastDirectory = shown; });
+    m_grid->setProgress(m_batch.get());
     m_structure = std::make_unique<StructureCommandsUi>(StructureCommandsUi::Parts{
         m_session, m_interaction, this, *m_batch, m_browser, m_renamePage,
         [this](const std::function<void()> &operation) { runBatch(operation); },

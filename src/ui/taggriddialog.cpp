@@ -1,5 +1,6 @@
 #include "ui/taggriddialog.h"
 
+#include "fromname/extractionloader.h"
 #include "tag/tagreader.h"
 #include "ui/columnpreviewdialog.h"
 #include "ui/helpwindow.h"
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -27,19 +29,22 @@ constexpr int kHelpContext = 3; // the grid editor's section of the help documen
 constexpr int kMinRowHeight = 16;
 constexpr int kMaxRowHeight = 22;
 
-// What the grid takes from the extraction, in one place.
-Extraction extractFrom(const QStringList &paths, const ExtractionSettings &settings,
-                       Interaction &interaction)
-{
-    QList<ExtractionFile> files;
-    files.reserve(paths.size());
-    for (const QString &path : paths) {
-        const QFileInfo info(path);
-        files += ExtractionFile{info.fileName(), info.lastModified().date(),
-                                get_id3tag(path, interaction)};
+// The grid's own bar, for a load that is given no other.
+class GridProgress final : public Progress {
+public:
+    explicit GridProgress(QProgressBar *bar) : m_bar(bar) {}
+    void setFiles(int maximum, int position) override
+    {
+        m_bar->setRange(0, maximum);
+        m_bar->setValue(position);
     }
-    return extractTags(files, settings, QDate::currentDate());
-}
+    void setDirectories(int, int) override {}
+    void setStatus(const QString &) override {}
+    void processPendingEvents() override { QCoreApplication::processEvents(); }
+
+private:
+    QProgressBar *m_bar;
+};
 
 BracketNumbers extractionBracketNumbers()
 {
@@ -81,7 +86,8 @@ TagGridDialog::TagGridDialog(Interaction &interaction, TagEditorDialog *editor,
       m_directoryLabel(named(new QLabel, "gridDirectory")),
       m_grid(named(new QTableView, "tagGrid")), m_progress(named(new QProgressBar, "gridProgress")),
       m_help(named(new QPushButton, "gridHelp")), m_keepButton(named(new QPushButton, "gridKeep")),
-      m_exit(named(new QPushButton, "gridExit")), m_preview(new ColumnPreviewDialog(this))
+      m_exit(named(new QPushButton, "gridExit")), m_preview(new ColumnPreviewDialog(this)),
+      m_ownProgress(std::make_unique<GridProgress>(m_progress)), m_loadProgress(m_ownProgress.get())
 {
     setObjectName(QStringLiteral("tagGridDialog"));
     setModal(true);
@@ -183,14 +189,43 @@ void TagGridDialog::runOn(const QString &directory, const QStringList &paths,
                           const ExtractionSettings &settings)
 {
     Extraction extraction;
-    m_atPriority([&] { extraction = extractFrom(paths, settings, m_interaction); });
-    load(directory, extraction);
+    QList<bool> tagOnDisk;
+    m_atPriority([&] {
+        const LoadedFiles loaded =
+            loadExtractionFiles(paths, TagReadOptions(), m_interaction, *m_loadProgress);
+        extraction = extractTags(loaded.files, settings, QDate::currentDate());
+        tagOnDisk.reserve(extraction.rows.size());
+        for (const GeneratedTagRow &r : std::as_const(extraction.rows)) {
+            tagOnDisk += loaded.files[r.listed].tag.tagFoundAtRead;
+        }
+    });
+    m_progress->reset();
+    load(directory, extraction, tagOnDisk);
     exec();
     m_model->setMaster({}); // closing discards both tables
     m_model->setView({});
 }
 
 void TagGridDialog::load(const QString &directory, const Extraction &extraction)
+{
+    loadTables(directory, extraction);
+    rebuildView();
+    m_grid->setFocus();
+}
+
+void TagGridDialog::load(const QString &directory, const Extraction &extraction,
+                         const QList<bool> &tagOnDisk)
+{
+    loadTables(directory, extraction);
+    // "All" shows the master rows in their order, with the status the load has just read.
+    fillView();
+    for (int r = 0; r < m_model->rowCount(); ++r) {
+        m_model->setTagOnDisk(r, tagOnDisk.value(r));
+    }
+    m_grid->setFocus();
+}
+
+void TagGridDialog::loadTables(const QString &directory, const Extraction &extraction)
 {
     m_directory = directory;
     m_groupNames = extraction.groups;
@@ -201,11 +236,19 @@ void TagGridDialog::load(const QString &directory, const Extraction &extraction)
     m_shownGroup = 0;
     m_kept = false;
     retranslate(); // the group list and the directory label
-    rebuildView();
-    m_grid->setFocus();
 }
 
 void TagGridDialog::rebuildView()
+{
+    fillView();
+    QList<int> all;
+    for (int r = 0; r < m_model->rowCount(); ++r) {
+        all += r;
+    }
+    readStatus(all);
+}
+
+void TagGridDialog::fillView()
 {
     QList<GridViewRow> rows;
     const QString group = m_groupNames.value(m_shownGroup);
@@ -214,13 +257,7 @@ void TagGridDialog::rebuildView()
             rows += GridViewRow{r, false};
         }
     }
-    const int count = int(rows.size());
     m_model->setView(std::move(rows));
-    QList<int> all;
-    for (int r = 0; r < count; ++r) {
-        all += r;
-    }
-    readStatus(all);
     m_sortColumn = -1;
     m_grid->horizontalHeader()->setSortIndicatorShown(false);
     selectRow(0);

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -20,6 +21,7 @@ namespace zov {
 
 class ColumnPreviewDialog;
 class Interaction;
+class Progress;
 class TagEditorDialog;
 class TagGridDelegate;
 class TagGridModel;
@@ -53,13 +55,23 @@ public:
     void setRunAtPriority(RunAtPriority run) { m_atPriority = std::move(run); }
     void setKeep(KeepFunction keep) { m_keep = std::move(keep); }
     void setBracketNumbers(BracketNumbers brackets) { m_brackets = std::move(brackets); }
+    // The bars that a load moves, and its once-per-file chance for events to run: the main
+    // window's while it opens the grid; without, the grid's own bar.
+    void setProgress(Progress *progress)
+    {
+        m_loadProgress = progress != nullptr ? progress : m_ownProgress.get();
+    }
 
     // "&Go!": reads the tags and dates of `paths` (files of `directory`) at the batch
-    // priority, extracts with `settings` and shows the grid modally.
+    // priority, extracts with `settings` and shows the grid modally. A file that cannot be
+    // read keeps its row, made from its name, with an empty status; the reader's message has
+    // named it.
     void runOn(const QString &directory, const QStringList &paths,
                const ExtractionSettings &settings);
     // Fills both tables from the extraction, shows "All" and selects the first row.
     void load(const QString &directory, const Extraction &extraction);
+    // The same with the status of each row (in the extraction's order) as the load read it.
+    void load(const QString &directory, const Extraction &extraction, const QList<bool> &tagOnDisk);
 
     // The commands of the menus and buttons, on the view's rows (0-based).
     void chooseGroup(int group);
@@ -87,7 +99,10 @@ private:
 
     void buildControls();
     void connectControls();
+    void loadTables(const QString &directory, const Extraction &extraction);
     void rebuildView();
+    // The view's rows from the master table for the group shown, each with an empty status.
+    void fillView();
     // Reads the tags of the files of the view rows for the status column.
     void readStatus(const QList<int> &rows);
     void selectRow(int row);
@@ -127,6 +142,8 @@ private:
     QPushButton *m_keepButton;
     QPushButton *m_exit;
     ColumnPreviewDialog *m_preview;
+    std::unique_ptr<Progress> m_ownProgress;
+    Progress *m_loadProgress;
 };
 
 // A long directory as ".." and its last components, at most `width` characters when the last

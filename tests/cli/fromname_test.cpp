@@ -339,6 +339,45 @@ TEST_F(CliFromName, ARowThatCannotBeStoredIsNamedAndTheOthersAreStored)
     EXPECT_TRUE(read(open).tagPresent);
 }
 
+// A file that its user cannot read (root's, readable by root alone) keeps its row, made from
+// its name as the grid shows it, with an empty status; it is named in "failed" and on
+// standard error, the exit status is 1, and the other rows are as without it. With --apply
+// the others are stored and the file is named once.
+TEST_F(CliFromName, AFileThatCannotBeReadKeepsItsRowAndIsNamed)
+{
+    ZOV_REQUIRE_ROOT();
+    const QString hidden = put("Hidden - Song.mp3", kAudio + rawTag(sommer()));
+    const QString open = put("Open - Wind.mp3", kAudio);
+    ASSERT_TRUE(QFile::setPermissions(hidden, QFile::ReadOwner | QFile::WriteOwner));
+    const QByteArray before = readFile(hidden);
+    for (const bool apply : {false, true}) {
+        SCOPED_TRACE(apply ? "--apply" : "plan");
+        QStringList arguments = common() + QStringList{"--json", "fromname"};
+        if (apply) {
+            arguments << "--apply";
+        }
+        const auto r = test::runZovAsAnotherUser(dir.path(), {hidden}, arguments << music());
+        EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(hidden.toUtf8())) << r.err.toStdString();
+        const QJsonObject o = QJsonDocument::fromJson(r.out).object();
+        const QJsonArray failed = o["failed"].toArray();
+        ASSERT_EQ(failed.size(), 1);
+        EXPECT_EQ(failed[0]["path"].toString(), hidden);
+        EXPECT_EQ(failed[0]["error"].toString(), "cannot read");
+        EXPECT_EQ(pathsOf(o["rows"].toArray()), (QSet<QString>{hidden, open}));
+        const QJsonObject row = rowOf(o, hidden);
+        EXPECT_EQ(row["status"].toString(), "");
+        EXPECT_EQ(row["title"].toString(), "Hidden") << "from the name: the tag is not read";
+        EXPECT_EQ(row["artist"].toString(), "Song");
+        EXPECT_EQ(row["year"].toString(), "");
+        EXPECT_EQ(rowOf(o, open)["title"].toString(), "Open");
+        EXPECT_EQ(rowOf(o, open)["artist"].toString(), "Wind");
+        EXPECT_EQ(pathsOf(o["written"].toArray()), apply ? QSet<QString>{open} : QSet<QString>());
+        EXPECT_EQ(readFile(hidden), before);
+    }
+    EXPECT_TRUE(read(open).tagPresent);
+}
+
 // Names and values that JSON escapes or writes as UTF-8: each row holds them as they are, and
 // the document is byte for byte what Qt's own writer makes of it.
 TEST_F(CliFromName, TheJsonDocumentIsWrittenAsQtWritesIt)

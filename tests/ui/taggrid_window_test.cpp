@@ -2,6 +2,7 @@
 // the page hands to the extraction.
 
 #include "fromname/extraction.h"
+#include "platform/progress.h"
 #include "tag/tagreader.h"
 #include "ui/fromnamepage.h"
 #include "ui/tageditorfixture.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -235,6 +237,109 @@ TEST_F(MainWindowTest, TheDirectoryNameButtonFillsTheFixedFields)
     const QList<QAction *> options = find<QMenu>(zov.window, "directoryNamesMenu")->actions();
     ASSERT_EQ(options.size(), 3);
     EXPECT_TRUE(options[0]->isChecked() && options[1]->isChecked());
+}
+
+// What a load of the grid did: the files bar's positions, and each chance for events to run,
+// which lets them run as the main window's bars do.
+class LoadProgress final : public Progress {
+public:
+    QList<int> positions;
+    int maximum = -1;
+    int events = 0;
+    void setFiles(int most, int position) override
+    {
+        maximum = most;
+        positions << position;
+    }
+    void setDirectories(int, int) override {}
+    void setStatus(const QString &) override {}
+    void processPendingEvents() override
+    {
+        ++events;
+        QCoreApplication::processEvents();
+    }
+};
+
+// The grid filled from the loader: a row per file, the one that cannot be read (gone since
+// the list was made) made from its name with an empty status and named once by the reader's
+// message, the tagged one with its tag's values; the bars the main window hands in count the
+// files and the events run once per file.
+TEST(TagGridLoad, EveryFileHasARowAndOneThatCannotBeReadIsNamedOnce)
+{
+    setLanguage(Language::English);
+    QTemporaryDir dir;
+    test::RawTag sommer;
+    sommer.title = "Sommer";
+    sommer.artist = "Nordlicht";
+    const QString tagged =
+        test::writeFile(dir.filePath("A - Gold.mp3"), test::audioFrames(1) + test::rawTag(sommer));
+    const QString gone = dir.filePath("Gone - Song.mp3");
+    const QString bare = test::writeFile(dir.filePath("C - Wind.mp3"), test::audioFrames(1));
+    test::ScriptedAnswerer answerer;
+    answerer.expect(BoxKind::Error, gone);
+    TagGridDialog grid(answerer, nullptr, dir.filePath("work"));
+    LoadProgress progress;
+    grid.setProgress(&progress);
+    QMap<QString, QStringList> rows; // file name: status, title, artist
+    whenShown("tagGridDialog", [&rows](QWidget *w) {
+        const QAbstractItemModel *m = w->findChild<QTableView *>("tagGrid")->model();
+        for (int r = 0; r < m->rowCount(); ++r) {
+            rows[m->index(r, FileName).data().toString()] = QStringList{
+                m->index(r, Number).data().toString(), m->index(r, Title).data().toString(),
+                m->index(r, Artist).data().toString()};
+        }
+        w->findChild<QPushButton *>("gridExit")->click();
+    });
+    grid.runOn(dir.path(), {tagged, gone, bare}, ExtractionSettings());
+    const QMap<QString, QStringList> expected = {
+        {"A - Gold.mp3", {"Tag!", "Sommer", "Nordlicht"}},
+        {"Gone - Song.mp3", {"", "Gone", "Song"}},
+        {"C - Wind.mp3", {"", "C", "Wind"}},
+    };
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(answerer.shown().size(), 1) << "the status comes from the same read";
+    EXPECT_EQ(progress.maximum, 3);
+    EXPECT_EQ(progress.positions, (QList<int>{0, 1, 2, 3}));
+    EXPECT_EQ(progress.events, 3);
+}
+
+// A large directory: the grid's own bar moves while its files load, and what is posted to
+// the window meanwhile runs before the grid is shown, so the window stays responsive.
+TEST(TagGridLoad, ALargeDirectoryLoadsWithTheWindowResponsive)
+{
+    setLanguage(Language::English);
+    QTemporaryDir dir;
+    const QByteArray bytes = test::audioFrames(1);
+    QStringList paths;
+    const int n = 20000;
+    for (int i = 0; i < n; ++i) {
+        paths << test::writeFile(
+            dir.filePath(
+                QStringLiteral("Artist %1 - Title %1.mp3").arg(i, 5, 10, QLatin1Char('0'))),
+            bytes);
+    }
+    test::ScriptedAnswerer quiet;
+    TagGridDialog grid(quiet, nullptr, dir.filePath("work"));
+    auto *bar = grid.findChild<QProgressBar *>("gridProgress");
+    ASSERT_NE(bar, nullptr);
+    int barAtEvent = -1;
+    bool shownAtEvent = true;
+    QMetaObject::invokeMethod(
+        &grid,
+        [&] {
+            barAtEvent = bar->maximum();
+            shownAtEvent = grid.isVisible();
+        },
+        Qt::QueuedConnection);
+    int rowCount = 0;
+    whenShown("tagGridDialog", [&rowCount](QWidget *w) {
+        rowCount = w->findChild<QTableView *>("tagGrid")->model()->rowCount();
+        w->findChild<QPushButton *>("gridExit")->click();
+    });
+    grid.runOn(dir.path(), paths, ExtractionSettings());
+    EXPECT_EQ(barAtEvent, n) << "the event ran while the files loaded";
+    EXPECT_FALSE(shownAtEvent);
+    EXPECT_EQ(rowCount, n);
 }
 
 } // namespace
