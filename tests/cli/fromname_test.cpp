@@ -31,15 +31,7 @@ const QByteArray kAudio = audioFrames(2);
 
 RawTag sommer()
 {
-    RawTag t;
-    t.title = "Sommer";
-    t.artist = "Nordlicht";
-    t.album = "Gold";
-    t.year = "1999";
-    t.comment = "Live";
-    t.track = 7;
-    t.genre = 17; // Rock
-    return t;
+    return test::sommerTag(); // genre 17, Rock
 }
 
 class CliFromName : public test::CliTest {

@@ -50,13 +50,7 @@ protected:
 
 RawTag sommer()
 {
-    RawTag t;
-    t.title = "Sommer";
-    t.artist = "Nordlicht";
-    t.album = "Gold";
-    t.year = "1999";
-    t.comment = "Live";
-    t.track = 7;
+    RawTag t = test::sommerTag();
     t.genre = 200; // a byte without a name
     return t;
 }

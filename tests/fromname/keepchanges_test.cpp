@@ -30,14 +30,8 @@ const QByteArray kAudio = audioFrames(2) + "last audio byte>";
 
 test::RawTag oldTag()
 {
-    test::RawTag t;
-    t.title = "Sommer";
-    t.artist = "Nordlicht";
-    t.album = "Gold";
-    t.year = "1999";
-    t.comment = "Live";
+    test::RawTag t = test::sommerTag();
     t.track = 3;
-    t.genre = 17;
     return t;
 }
 
