@@ -47,13 +47,12 @@ QString takeTrack(const Invocation &inv, std::optional<QString> *into)
     if (!inv.has("--track")) {
         return {};
     }
-    bool ok = false;
-    const int track = inv.value("--track").toInt(&ok);
-    if (!ok || track < 0 || track > 255) {
+    const std::optional<quint8> track = trackByteOf(inv.value("--track"));
+    if (!track) {
         return QStringLiteral("--track takes a number from 0 to 255, not '%1'")
             .arg(inv.value("--track"));
     }
-    *into = QString::number(track);
+    *into = QString::number(*track);
     return {};
 }
 

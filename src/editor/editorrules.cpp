@@ -2,6 +2,7 @@
 
 #include "platform/namerules.h"
 #include "rename/namecomposer.h"
+#include "tag/tagupdate.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -101,7 +102,7 @@ QString shownYear(const QString &stored)
 
 int trackFieldValue(int typed)
 {
-    return typed >= 256 || typed < 0 ? 0 : typed;
+    return trackByteOf(QString::number(typed)).value_or(0);
 }
 
 QString fieldLabel(const QString &name, qsizetype length, bool canBeExtended)

@@ -32,7 +32,8 @@ int copyModeTrack(int previousTrack);
 // were read (see saveEditorFields).
 QString shownYear(const QString &stored);
 
-// A typed track of 256 or more is none.
+// A typed track that the track byte cannot hold (256 or more, or below 0) is none, as
+// trackByteOf reads it.
 int trackFieldValue(int typed);
 
 // The label of a text field: "Title (12)", or "Title (31) extended" past the 30 characters

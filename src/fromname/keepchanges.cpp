@@ -49,19 +49,7 @@ QString inDoubtMessage(const QStringList &paths)
 
 bool isStorableTrack(const QString &cell)
 {
-    const QString t = cell.trimmed();
-    if (cell.isEmpty()) {
-        return true;
-    }
-    if (t.isEmpty() || t.size() > 3) {
-        return false;
-    }
-    for (const QChar c : t) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
-            return false;
-        }
-    }
-    return t.toInt() <= 255;
+    return trackByteOf(cell).has_value();
 }
 
 GridRow gridRowOf(const GeneratedTagRow &row)

@@ -32,8 +32,8 @@ KeepResult keepRows(const QList<GeneratedTagRow> &rows, const QString &directory
 KeepResult keepRowsAt(const QList<GeneratedTagRow> &rows, const QStringList &paths,
                       const QString &workDir, Interaction &interaction);
 
-// Whether a track cell can be stored: empty, or a number from 0 to 255 (spaces around it
-// allowed).
+// Whether a track cell can be stored: whether trackByteOf gives it a byte (empty, or a number
+// from 0 to 255 with spaces around it allowed).
 bool isStorableTrack(const QString &cell);
 
 // The grid row a generated-tag row stores: title, artist and album from columns 3 to 5,

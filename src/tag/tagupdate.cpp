@@ -11,15 +11,6 @@ QString padded(const QString &text, int width)
     return text.leftJustified(width, QLatin1Char(' '));
 }
 
-// The track field's number: empty, "0" or no number give none; 1 to 255 otherwise (the field
-// holds no more).
-quint8 trackNumber(const QString &text)
-{
-    bool ok = false;
-    const int n = text.trimmed().toInt(&ok);
-    return ok && n > 0 && n <= 255 ? quint8(n) : quint8(0);
-}
-
 // The comment to write: padded to 30, its last two characters the zero byte and the track.
 QString commentToWrite(const QString &comment, quint8 track)
 {
@@ -28,6 +19,29 @@ QString commentToWrite(const QString &comment, quint8 track)
 }
 
 } // namespace
+
+std::optional<quint8> trackByteOf(const QString &text)
+{
+    if (text.isEmpty()) {
+        return quint8(0);
+    }
+    const QString digits = text.trimmed();
+    if (digits.isEmpty()) {
+        return std::nullopt;
+    }
+    // Counted digit by digit and given up past 255, so that no length of digits can overflow.
+    int value = 0;
+    for (const QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+            return std::nullopt;
+        }
+        value = value * 10 + (c.unicode() - '0');
+        if (value > 255) {
+            return std::nullopt;
+        }
+    }
+    return quint8(value);
+}
 
 EditorValues editorValuesOf(const TagInfo &info)
 {
@@ -53,7 +67,7 @@ EditorSave tagUpdateFromEditor(const EditorValues &fields)
     u.newTitle = padded(fields.title, kTextWidth);
     u.newArtist = padded(fields.artist, kTextWidth);
     u.newAlbum = padded(fields.album, kTextWidth);
-    u.newComment = commentToWrite(fields.comment, trackNumber(fields.track));
+    u.newComment = commentToWrite(fields.comment, trackByteOf(fields.track).value_or(0));
     u.newYear = padded(fields.year, kYear.width);
     u.newGenre = genreIndex(fields.genre).value_or(quint8(255));
     return save;
@@ -67,8 +81,8 @@ GeneratedTag generatedTagFromGridRow(const GridRow &row)
     g.newArtist = padded(row.artist, kTextWidth);
     g.newAlbum = padded(row.album, kTextWidth);
     g.newComment = padded(row.comment, kComment.width);
-    if (!row.track.isEmpty()) {
-        g.newComment = commentWithTrack(g.newComment, quint8(row.track.trimmed().toInt() & 0xFF));
+    if (const std::optional<quint8> track = trackByteOf(row.track); !row.track.isEmpty() && track) {
+        g.newComment = commentWithTrack(g.newComment, *track);
     }
     g.newYear = padded(row.year, kYear.width);
     g.newGenre = row.genre.isEmpty() ? quint8(0) : genreIndex(row.genre).value_or(quint8(0));

@@ -4,7 +4,18 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace zov {
+
+// The track byte of a track text, the one reading that every writer of a track shares (the
+// editor's Save, the grid's "Keep changes!", zov-cli tag write and fromname --apply): the empty
+// text is no track (0); decimal digits with spaces around them are their number when it is 0 to
+// 255 (0 again no track). Anything else is no byte at all: a sign, a letter, spaces alone, or a
+// number over 255, which the record's single byte cannot hold and which must not be stored as
+// its low byte (300 would become track 44). The editor then writes no track, the grid and
+// zov-cli refuse the text.
+std::optional<quint8> trackByteOf(const QString &text);
 
 // The two ways a TagUpdate is filled before the writer stores it: from the tag editor's fields
 // when it closes with Save, and from a row of the tag grid editor, whose values travel as the
@@ -32,8 +43,9 @@ struct EditorSave {
 };
 
 // Save: title, artist, album and comment padded with spaces to 30 (longer texts kept whole),
-// the year to 4; a track other than 0 puts the zero byte and the track byte at the end of the
-// comment; the genre is the last table slot of the selected name (none selected: 255).
+// the year to 4; a track other than 0 (read by trackByteOf, a text without a byte is none) puts the
+// zero byte and the track byte at the end of the comment; the genre is the last table slot of the
+// selected name (none selected: 255).
 EditorSave tagUpdateFromEditor(const EditorValues &fields);
 
 // A row of the tag grid editor as "Keep changes!" stores it: the texts of its track, title,
@@ -62,7 +74,8 @@ struct GeneratedTag {
 
 // A grid row as its generated update: every text padded (an empty cell becomes 30 or 4
 // spaces, so every field is overwritten); a non-empty track cell puts the zero byte and the
-// cell number's low byte at the end of the comment; the genre is the number of the cell's
+// track byte of trackByteOf at the end of the comment (a cell without one, which "Keep
+// changes!" refuses before it gets here, puts none); the genre is the number of the cell's
 // name, and an empty or unknown name, like "Blues" (0), keeps the file's genre.
 GeneratedTag generatedTagFromGridRow(const GridRow &row);
 

@@ -15,8 +15,6 @@
 
 #include <cerrno>
 
-#include <signal.h>
-
 namespace zov {
 namespace {
 
@@ -240,8 +238,7 @@ TEST_F(SavedScriptsTest, KilledDeleteLeavesAWholeFile)
         p.start(QStringLiteral(ZOV_SAVEDSCRIPTS_KILLEE), {dir.path()});
         ASSERT_TRUE(p.waitForReadyRead(30000));
         QThread::usleep(random.bounded(20000));
-        ::kill(pid_t(p.processId()), SIGKILL);
-        p.waitForFinished(30000);
+        test::killNow(p);
         // Whole: the first entry, then the last `rest` entries, for some `rest`.
         const QStringList lines = QString::fromUtf8(bytes()).split(QLatin1Char('\n'));
         ASSERT_EQ(lines.last(), QString()) << "round " << round;

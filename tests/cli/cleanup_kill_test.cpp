@@ -25,8 +25,6 @@
 #include <algorithm>
 #include <iostream>
 
-#include <signal.h>
-
 namespace zov {
 namespace {
 
@@ -127,9 +125,7 @@ TEST_F(CleanupKillTest, UndoAfterACleanupKilledAtAnyMomentRestoresEveryFile)
         SCOPED_TRACE(testing::Message() << "ZOV_KILL_SEED=" << plan->seed << ", round " << round
                                         << (byTime ? ", after ms " : ", at journal bytes ") << at);
         QProcess p;
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.setStandardOutputFile(QProcess::nullDevice());
-        p.start(QStringLiteral(ZOV_CLI_PATH), cleanupArgs());
+        test::startToKill(p, QStringLiteral(ZOV_CLI_PATH), cleanupArgs());
         ASSERT_TRUE(p.waitForStarted());
         test::killWhen(p, byTime, at, journalNew());
         const Snapshot killed = snapshot(music);

@@ -39,13 +39,9 @@ protected:
 
 RawTag sommer()
 {
-    RawTag t;
-    t.title = "Sommer";
-    t.artist = "Nordlicht";
-    t.album = "Gold";
+    RawTag t = test::sommerTag();
     t.year = QByteArray(4, '\0');
     t.comment = "Caf\xE9";
-    t.track = 7;
     t.genre = 144;
     return t;
 }

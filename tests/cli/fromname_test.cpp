@@ -2,6 +2,7 @@
 // store of every row with --apply, on real files.
 #include "cli/clitest.h"
 #include "support/scriptedanswerer.h"
+#include "support/tracktexts.h"
 #include "tag/genres.h"
 #include "tag/tagreader.h"
 
@@ -10,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -29,15 +31,7 @@ const QByteArray kAudio = audioFrames(2);
 
 RawTag sommer()
 {
-    RawTag t;
-    t.title = "Sommer";
-    t.artist = "Nordlicht";
-    t.album = "Gold";
-    t.year = "1999";
-    t.comment = "Live";
-    t.track = 7;
-    t.genre = 17; // Rock
-    return t;
+    return test::sommerTag(); // genre 17, Rock
 }
 
 class CliFromName : public test::CliTest {
@@ -248,6 +242,35 @@ TEST_F(CliFromName, ApplyStoresExactlyTheRows)
     }
     EXPECT_FALSE(QFile::exists(dir.filePath("notes.txt.mp3")));
     EXPECT_EQ(readFile(music() + "/notes.txt"), "not a song");
+}
+
+// The track a file name begins with is stored as its byte, or, when the byte cannot hold it,
+// stops the store before the first write and is named; nothing is stored as another number.
+TEST_F(CliFromName, ATrackFromTheNameIsStoredAsItsByteOrStopsTheStore)
+{
+    for (const test::TrackText &c : test::trackTexts()) {
+        const QString text = QString::fromLatin1(c.text);
+        if (text.contains(QRegularExpression("[^0-9]")) || text == "0") {
+            continue; // a file name gives only a run of digits, and a leading 0 no track
+        }
+        SCOPED_TRACE(testing::Message() << "track \"" << c.text << '"');
+        ASSERT_TRUE(QDir(music()).removeRecursively() && QDir().mkpath(music()));
+        const QString path =
+            put((text.isEmpty() ? "" : text + " - ") + "Nordlicht - Gold.mp3", kAudio);
+        // The grid writes a number below 10 with a leading 0: "1" is the cell "01".
+        const QString cell = rowOf(json({music()}), path)["track"].toString();
+        ASSERT_EQ(cell.isEmpty() ? "" : QString::number(cell.toLongLong()), text);
+        const QJsonObject o = json({"--apply", music()}, c.byte ? 0 : 1);
+        if (!c.byte) {
+            ASSERT_EQ(o["failed"].toArray().size(), 1);
+            EXPECT_EQ(o["failed"][0]["path"].toString(), path);
+            EXPECT_EQ(readFile(path), kAudio);
+            continue;
+        }
+        EXPECT_EQ(pathsOf(o["written"].toArray()), QSet<QString>{path});
+        EXPECT_EQ(test::trackByteOnDisk(readFile(path)), *c.byte);
+        EXPECT_EQ(int(read(path).trackByte), *c.byte);
+    }
 }
 
 // Holds for any extraction that follows the page's priorities: the tag's values come first

@@ -22,8 +22,6 @@
 #include <iostream>
 #include <optional>
 
-#include <signal.h>
-
 namespace zov {
 namespace {
 
@@ -50,14 +48,6 @@ void makeCollection(const QString &root)
         test::writeFile(dir + QStringLiteral("/%1 track.mp3").arg(i, 4, 10, QLatin1Char('0')),
                         bytes);
     }
-}
-
-// The run to kill: what it says goes nowhere.
-void startCli(const QStringList &arguments, QProcess &p)
-{
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.start(QStringLiteral(ZOV_CLI_PATH), arguments);
 }
 
 test::ProgramResult runCli(const QStringList &arguments)
@@ -165,7 +155,7 @@ TEST_F(KillTest, UndoAfterARunKilledAtAnyMomentRestoresEveryFile)
                      << (byTime ? "after " : "at a journal of ") << at
                      << (byTime ? " ms of " : " bytes of ") << (byTime ? fullRunMs : journalBytes));
         QProcess p;
-        startCli(renameArgs, p);
+        test::startToKill(p, QStringLiteral(ZOV_CLI_PATH), renameArgs);
         ASSERT_TRUE(p.waitForStarted());
         test::killWhen(p, byTime, at, QFile::decodeName(journalNew()));
         const Landed where = landed();

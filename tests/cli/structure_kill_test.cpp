@@ -23,8 +23,6 @@
 #include <memory>
 #include <optional>
 
-#include <signal.h>
-
 namespace zov {
 namespace {
 
@@ -156,9 +154,7 @@ void makeTree(const QString &root)
 // The run to kill: what it says (the held-back message each time) goes nowhere.
 void startCli(const QStringList &arguments, QProcess &p)
 {
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.setStandardErrorFile(QProcess::nullDevice());
-    p.start(QStringLiteral(ZOV_CLI_PATH), arguments);
+    test::startToKill(p, QStringLiteral(ZOV_CLI_PATH), arguments, false);
 }
 
 test::ProgramResult runCli(const QStringList &arguments)

@@ -22,8 +22,6 @@
 #include <iostream>
 #include <optional>
 
-#include <signal.h>
-
 namespace zov {
 namespace {
 
@@ -70,18 +68,9 @@ Contents contentsOf(const QString &root)
     return out;
 }
 
-int runCli(const QStringList &arguments)
+test::ProgramResult runCli(const QStringList &arguments)
 {
-    QProcess p;
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QStringLiteral(ZOV_CLI_PATH), arguments);
-    if (!p.waitForFinished(kCliTimeoutMs)) {
-        p.kill();
-        p.waitForFinished();
-        return -1;
-    }
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return test::runProgram(QStringLiteral(ZOV_CLI_PATH), arguments, kCliTimeoutMs);
 }
 
 // Where a kill landed, told by the files after the next start.
@@ -200,9 +189,7 @@ TEST_F(TagWriteKillTest, EveryFileEndsInItsWholeOldOrWholeNewTail)
                      << (grow ? "growing" : "shrinking") << ", killed " << at
                      << (byTime ? " ms into the run" : " us after the journal appeared"));
         QProcess p;
-        p.setStandardOutputFile(QProcess::nullDevice());
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(QStringLiteral(ZOV_CLI_PATH), writeArgs(grow));
+        test::startToKill(p, QStringLiteral(ZOV_CLI_PATH), writeArgs(grow));
         ASSERT_TRUE(p.waitForStarted());
         if (byTime) {
             QThread::msleep(static_cast<unsigned long>(at));
@@ -213,8 +200,7 @@ TEST_F(TagWriteKillTest, EveryFileEndsInItsWholeOldOrWholeNewTail)
             QThread::usleep(static_cast<unsigned long>(at));
         }
         const bool journalLeft = QFileInfo::exists(journal);
-        ::kill(static_cast<pid_t>(p.processId()), SIGKILL);
-        p.waitForFinished();
+        test::killNow(p);
         // The next start of any command puts back what the kill left.
         ASSERT_EQ(runCli(common + QStringList{QStringLiteral("genres")}), 0);
         EXPECT_FALSE(QFileInfo::exists(journal));

@@ -2,6 +2,7 @@
 #include "cli/clitest.h"
 #include "platform/writablefile.h"
 #include "support/scriptedanswerer.h"
+#include "support/tracktexts.h"
 #include "tag/tagreader.h"
 #include "tag/tailjournal.h"
 
@@ -49,13 +50,7 @@ protected:
 
 RawTag sommer()
 {
-    RawTag t;
-    t.title = "Sommer";
-    t.artist = "Nordlicht";
-    t.album = "Gold";
-    t.year = "1999";
-    t.comment = "Live";
-    t.track = 7;
+    RawTag t = test::sommerTag();
     t.genre = 200; // a byte without a name
     return t;
 }
@@ -120,6 +115,31 @@ TEST_F(CliTagWrite, AValueOverItsLimitIsAUsageErrorAndWritesNothing)
             zov(QStringList{"tag", "write", "--title", "New"} + options + QStringList{a});
         EXPECT_EQ(r.exitCode, 2) << options.join(' ').toStdString();
         EXPECT_EQ(readFile(a), before);
+    }
+}
+
+// --track takes the texts whose number the track byte holds; exiftool reads the byte written.
+// Any other text is a usage error that leaves the file as it was.
+TEST_F(CliTagWrite, ATrackIsWrittenAsItsByteOrIsAUsageError)
+{
+    ZOV_REQUIRE_TOOL("exiftool");
+    for (const test::TrackText &c : test::trackTexts()) {
+        SCOPED_TRACE(testing::Message() << "--track \"" << c.text << '"');
+        const QString a = file("a.mp3", audioFrames() + rawTag(sommer()));
+        const QByteArray before = readFile(a);
+        const auto r = zov({"tag", "write", "--track", QString::fromLatin1(c.text), a});
+        if (!c.byte) {
+            EXPECT_EQ(r.exitCode, 2) << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains("--track")) << r.err.toStdString();
+            EXPECT_EQ(readFile(a), before);
+            continue;
+        }
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(test::trackByteOnDisk(readFile(a)), *c.byte);
+        const test::ToolResult e = test::runTool("exiftool", {"-j", "-n", "-ID3v1:Track", a});
+        ASSERT_EQ(e.exitCode, 0) << e.err.toStdString();
+        const QJsonObject o = QJsonDocument::fromJson(e.out).array().first().toObject();
+        EXPECT_EQ(o["Track"].toInt(0), *c.byte) << e.out.toStdString();
     }
 }
 

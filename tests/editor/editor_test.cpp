@@ -4,6 +4,7 @@
 #include "editor/editorstate.h"
 #include "support/fixtures.h"
 #include "support/scriptedanswerer.h"
+#include "support/tracktexts.h"
 #include "tag/tagreader.h"
 
 #include <QDir>
@@ -304,6 +305,32 @@ TEST(EditorSave, SaveWritesTheFieldsAndStripRemovesTheTags)
     ASSERT_TRUE(saveEditorFields(path, written, fields, true, dir.path(), ui));
     EXPECT_EQ(test::readFile(path), audio);
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("tagundo.zov")));
+}
+
+// The track field holds what its spin box lets through (three digits); a value that the
+// track byte cannot hold is saved as no track, never as its low byte. Each number is saved as
+// the field gives it to Save and read back from the record's last bytes.
+TEST(EditorSave, ATrackTheByteCannotHoldIsSavedAsNone)
+{
+    for (const test::TrackText &c : test::trackTexts()) {
+        bool isNumber = false;
+        const int typed = QString::fromLatin1(c.text).toInt(&isNumber);
+        if (!isNumber) {
+            continue; // the spin box takes no such text
+        }
+        SCOPED_TRACE(testing::Message() << "track " << c.text);
+        QTemporaryDir dir;
+        test::ScriptedAnswerer ui;
+        const QString path = dir.filePath("a.mp3");
+        test::writeFile(path, test::audioFrames(1) + test::taggedSong("Sommer", 0));
+        const TagInfo read = get_id3tag(path, ui);
+        EditorState state;
+        EditorFields fields = state.open("a.mp3", read, {});
+        fields.track = trackFieldValue(typed);
+        ASSERT_TRUE(saveEditorFields(path, read, fields, false, dir.path(), ui));
+        EXPECT_EQ(test::trackByteOnDisk(test::readFile(path)), c.byte.value_or(0));
+        EXPECT_EQ(int(get_id3tag(path, ui).trackByte), c.byte.value_or(0));
+    }
 }
 
 // A year left as its field showed it is written with the bytes that were read; a typed or a

@@ -4,6 +4,7 @@
 #include "platform/injectedfaults.h"
 #include "support/fixtures.h"
 #include "support/scriptedanswerer.h"
+#include "support/tracktexts.h"
 #include "tag/tagreader.h"
 #include "tag/tailjournal.h"
 
@@ -29,14 +30,8 @@ const QByteArray kAudio = audioFrames(2) + "last audio byte>";
 
 test::RawTag oldTag()
 {
-    test::RawTag t;
-    t.title = "Sommer";
-    t.artist = "Nordlicht";
-    t.album = "Gold";
-    t.year = "1999";
-    t.comment = "Live";
+    test::RawTag t = test::sommerTag();
     t.track = 3;
-    t.genre = 17;
     return t;
 }
 
@@ -170,6 +165,35 @@ TEST_F(KeepChanges, EveryRowIsStoredAndReadsBackInTagLib)
     EXPECT_EQ(readBack(dir.filePath(names[1])).longTitle, longTitle);
     // A file that had a tag keeps its length: only the record changed.
     EXPECT_EQ(readFile(dir.filePath(names[0])).size(), kAudio.size() + 128);
+}
+
+// Every track text either stores its byte (TagLib reads the same track) or stops the store
+// with the file unchanged: a number the byte cannot hold is never stored as another one.
+TEST_F(KeepChanges, ATrackCellStoresItsByteOrIsRefused)
+{
+    for (const test::TrackText &c : test::trackTexts()) {
+        SCOPED_TRACE(testing::Message() << "track \"" << c.text << '"');
+        const QString path = dir.filePath("Song.mp3");
+        writeFile(path, kAudio + test::rawTag(oldTag()));
+        const QByteArray before = readFile(path);
+        ScriptedAnswerer ui;
+        if (!c.byte) {
+            ui.expect(BoxKind::Error, "1: Song.mp3");
+        }
+        const KeepResult r =
+            keepRows({row(1, "Song.mp3", QString::fromLatin1(c.text))}, dir.path(), work, ui);
+        EXPECT_EQ(r.ran, c.byte.has_value());
+        if (!c.byte) {
+            EXPECT_EQ(r.badTracks, QList<int>{1});
+            EXPECT_EQ(readFile(path), before);
+            continue;
+        }
+        ASSERT_EQ(r.stored, QStringList{path});
+        EXPECT_EQ(test::trackByteOnDisk(readFile(path)), *c.byte);
+        TagLib::MPEG::File f(QFile::encodeName(path).constData(), false);
+        ASSERT_TRUE(f.isValid() && f.hasID3v1Tag());
+        EXPECT_EQ(int(f.ID3v1Tag()->track()), *c.byte);
+    }
 }
 
 TEST_F(KeepChanges, AFileThatCannotBeWrittenIsNamedAndTheOthersAreStored)

@@ -40,6 +40,19 @@ QByteArray rawTag(const RawTag &t)
     return out;
 }
 
+RawTag sommerTag()
+{
+    RawTag t;
+    t.title = "Sommer";
+    t.artist = "Nordlicht";
+    t.album = "Gold";
+    t.year = "1999";
+    t.comment = "Live";
+    t.track = 7;
+    t.genre = 17;
+    return t;
+}
+
 QByteArray lyricsField(const QByteArray &id, const QByteArray &data)
 {
     return id + QByteArray::number(data.size()).rightJustified(5, '0') + data;

@@ -23,6 +23,9 @@ struct RawTag {
     char pad = '\0';
 };
 QByteArray rawTag(const RawTag &tag);
+// The tag the tests of tag writing start from: "Sommer" by Nordlicht on "Gold", 1999, the
+// comment "Live", track 7, genre 17 (Rock); a test changes the fields it is about.
+RawTag sommerTag();
 
 // "id" + 5 length digits + data.
 QByteArray lyricsField(const QByteArray &id, const QByteArray &data);

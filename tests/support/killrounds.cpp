@@ -50,6 +50,24 @@ qint64 fileSizeOf(const QString &path)
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_size : -1;
 }
 
+void startToKill(QProcess &p, const QString &program, const QStringList &arguments,
+                 bool forwardErrors)
+{
+    p.setStandardOutputFile(QProcess::nullDevice());
+    if (forwardErrors) {
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    } else {
+        p.setStandardErrorFile(QProcess::nullDevice());
+    }
+    p.start(program, arguments);
+}
+
+void killNow(QProcess &p)
+{
+    ::kill(static_cast<pid_t>(p.processId()), SIGKILL);
+    p.waitForFinished();
+}
+
 void killWhen(QProcess &p, bool byTime, qint64 at, const QString &journal)
 {
     if (byTime) {
@@ -59,8 +77,7 @@ void killWhen(QProcess &p, bool byTime, qint64 at, const QString &journal)
         while (fileSizeOf(journal) < at && !deadline.hasExpired() && !p.waitForFinished(0)) {
         }
     }
-    ::kill(static_cast<pid_t>(p.processId()), SIGKILL);
-    p.waitForFinished();
+    killNow(p);
 }
 
 } // namespace zov::test

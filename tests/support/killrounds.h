@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 class QProcess;
@@ -20,6 +21,14 @@ std::optional<KillRounds> killRoundsFromEnvironment(const char *name, int defaul
 
 // The size of the file at `path`, -1 when there is none.
 qint64 fileSizeOf(const QString &path);
+
+// Starts `program` as a run to be killed: what it writes on its output goes nowhere, and its
+// errors go to the test's own error channel (`forwardErrors`) or nowhere.
+void startToKill(QProcess &p, const QString &program, const QStringList &arguments,
+                 bool forwardErrors = true);
+
+// SIGKILL for the running `p`, and the wait for its end.
+void killNow(QProcess &p);
 
 // A kill test's strike at the running `p`: `at` ms into its run (`byTime`), or once the journal
 // at `journal` has grown to `at` bytes (or the run has ended, or two minutes have passed);

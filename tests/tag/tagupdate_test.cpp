@@ -3,6 +3,8 @@
 #include "tag/tagupdate.h"
 #include "tag/tailformat.h"
 
+#include "support/tracktexts.h"
+
 #include <gtest/gtest.h>
 
 namespace zov {
@@ -32,6 +34,35 @@ TEST(TagUpdateFill, TheEditorsTrackFieldDecidesTheLastTwoCommentBytes)
     onlyNumbers.track = QStringLiteral("5");
     onlyNumbers.genre = QStringLiteral("Rock");
     EXPECT_FALSE(tagUpdateFromEditor(onlyNumbers).tagPresent);
+}
+
+// One reading of a track text for every writer: the editor's Save writes no track for a text
+// without a byte, a grid row (which "Keep changes!" refuses before) puts none either; neither
+// ever writes a number's low byte.
+TEST(TagUpdateFill, EveryTrackTextHasOneByteOrNone)
+{
+    const QString live = QStringLiteral("Live");
+    for (const test::TrackText &c : test::trackTexts()) {
+        const QString text = QString::fromLatin1(c.text);
+        SCOPED_TRACE(testing::Message() << "track \"" << c.text << '"');
+        EXPECT_EQ(trackByteOf(text),
+                  c.byte ? std::optional<quint8>(quint8(*c.byte)) : std::nullopt);
+
+        EditorValues f;
+        f.comment = live;
+        f.track = text;
+        const QString editor = tagUpdateFromEditor(f).update.newComment;
+        const int byte = c.byte.value_or(0);
+        EXPECT_EQ(editor, byte ? commentWithTrack(live, quint8(byte)) : live.leftJustified(30));
+
+        GridRow row;
+        row.comment = live;
+        row.track = text;
+        const QString grid = generatedTagFromGridRow(row).newComment;
+        // A cell that holds a storable number puts both track bytes, 0 too.
+        EXPECT_EQ(grid, !text.isEmpty() && c.byte ? commentWithTrack(live, quint8(byte))
+                                                  : live.leftJustified(30));
+    }
 }
 
 TEST(TagUpdateFill, AGeneratedUpdateReplacesOnlyWhatItHasAValueFor)
