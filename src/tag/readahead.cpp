@@ -101,7 +101,7 @@ constexpr qsizetype kCatchUp = 32;
 // own accord (it waited on the disk or a network share) for half of them, more reads in
 // flight would help. A read from the page cache never waits, and a thread that is only
 // preempted (more readers than cores) does not count.
-constexpr int kJudgedReads = 16;
+constexpr int kJudgedReads = 8;
 
 // How often the calling thread has waited of its own accord so far.
 long voluntarySwitches()

@@ -30,7 +30,7 @@ public:
     // faster than 4 or 16); once the reads wait on a disk or a network share, there are as
     // many as keep it busy.
     static constexpr int kFirstReaders = 8;
-    static constexpr int kMostReaders = 32;
+    static constexpr int kMostReaders = 64;
     // The most files read and not yet taken.
     static constexpr qsizetype kWindow = 512;
 
