@@ -21,19 +21,6 @@ constexpr qsizetype kTagBatch = 2048;
 // The longest the window waits on the worker without letting events run.
 constexpr std::chrono::milliseconds kSlice{40};
 
-bool matchesMask(const QString &name, FileMask mask)
-{
-    switch (mask) {
-    case FileMask::Mp3:
-        return hasMp3Extension(name);
-    case FileMask::InverseMp3:
-        return name.size() < 3 || name.right(3).toUpper() != QLatin1String("MP3");
-    case FileMask::All:
-        break;
-    }
-    return true;
-}
-
 // A read of whether a file ends in a tag shows no message.
 class QuietReads final : public Interaction {
 public:
@@ -75,6 +62,12 @@ public:
         const std::lock_guard<std::mutex> lock(m_mutex);
         return m_names;
     }
+    // The names of the mask that the listing left out (not valid in the encoding).
+    QList<QByteArray> undecodable() const
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_undecodable;
+    }
     // The names of one batch that pass the tag filter.
     QStringList keptOfBatch(int batch) const
     {
@@ -83,7 +76,7 @@ public:
     }
 
 private:
-    QStringList list() const;
+    QStringList list(QList<QByteArray> *undecodable) const;
     State stateLocked() const
     {
         return {m_listed, m_batches, int(m_kept.size()), int(m_names.size()), m_read.load()};
@@ -97,25 +90,20 @@ private:
     bool m_listed = false;
     int m_batches = 0;
     QStringList m_names;
+    QList<QByteArray> m_undecodable;
     std::vector<QStringList> m_kept;
 };
 
-QStringList FillJob::list() const
+QStringList FillJob::list(QList<QByteArray> *undecodable) const
 {
+    // The listing every batch works on, in the order of the names as strings; it is also the
+    // order in which names of equal sort keys stay. The sort is stable, so sorting before the
+    // tag filter gives the order of sorting after.
     QStringList names;
-    QList<DirEntry> entries;
-    if (m_request.directory.isEmpty() || !listDirectory(m_request.directory, &entries)) {
+    if (m_request.directory.isEmpty() ||
+        !listSortedEntries(m_request.directory, entryKindOf(m_request.mask), &names, undecodable)) {
         return names;
     }
-    for (DirEntry &entry : entries) {
-        if (!entry.isDirectory && matchesMask(entry.name, m_request.mask)) {
-            names.append(std::move(entry.name));
-        }
-    }
-    // The file system gives its entries in no particular order; the normal order is that of
-    // the names as strings, and it is also the order in which names of equal sort keys stay.
-    // The sort is stable, so sorting before the tag filter gives the order of sorting after.
-    std::sort(names.begin(), names.end());
     if (m_request.sortIgnoringNonCharacters) {
         sortIgnoringNonCharacters(names);
     }
@@ -124,12 +112,14 @@ QStringList FillJob::list() const
 
 void FillJob::run()
 {
-    QStringList names = list();
+    QList<QByteArray> undecodable;
+    QStringList names = list(&undecodable);
     const bool byTag = m_request.mask == FileMask::Mp3 && m_request.filter != TagFilter::All;
     const qsizetype total = names.size();
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_names = names;
+        m_undecodable = std::move(undecodable);
         m_batches = byTag ? int((total + kTagBatch - 1) / kTagBatch) : 0;
         m_listed = true;
     }
@@ -259,7 +249,7 @@ void FileListModel::refresh()
     for (;;) {
         const FillJob::State state = job->waitForMore(taken);
         if (state.listed && state.batches == 0) {
-            show(job->names(), &shown);
+            show(job->names(), job->undecodable(), &shown);
             break;
         }
         if (state.listed && !counted) {
@@ -267,13 +257,13 @@ void FileListModel::refresh()
             progress.setFiles(state.total, 0);
         }
         if (state.batchesDone > taken) {
-            show(job->keptOfBatch(taken++), &shown);
+            show(job->keptOfBatch(taken++), job->undecodable(), &shown);
             progress.setFiles(state.total, state.read);
             if (taken == state.batches) {
                 break;
             }
         } else {
-            show({}, &shown);
+            show({}, job->undecodable(), &shown);
             if (counted) {
                 progress.setFiles(state.total, state.read);
             }
@@ -295,8 +285,11 @@ void FileListModel::refresh()
     emit filled();
 }
 
-void FileListModel::show(const QStringList &names, bool *shown)
+void FileListModel::show(const QStringList &names, const QList<QByteArray> &undecodable,
+                         bool *shown)
 {
+    // Nothing is left out until the listing is there; it tells it with every step after.
+    m_undecodable = undecodable;
     if (!*shown) {
         *shown = true;
         beginResetModel();

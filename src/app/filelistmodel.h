@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/sortedlisting.h"
+
 #include <QAbstractListModel>
 #include <QString>
 #include <QStringList>
@@ -9,11 +11,6 @@
 namespace zov {
 
 class Progress;
-
-// The mask button of the file list: "*.mp3" (ignoring letter case), "inv (*.mp3)" (every file
-// whose name does not end in "mp3" in any letter case, with or without a dot before it) and
-// "*.*" (every file). Hidden files are listed; directories never.
-enum class FileMask { Mp3 = 0, InverseMp3 = 1, All = 2 };
 
 // The tag filter button; it acts only with the "*.mp3" mask.
 enum class TagFilter { All = 0, Tagged = 1, Untagged = 2 };
@@ -27,7 +24,8 @@ QString displayedFileName(const QString &name);
 
 // The files of one directory, as the main window's file list shows them. Every change of the
 // directory, mask, filter or order refills the list; the model never follows changes on disk
-// by itself (refresh() does). A directory that cannot be read gives an empty list.
+// by itself (refresh() does). A directory that cannot be read gives an empty list. The mask
+// button's masks are FileMask's: hidden files are listed, directories never.
 //
 // A fill reads the directory and, for the tag filter, the tags of its files on a worker
 // thread. The calls return once the list is complete, but a large fill lets pending events
@@ -64,6 +62,9 @@ public:
 
     // The names in list order.
     const QStringList &names() const { return m_names; }
+    // The files of the mask that the list leaves out because their names are not valid in
+    // the file name encoding, as their raw bytes (see listSortedEntries).
+    const QList<QByteArray> &undecodableNames() const { return m_undecodable; }
     // Empty for a row that is not in the list.
     QString fileName(int row) const;
     QString filePath(int row) const;
@@ -79,7 +80,7 @@ signals:
     void filled();
 
 private:
-    void show(const QStringList &names, bool *shown);
+    void show(const QStringList &names, const QList<QByteArray> &undecodable, bool *shown);
     QString pathOf(const QString &name) const;
 
     QString m_directory;
@@ -88,6 +89,7 @@ private:
     TagFilter m_filter = TagFilter::All;
     bool m_sortIgnoringNonCharacters = false;
     QStringList m_names;
+    QList<QByteArray> m_undecodable;
     Progress *m_progress = nullptr;
     quint64 m_generation = 0; // of the latest fill
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

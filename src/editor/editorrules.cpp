@@ -1,6 +1,7 @@
 #include "editor/editorrules.h"
 
 #include "platform/namerules.h"
+#include "platform/sortedlisting.h"
 #include "rename/namecomposer.h"
 #include "tag/tagupdate.h"
 
@@ -16,7 +17,6 @@ class Texts {
 };
 
 constexpr qsizetype kRecordText = 30;
-const QString kExtension = QStringLiteral(".mp3");
 
 } // namespace
 
@@ -77,9 +77,9 @@ QString nameProblemMessage(NameProblem problem, const QString &name)
 QString freeNamePath(const QString &directory, const QString &name)
 {
     const QDir dir(directory);
-    QString path = dir.filePath(name + kExtension);
+    QString path = dir.filePath(name + kMp3Extension);
     for (int n = 1; QFileInfo::exists(path); ++n) {
-        path = dir.filePath(name + QStringLiteral(" (%1)").arg(n) + kExtension);
+        path = dir.filePath(name + QStringLiteral(" (%1)").arg(n) + kMp3Extension);
     }
     return path;
 }

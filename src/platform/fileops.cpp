@@ -693,11 +693,6 @@ bool listDirectory(const QString &dir, QList<DirEntry> *entries)
     });
 }
 
-bool hasMp3Extension(const QString &name)
-{
-    return name.size() > 4 && name.endsWith(QLatin1String(".mp3"), Qt::CaseInsensitive);
-}
-
 QString joinPath(const QString &dir, const QString &name)
 {
     // One allocation: a collection's listing joins every one of its names.

@@ -1,5 +1,8 @@
 #pragma once
 
+// The sorted listings and the MP3 name rule, which most callers of the file operations use.
+#include "platform/sortedlisting.h"
+
 #include <QDate>
 #include <QList>
 #include <QSet>
@@ -148,9 +151,6 @@ struct RawDirEntry {
 [[nodiscard]] bool forEachDirEntry(const QString &dir,
                                    const std::function<void(const RawDirEntry &)> &visit);
 
-// Matches "*.mp3" ignoring letter case.
-bool hasMp3Extension(const QString &name);
-
 // The path of `name` in `dir`, with one "/" between them (also when `dir` is "/").
 QString joinPath(const QString &dir, const QString &name);
 // The parts of a path: its directory with the trailing "/", and the name after it.
@@ -167,20 +167,6 @@ inline QString withSlash(const QString &dir)
 {
     return dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
 }
-
-// The names (not paths) of the MP3 files of a directory, of all its files, or of its
-// subdirectories, sorted as strings. Returns false when the directory cannot be read; `names` is
-// then empty.
-enum class EntryKind { Mp3Files, Files, Subdirectories };
-[[nodiscard]] bool listSortedEntries(const QString &dir, EntryKind kind, QStringList *names);
-// The same entries as paths: each name joined to `dir` (joinPath).
-[[nodiscard]] bool listSortedPaths(const QString &dir, EntryKind kind, QStringList *paths);
-// The same, with each path handed to `found` as soon as the listing meets it, in the order the
-// file system gives (work on the files can start before the listing ends). `foundOrder` gets,
-// for each path of the sorted list, its place in that order.
-[[nodiscard]] bool listSortedPaths(const QString &dir, EntryKind kind, QStringList *paths,
-                                   const std::function<void(const QString &path)> &found,
-                                   std::vector<qsizetype> *foundOrder);
 
 // A file opened for reading, for random-access reads near its end.
 class ReadOnlyFile {

@@ -1,3 +1,5 @@
+#include "platform/sortedlisting.h"
+
 #include "platform/fileops.h"
 
 #include <QFile>
@@ -63,26 +65,45 @@ std::uint64_t rankedKey(std::string_view name)
     return key;
 }
 
-bool hasMp3Ending(std::string_view name)
+// Whether a name of the file system is one of `kind`, told by its bytes alone.
+bool nameFits(std::string_view name, EntryKind kind)
 {
-    if (name.size() <= 4) {
+    switch (kind) {
+    case EntryKind::Mp3Files:
+        return isMp3Name(name);
+    case EntryKind::NotMp3Files:
+        return matchesFileMask(name, FileMask::InverseMp3);
+    case EntryKind::Files:
+    case EntryKind::Subdirectories:
+        break;
+    }
+    return true;
+}
+
+// Whether the last bytes of `name` are `ending` in any letter case (`ending` in lower case).
+bool endsIgnoringAsciiCase(std::string_view name, std::string_view ending)
+{
+    if (name.size() < ending.size()) {
         return false;
     }
-    const char *e = name.data() + name.size() - 4;
-    return e[0] == '.' && (e[1] | 0x20) == 'm' && (e[2] | 0x20) == 'p' && e[3] == '3';
+    const std::string_view tail = name.substr(name.size() - ending.size());
+    return std::equal(tail.begin(), tail.end(), ending.begin(), [](char a, char b) {
+        return (a >= 'A' && a <= 'Z' ? char(a | 0x20) : a) == b;
+    });
 }
 
 // The names of `kind` in `dir` in one buffer, each name valid in the file name encoding, and
 // each name after `prefix` as a QString, in the order the file system gives them. Each string
 // is made once and handed to `found` at once: a collection's listing holds tens of thousands.
+// The names of `kind` that are not valid in the encoding go to `undecodable`, when given.
 bool readNames(const QString &dir, EntryKind kind, const QString &prefix, const Found &found,
-               std::string *buffer, std::vector<RawName> *raw, QStringList *made)
+               std::string *buffer, std::vector<RawName> *raw, QStringList *made,
+               QList<QByteArray> *undecodable)
 {
     const bool directories = kind == EntryKind::Subdirectories;
     return forEachDirEntry(dir, [&](const RawDirEntry &e) {
         // The name first: it costs no system call where the listing does not tell the type.
-        if ((kind == EntryKind::Mp3Files && !hasMp3Ending(e.name)) ||
-            e.isDirectory() != directories) {
+        if (!nameFits(e.name, kind) || e.isDirectory() != directories) {
             return;
         }
         QString entry;
@@ -93,7 +114,11 @@ bool readNames(const QString &dir, EntryKind kind, const QString &prefix, const 
         } else if (std::optional<QString> name = e.decodedName()) {
             entry = prefix + *name;
         } else {
-            return; // not valid in the file name encoding: no QString path reaches it
+            // Not valid in the file name encoding: no QString path reaches it.
+            if (undecodable) {
+                undecodable->append(QByteArray(e.name.data(), qsizetype(e.name.size())));
+            }
+            return;
         }
         raw->push_back({buffer->size(), e.name.size(), rankedKey(e.name), qsizetype(raw->size())});
         buffer->append(e.name);
@@ -107,14 +132,24 @@ bool readNames(const QString &dir, EntryKind kind, const QString &prefix, const 
 // The names of `kind` in `dir` sorted as QStrings, each after `prefix`. The names are sorted
 // as the bytes the file system gives, in the order their QStrings have.
 bool listSorted(const QString &dir, EntryKind kind, const QString &prefix, const Found &found,
-                QStringList *out, std::vector<qsizetype> *foundOrder)
+                QStringList *out, std::vector<qsizetype> *foundOrder,
+                QList<QByteArray> *undecodable)
 {
     out->clear();
+    if (undecodable) {
+        undecodable->clear();
+    }
     std::string buffer;
     std::vector<RawName> raw;
     QStringList made;
-    if (!readNames(dir, kind, prefix, found, &buffer, &raw, &made)) {
+    if (!readNames(dir, kind, prefix, found, &buffer, &raw, &made, undecodable)) {
+        if (undecodable) {
+            undecodable->clear();
+        }
         return false;
+    }
+    if (undecodable) {
+        std::sort(undecodable->begin(), undecodable->end());
     }
     const auto view = [&buffer](const RawName &r) {
         return std::string_view(buffer.data() + r.offset, r.size);
@@ -145,21 +180,86 @@ bool listSorted(const QString &dir, EntryKind kind, const QString &prefix, const
 
 } // namespace
 
-bool listSortedEntries(const QString &dir, EntryKind kind, QStringList *names)
+bool isMp3Name(QStringView name)
 {
-    return listSorted(dir, kind, QString(), {}, names, nullptr);
+    return name.size() > kMp3Extension.size() && name.endsWith(kMp3Extension, Qt::CaseInsensitive);
 }
 
-bool listSortedPaths(const QString &dir, EntryKind kind, QStringList *paths)
+bool isMp3Name(std::string_view bytes)
 {
-    return listSorted(dir, kind, withSlash(dir), {}, paths, nullptr);
+    // The extension is ASCII: its bytes are its characters, whatever comes before.
+    return bytes.size() > 4 && endsIgnoringAsciiCase(bytes, ".mp3");
+}
+
+QString fileMaskName(FileMask mask)
+{
+    switch (mask) {
+    case FileMask::Mp3:
+        return QStringLiteral("*.mp3");
+    case FileMask::InverseMp3:
+        return QStringLiteral("inv (*.mp3)");
+    case FileMask::All:
+        break;
+    }
+    return QStringLiteral("*.*");
+}
+
+bool matchesFileMask(QStringView name, FileMask mask)
+{
+    switch (mask) {
+    case FileMask::Mp3:
+        return isMp3Name(name);
+    case FileMask::InverseMp3:
+        return name.size() < 3 || name.right(3).toString().toUpper() != QLatin1String("MP3");
+    case FileMask::All:
+        break;
+    }
+    return true;
+}
+
+bool matchesFileMask(std::string_view bytes, FileMask mask)
+{
+    switch (mask) {
+    case FileMask::Mp3:
+        return isMp3Name(bytes);
+    case FileMask::InverseMp3:
+        return !endsIgnoringAsciiCase(bytes, "mp3");
+    case FileMask::All:
+        break;
+    }
+    return true;
+}
+
+EntryKind entryKindOf(FileMask mask)
+{
+    switch (mask) {
+    case FileMask::Mp3:
+        return EntryKind::Mp3Files;
+    case FileMask::InverseMp3:
+        return EntryKind::NotMp3Files;
+    case FileMask::All:
+        break;
+    }
+    return EntryKind::Files;
+}
+
+bool listSortedEntries(const QString &dir, EntryKind kind, QStringList *names,
+                       QList<QByteArray> *undecodable)
+{
+    return listSorted(dir, kind, QString(), {}, names, nullptr, undecodable);
+}
+
+bool listSortedPaths(const QString &dir, EntryKind kind, QStringList *paths,
+                     QList<QByteArray> *undecodable)
+{
+    return listSorted(dir, kind, withSlash(dir), {}, paths, nullptr, undecodable);
 }
 
 bool listSortedPaths(const QString &dir, EntryKind kind, QStringList *paths,
                      const std::function<void(const QString &path)> &found,
-                     std::vector<qsizetype> *foundOrder)
+                     std::vector<qsizetype> *foundOrder, QList<QByteArray> *undecodable)
 {
-    return listSorted(dir, kind, withSlash(dir), found, paths, foundOrder);
+    return listSorted(dir, kind, withSlash(dir), found, paths, foundOrder, undecodable);
 }
 
 } // namespace zov

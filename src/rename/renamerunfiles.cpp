@@ -25,13 +25,16 @@ bool isUsableName(const QString &name)
 // track number to keep, and the file is named as this run would name it.
 bool carriesCollisionSuffixOf(const TagInfo &tag, const QString &name, const RenameSettings &s)
 {
-    static const QRegularExpression suffix(QStringLiteral("^(.*) \\(([0-9]+)\\)(\\.mp3)$"));
+    static const QRegularExpression suffix(QStringLiteral("^(.*) \\(([0-9]+)\\)(") +
+                                           QRegularExpression::escape(kMp3Extension) +
+                                           QStringLiteral(")$"));
     const QRegularExpressionMatch m = suffix.match(name);
     if (!m.hasMatch()) {
         return false;
     }
     const std::optional<QString> base = composeRunName(tag, m.captured(1) + m.captured(3), s);
-    return base && *base + QStringLiteral(" (") + m.captured(2) + QStringLiteral(").mp3") == name;
+    return base &&
+           *base + QStringLiteral(" (") + m.captured(2) + QLatin1Char(')') + kMp3Extension == name;
 }
 
 // The sorted MP3 files (or subdirectories) of one directory; one that cannot be read is

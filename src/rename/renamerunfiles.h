@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/sortedlisting.h"
 #include "rename/preview.h"
 #include "rename/renamesettings.h"
 
@@ -47,7 +48,7 @@ struct RenameRunResult {
 
 // The mark of a file that its tag cannot name, and the extension of every composed name.
 inline const QString kRenameMark = QStringLiteral("! ");
-inline const QString kRenameExtension = QStringLiteral(".mp3");
+inline const QString &kRenameExtension = kMp3Extension;
 
 // The files of a run: the selected ones, or every MP3 file over 144 bytes of the directory
 // shown (and, with "include subdirectories", of every directory below it, level by level).

@@ -62,7 +62,7 @@ Listing listOf(const QString &dir)
                 l.subdirectories << e.name;
             }
         } else {
-            (hasMp3Extension(e.name) ? l.mp3 : l.others) << dir + e.name;
+            (isMp3Name(e.name) ? l.mp3 : l.others) << dir + e.name;
         }
     }
     for (QStringList *list : {&l.mp3, &l.others, &l.subdirectories}) {

@@ -341,9 +341,8 @@ void BrowserPanel::requestEditTagsFromList()
 
 void BrowserPanel::addMaskItems(QMenu *menu)
 {
-    static const char *const masks[] = {"*.mp3", "inv (*.mp3)", "*.*"};
-    for (int i = 0; i < 3; ++i) {
-        menu->addAction(QLatin1String(masks[i]), this, [this, i] { setMaskState(i); });
+    for (int i = 0; i < kFileMaskCount; ++i) {
+        menu->addAction(fileMaskName(FileMask(i)), this, [this, i] { setMaskState(i); });
     }
     menu->addSeparator();
     const QString filters[] = {tr("all"), tr("tagged"), tr("untagged")};
@@ -372,8 +371,7 @@ void BrowserPanel::retranslate()
 
 void BrowserPanel::applyCaptions()
 {
-    static const char *const masks[] = {"*.mp3", "inv (*.mp3)", "*.*"};
-    m_mask->setText(QLatin1String(masks[m_maskState]));
+    m_mask->setText(fileMaskName(FileMask(m_maskState)));
     const QString filters[] = {tr("all"), tr("tagged"), tr("untagged")};
     m_filterButton->setText(filters[m_filter]);
     m_filterButton->setEnabled(m_maskState == 0);

@@ -29,11 +29,9 @@
 namespace zov {
 namespace {
 
-const QString kExtension = QStringLiteral(".mp3");
-
 QString nameWithoutExtension(const QString &fileName)
 {
-    return fileName.chopped(std::min<qsizetype>(4, fileName.size()));
+    return fileName.chopped(std::min(kMp3Extension.size(), fileName.size()));
 }
 
 // Alt with a character that no command took as its key: the key of a command that is disabled
@@ -253,7 +251,7 @@ void TagEditorDialog::save(bool copy)
 bool TagEditorDialog::renameFromNameField(bool exactCompare)
 {
     const QString name = m_name->text();
-    const QString target = joinPath(QFileInfo(m_path).path(), name + kExtension);
+    const QString target = joinPath(QFileInfo(m_path).path(), name + kMp3Extension);
     const bool same = exactCompare ? target == m_path : target.toUpper() == m_path.toUpper();
     return same || renameTo(name);
 }

@@ -6,11 +6,13 @@
 #include "tag/tagreader.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <functional>
 #include <random>
 #include <sys/stat.h>
@@ -82,6 +84,44 @@ TEST_F(FileListModelTest, TheMaskChoosesTheFilesAndNeverDirectories)
         EXPECT_EQ(model.names(), c.expected)
             << "mask " << int(c.mask) << ": " << joined(model.names());
         EXPECT_EQ(model.rowCount(), c.expected.size());
+    }
+}
+
+// A name that is not valid UTF-8 is not listed, as before; the model keeps those the mask
+// would have shown, as raw bytes, to be counted and named.
+TEST_F(FileListModelTest, KeepsTheNamesOfTheMaskThatAreNoUtf8)
+{
+    file("a.mp3");
+    file("notes.txt");
+    const QByteArray base = QFile::encodeName(dir.path()) + '/';
+    const QList<QByteArray> raw = {"caf\xe9.mp3", "Gr\xfc\xdf.txt"};
+    for (const QByteArray &name : raw) {
+        const int fd = ::open((base + name).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    const struct {
+        FileMask mask;
+        TagFilter filter;
+        QStringList names;
+        QList<QByteArray> undecodable;
+    } cases[] = {
+        {FileMask::Mp3, TagFilter::All, {"a.mp3"}, {"caf\xe9.mp3"}},
+        {FileMask::Mp3, TagFilter::Untagged, {"a.mp3"}, {"caf\xe9.mp3"}},
+        {FileMask::InverseMp3, TagFilter::All, {"notes.txt"}, {"Gr\xfc\xdf.txt"}},
+        {FileMask::All, TagFilter::All, {"a.mp3", "notes.txt"}, {"Gr\xfc\xdf.txt", "caf\xe9.mp3"}},
+    };
+    model.setDirectory(dir.path());
+    for (const auto &c : cases) {
+        model.setMask(c.mask);
+        model.setFilter(c.filter);
+        EXPECT_EQ(model.names(), c.names) << int(c.mask) << ": " << joined(model.names());
+        EXPECT_EQ(model.undecodableNames(), c.undecodable) << int(c.mask);
+    }
+    model.setDirectory(dir.filePath("missing"));
+    EXPECT_TRUE(model.undecodableNames().isEmpty());
+    for (const QByteArray &name : raw) {
+        EXPECT_EQ(::unlink((base + name).constData()), 0); // QTemporaryDir cannot reach it
     }
 }
 

@@ -329,7 +329,7 @@ TEST_F(FileOps, ListingsLeaveOutAMovesTemporaryCopy)
     EXPECT_TRUE(isTemporaryCopyName(temporary));
     EXPECT_FALSE(isTemporaryCopyName(QStringLiteral("song.mp3")));
     EXPECT_FALSE(isTemporaryCopyName(QStringLiteral(".hidden.mp3")));
-    EXPECT_FALSE(hasMp3Extension(temporary));
+    EXPECT_FALSE(isMp3Name(temporary));
     writeFile(path(temporary), "part of a copy");
     writeFile(path("song.mp3"), "x");
     writeFile(path(".hidden"), "y");
@@ -497,12 +497,12 @@ TEST_F(FileOps, AListingCutShortByAnErrorFails)
 
 TEST(Mp3Extension, MatchesIgnoringCase)
 {
-    EXPECT_TRUE(hasMp3Extension(QStringLiteral("a.mp3")));
-    EXPECT_TRUE(hasMp3Extension(QStringLiteral("Song.MP3")));
-    EXPECT_TRUE(hasMp3Extension(QStringLiteral("x.Mp3")));
-    EXPECT_FALSE(hasMp3Extension(QStringLiteral(".mp3")));
-    EXPECT_FALSE(hasMp3Extension(QStringLiteral("a.mp4")));
-    EXPECT_FALSE(hasMp3Extension(QStringLiteral("a.mp3.bak")));
+    EXPECT_TRUE(isMp3Name(QStringLiteral("a.mp3")));
+    EXPECT_TRUE(isMp3Name(QStringLiteral("Song.MP3")));
+    EXPECT_TRUE(isMp3Name(QStringLiteral("x.Mp3")));
+    EXPECT_FALSE(isMp3Name(QStringLiteral(".mp3")));
+    EXPECT_FALSE(isMp3Name(QStringLiteral("a.mp4")));
+    EXPECT_FALSE(isMp3Name(QStringLiteral("a.mp3.bak")));
 }
 
 } // namespace
