@@ -200,6 +200,10 @@ private:
         return e ? static_cast<Result &>(*e) : ringSlot(index);
     }
 
+    // The list as given, held by the read-ahead itself: a caller that indexes its own list
+    // non-const while the readers read (which copies a shared list's storage) then changes
+    // only its own copy.
+    QStringList m_list;
     const QStringList *m_paths = nullptr;
     const TagReadOptions m_options;
     const Prepare m_prepare;
@@ -304,7 +308,8 @@ void TagReadAhead::Engine::found(const QString &path)
 void TagReadAhead::Engine::setList(const QStringList &paths,
                                    const std::vector<qsizetype> &foundOrder)
 {
-    m_paths = &paths;
+    m_list = paths;
+    m_paths = &m_list;
     m_foundOrder = &foundOrder;
     m_slots =
         std::vector<Slot>(std::size_t(std::min(kWindow, std::max<qsizetype>(paths.size(), 1))));

@@ -60,7 +60,7 @@ public:
     // The next file found (from the listing's thread, the one that takes the results).
     void found(const QString &path);
     // The list in its order: foundOrder[i] is the place in the order found of paths[i], and
-    // every path found is in it. Both must outlive the read-ahead.
+    // every path found is in it; foundOrder must outlive the read-ahead.
     void setList(const QStringList &paths, const std::vector<qsizetype> &foundOrder);
     // Waits for the reads under way (it starts no other).
     ~TagReadAhead();
