@@ -224,16 +224,21 @@ namespace {
 class TextCache {
 public:
     // The number of `text` (from 0, in order of first appearance) and what `make` made of it.
+    // `text` becomes the copy kept here, so that equal texts share one.
     template <typename Make>
-    std::pair<int, const QString &> get(const QString &text, const Make &make)
+    std::pair<int, const QString &> get(QString &text, const Make &make)
     {
         auto it = m_numbers.constFind(text);
         if (it == m_numbers.constEnd()) {
             it = m_numbers.insert(text, int(m_made.size()));
             m_made.push_back(make(text));
+        } else {
+            text = it.key();
         }
         return {*it, m_made[size_t(*it)]};
     }
+
+    const QString &made(int number) const { return m_made[size_t(number)]; }
 
 private:
     QHash<QString, int> m_numbers;
@@ -272,34 +277,32 @@ StructureBuilder::Plan StructureBuilder::plan(QList<BuildItem> items) const
     const auto cdName = [this](const QString &comment) {
         return multiCdName(comment, m_settings.multiCd);
     };
+    QList<StructureEntry> entries; // of the usable items, in their order
     TextCache artists, albums, comments;
     struct TextNumbers {
         int artist, album, comment;
     };
     std::vector<TextNumbers> numbers;
     std::vector<int> artistText, albumText; // of the entries
-    std::vector<QString> cdSubdirs; // shared with the cache
     numbers.reserve(size_t(p.items.size()));
-    cdSubdirs.reserve(size_t(p.items.size()));
-    p.entries.reserve(p.items.size());
+    entries.reserve(p.items.size());
     for (qsizetype i = 0; i < p.items.size(); ++i) {
-        const BuildItem &item = p.items[i];
+        BuildItem &item = p.items[i];
         if (!item.usable) {
             continue;
         }
         const auto [artist, artistName] = artists.get(item.artist, clean);
         const auto [album, albumName] = albums.get(item.album, clean);
-        const auto [comment, cdSubdir] = comments.get(item.comment, cdName);
-        p.entries.append({artistName, albumName, item.size, !item.attachment()});
+        const int comment = comments.get(item.comment, cdName).first;
+        entries.append({artistName, albumName, item.size, !item.attachment()});
         p.itemOf.push_back(i);
         numbers.push_back({artist, album, comment});
         artistText.push_back(artist);
         albumText.push_back(album);
-        cdSubdirs.push_back(cdSubdir);
     }
-    const EntryKeys keys = entryKeys(p.entries, artistText, std::move(albumText));
-    const std::vector<Classification> classes = classifyEntries(p.entries, keys, m_settings);
-    const CdrPacking packing = packOnCdrs(p.entries, keys, classes, m_settings);
+    const EntryKeys keys = entryKeys(entries, artistText, std::move(albumText));
+    const std::vector<Classification> classes = classifyEntries(entries, keys, m_settings);
+    const CdrPacking packing = packOnCdrs(entries, keys, classes, m_settings);
     const bool packed = m_settings.packOnCdr;
     p.overflow = packed && packing.overflow;
     QSet<int> used;
@@ -315,8 +318,8 @@ StructureBuilder::Plan StructureBuilder::plan(QList<BuildItem> items) const
         return name;
     };
     QHash<DirectoryKey, Directory> directories;
-    p.targets.reserve(size_t(p.entries.size()));
-    for (qsizetype e = 0; e < p.entries.size(); ++e) {
+    p.targets.reserve(size_t(entries.size()));
+    for (qsizetype e = 0; e < entries.size(); ++e) {
         const BuildItem &item = p.items[p.itemOf[size_t(e)]];
         const EntryState state = classes[size_t(e)].state;
         const int cdr = packed && state != EntryState::Stays ? packing.cdrNumber[size_t(e)] : -1;
@@ -329,7 +332,7 @@ StructureBuilder::Plan StructureBuilder::plan(QList<BuildItem> items) const
                                    quint64(quint32(cdr + 1)) << 3 | quint64(state)};
         auto dir = directories.constFind(key);
         if (dir == directories.constEnd()) {
-            QString path = targetDirectory(p.entries[e], cdSubdirs[size_t(e)], state,
+            QString path = targetDirectory(entries[e], comments.made(n.comment), state,
                                            cdr > 0 ? cdrNameOf(cdr) : QString());
             const bool fits = fitsJournalLine(path);
             dir = directories.insert(key, {std::move(path), fits});
@@ -388,6 +391,7 @@ void StructureBuilder::describe(const Plan &plan, StructureReport &report)
     report.overflow = plan.overflow;
     report.failed += plan.refused;
     const std::vector<qsizetype> entryOf = entryIndexes(plan);
+    report.moves.reserve(report.moves.size() + plan.items.size());
     for (qsizetype i = 0; i < plan.items.size(); ++i) {
         const BuildItem &item = plan.items[i];
         const qsizetype e = entryOf[size_t(i)];
