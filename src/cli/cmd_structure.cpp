@@ -34,6 +34,10 @@ void appendMember(std::string &out, std::string_view key, const QJsonValue &valu
     out += ",\n";
 }
 
+// The document goes out in pieces of about this size, so that a plan of a million files does
+// not hold its whole document too.
+constexpr std::size_t kOutputPiece = std::size_t(1) << 20;
+
 // A list of the document with `rows` elements, `row(i)` writing element i.
 template <typename Row>
 void appendList(std::string &out, std::string_view key, qsizetype rows, const Row &row)
@@ -44,6 +48,10 @@ void appendList(std::string &out, std::string_view key, qsizetype rows, const Ro
         appendJsonIndent(out, 2);
         row(i);
         out += i + 1 < rows ? ",\n" : "\n";
+        if (out.size() >= kOutputPiece) {
+            writeOut(out);
+            out.clear();
+        }
     }
     appendJsonIndent(out, 1);
     out += "],\n";
@@ -72,7 +80,8 @@ void appendMove(std::string &out, const StructureReport::Move &m, const QString 
     out += "}";
 }
 
-std::string jsonDocument(const Invocation &inv, const StructureReport &r)
+// Writes the document to the standard output.
+void writeJsonDocument(const Invocation &inv, const StructureReport &r)
 {
     QJsonArray cdr;
     for (const StructureReport::Cdr &c : r.cdr) {
@@ -92,6 +101,7 @@ std::string jsonDocument(const Invocation &inv, const StructureReport &r)
         }
     }
     std::string out = "{\n";
+    out.reserve(kOutputPiece + 4096);
     appendMember(out, "applied", r.applied);
     appendList(out, "attachments", qsizetype(attachments.size()),
                [&](qsizetype i) { appendMove(out, r.moves[attachments[size_t(i)]], nullptr); });
@@ -108,7 +118,7 @@ std::string jsonDocument(const Invocation &inv, const StructureReport &r)
     // The last member has no comma.
     out.resize(out.size() - 2);
     out += "\n}\n";
-    return out;
+    writeOut(out);
 }
 
 // `text` as UTF-8; paths are mostly ASCII and are copied without a detour.
@@ -171,7 +181,7 @@ int runStructure(Invocation &inv, Session::StructureCommand command)
         failure(QStringLiteral("could not move %1: %2").arg(f.path, f.error));
     }
     if (inv.json) {
-        writeOut(jsonDocument(inv, report));
+        writeJsonDocument(inv, report);
     } else {
         writeOut(text(report));
     }

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -216,24 +217,92 @@ QString StructureBuilder::targetDirectory(const StructureEntry &e, const QString
     return dir;
 }
 
+namespace {
+
+// What the tags' texts make, worked out once for each distinct text: most artists, albums and
+// comments come with many files.
+class TextCache {
+public:
+    // The number of `text` (from 0, in order of first appearance) and what `make` made of it.
+    // `text` becomes the copy kept here, so that equal texts share one.
+    template <typename Make>
+    std::pair<int, const QString &> get(QString &text, const Make &make)
+    {
+        auto it = m_numbers.constFind(text);
+        if (it == m_numbers.constEnd()) {
+            it = m_numbers.insert(text, int(m_made.size()));
+            m_made.push_back(make(text));
+        } else {
+            text = it.key();
+        }
+        return {*it, m_made[size_t(*it)]};
+    }
+
+    const QString &made(int number) const { return m_made[size_t(number)]; }
+
+private:
+    QHash<QString, int> m_numbers;
+    std::vector<QString> m_made;
+};
+
+// A target directory is the same for all entries of one state with the same texts and CD-R.
+struct DirectoryKey {
+    quint64 names = 0; // artist << 32 | album, the numbers of their texts
+    quint64 rest = 0;  // comment << 32 | CD-R << 3 | state
+    bool operator==(const DirectoryKey &other) const
+    {
+        return names == other.names && rest == other.rest;
+    }
+};
+
+size_t qHash(const DirectoryKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.names, key.rest);
+}
+
+struct Directory {
+    QString path;
+    bool fits = true; // fitsJournalLine
+};
+
+} // namespace
+
 StructureBuilder::Plan StructureBuilder::plan(QList<BuildItem> items) const
 {
     Plan p;
     p.items = std::move(items);
-    QStringList cdSubdirs;
+    const auto clean = [this](const QString &text) {
+        return directoryNameFromTag(text, m_replacements);
+    };
+    const auto cdName = [this](const QString &comment) {
+        return multiCdName(comment, m_settings.multiCd);
+    };
+    QList<StructureEntry> entries; // of the usable items, in their order
+    TextCache artists, albums, comments;
+    struct TextNumbers {
+        int artist, album, comment;
+    };
+    std::vector<TextNumbers> numbers;
+    std::vector<int> artistText, albumText; // of the entries
+    numbers.reserve(size_t(p.items.size()));
+    entries.reserve(p.items.size());
     for (qsizetype i = 0; i < p.items.size(); ++i) {
-        const BuildItem &item = p.items[i];
+        BuildItem &item = p.items[i];
         if (!item.usable) {
             continue;
         }
-        p.entries.append({directoryNameFromTag(item.artist, m_replacements),
-                          directoryNameFromTag(item.album, m_replacements), item.size,
-                          !item.attachment()});
+        const auto [artist, artistName] = artists.get(item.artist, clean);
+        const auto [album, albumName] = albums.get(item.album, clean);
+        const int comment = comments.get(item.comment, cdName).first;
+        entries.append({artistName, albumName, item.size, !item.attachment()});
         p.itemOf.push_back(i);
-        cdSubdirs.append(multiCdName(item.comment, m_settings.multiCd));
+        numbers.push_back({artist, album, comment});
+        artistText.push_back(artist);
+        albumText.push_back(album);
     }
-    const std::vector<Classification> classes = classifyEntries(p.entries, m_settings);
-    const CdrPacking packing = packOnCdrs(p.entries, classes, m_settings);
+    const EntryKeys keys = entryKeys(entries, artistText, std::move(albumText));
+    const std::vector<Classification> classes = classifyEntries(entries, keys, m_settings);
+    const CdrPacking packing = packOnCdrs(entries, keys, classes, m_settings);
     const bool packed = m_settings.packOnCdr;
     p.overflow = packed && packing.overflow;
     QSet<int> used;
@@ -248,29 +317,44 @@ StructureBuilder::Plan StructureBuilder::plan(QList<BuildItem> items) const
         }
         return name;
     };
-    for (qsizetype e = 0; e < p.entries.size(); ++e) {
+    QHash<DirectoryKey, Directory> directories;
+    p.targets.reserve(size_t(entries.size()));
+    for (qsizetype e = 0; e < entries.size(); ++e) {
         const BuildItem &item = p.items[p.itemOf[size_t(e)]];
         const EntryState state = classes[size_t(e)].state;
         const int cdr = packed && state != EntryState::Stays ? packing.cdrNumber[size_t(e)] : -1;
-        const QString cdrName = cdr > 0 ? cdrNameOf(cdr) : QString();
         if (cdr > 0) {
             used.insert(cdr);
         }
-        const QString dir = targetDirectory(p.entries[e], cdSubdirs[e], state, cdrName);
+        const TextNumbers &n = numbers[size_t(e)];
+        const DirectoryKey key{quint64(quint32(n.artist)) << 32 | quint32(n.album),
+                               quint64(quint32(n.comment)) << 32 |
+                                   quint64(quint32(cdr + 1)) << 3 | quint64(state)};
+        auto dir = directories.constFind(key);
+        if (dir == directories.constEnd()) {
+            QString path = targetDirectory(entries[e], comments.made(n.comment), state,
+                                           cdr > 0 ? cdrNameOf(cdr) : QString());
+            const bool fits = fitsJournalLine(path);
+            dir = directories.insert(key, {std::move(path), fits});
+        }
+        // The path holds the name of a file that is no attachment, so it fits the journal
+        // when the path and the directory do.
+        const bool fits = fitsJournalLine(item.path) && dir->fits &&
+                          (!item.attachment() || fitsJournalLine(item.realName));
         const QString name = item.attachment() ? item.realName : fileNameOf(item.path);
-        Target t{state, dir + name};
+        Target t{state, dir->path + name};
         if (t.path == item.path && !item.attachment()) {
             t.path.clear();
         }
-        if (!t.path.isEmpty() && (!fitsJournalLine(item.path) || !fitsJournalLine(t.path))) {
+        if (!t.path.isEmpty() && !fits) {
             p.refused.append({item.path, unjournaledNameMessage()});
             t.path.clear();
         }
-        p.targets.push_back(t);
+        p.targets.push_back(std::move(t));
     }
-    QList<int> numbers(used.begin(), used.end());
-    std::sort(numbers.begin(), numbers.end());
-    for (const int n : numbers) {
+    QList<int> usedNumbers(used.begin(), used.end());
+    std::sort(usedNumbers.begin(), usedNumbers.end());
+    for (const int n : usedNumbers) {
         p.cdr.append({n, cdrNameOf(n), packing.totals.value(n - 1)});
     }
     return p;
@@ -307,6 +391,7 @@ void StructureBuilder::describe(const Plan &plan, StructureReport &report)
     report.overflow = plan.overflow;
     report.failed += plan.refused;
     const std::vector<qsizetype> entryOf = entryIndexes(plan);
+    report.moves.reserve(report.moves.size() + plan.items.size());
     for (qsizetype i = 0; i < plan.items.size(); ++i) {
         const BuildItem &item = plan.items[i];
         const qsizetype e = entryOf[size_t(i)];

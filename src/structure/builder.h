@@ -65,15 +65,15 @@ public:
     };
     struct Plan {
         QList<BuildItem> items;
-        QList<StructureEntry> entries; // of the usable items, in their order
-        std::vector<qsizetype> itemOf; // entries[i] is items[itemOf[i]]
+        std::vector<qsizetype> itemOf; // the usable items, by entry number
         std::vector<Target> targets;   // per entry
         QList<StructureReport::Cdr> cdr;
         bool overflow = false; // packing on, and a group too large for a CD-R
         // Files whose path or target the journal cannot hold (fitsJournalLine): they stay.
         QList<StructureReport::Failure> refused;
     };
-    // Classifies and packs the items and gives every entry its target. Changes nothing.
+    // Classifies and packs the items and gives every entry its target. Changes nothing on
+    // disk; equal artists, albums and comments of the items come to share one copy.
     Plan plan(QList<BuildItem> items) const;
 
     // The question asked when the packing overflowed, and the messages of a build that ends.

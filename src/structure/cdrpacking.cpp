@@ -1,9 +1,7 @@
 #include "structure/classification.h"
 
-#include <QHash>
 
 #include <algorithm>
-#include <functional>
 
 namespace zov {
 namespace {
@@ -134,33 +132,26 @@ enum class GroupSize { FirstEntry, EntryTotal };
 // The groups of the entries in `state`, one per distinct key, in order of first appearance.
 std::vector<PackGroup> groupsByKey(const QList<StructureEntry> &entries,
                                    const std::vector<Classification> &classes, EntryState state,
-                                   const std::function<QString(const StructureEntry &)> &keyOf,
-                                   GroupSize sizing)
+                                   const std::vector<int> &keyOf, int keys, GroupSize sizing)
 {
     std::vector<PackGroup> groups;
-    QHash<QString, qsizetype> indexOf;
+    std::vector<qsizetype> groupOf(size_t(keys), -1);
     for (qsizetype i = 0; i < entries.size(); ++i) {
         if (classes[i].state != state) {
             continue;
         }
-        const QString key = keyOf(entries[i]);
-        auto it = indexOf.constFind(key);
-        if (it == indexOf.constEnd()) {
-            it = indexOf.insert(key, qsizetype(groups.size()));
+        qsizetype &index = groupOf[size_t(keyOf[size_t(i)])];
+        if (index < 0) {
+            index = qsizetype(groups.size());
             groups.push_back({sizing == GroupSize::FirstEntry ? classes[i].groupSize : 0, {}});
         }
-        PackGroup &group = groups[*it];
+        PackGroup &group = groups[size_t(index)];
         group.members.append(i);
         if (sizing == GroupSize::EntryTotal) {
             group.size += entries[i].size;
         }
     }
     return groups;
-}
-
-QString artistAlbumKey(const StructureEntry &entry)
-{
-    return upperKey(entry.artist + entry.album);
 }
 
 } // namespace
@@ -206,29 +197,32 @@ std::vector<qsizetype> exchangeSortOrder(const std::vector<qint64> &sizes)
 CdrPacking packOnCdrs(const QList<StructureEntry> &entries,
                       const std::vector<Classification> &classes, const StructureSettings &settings)
 {
+    return packOnCdrs(entries, entryKeys(entries), classes, settings);
+}
+
+CdrPacking packOnCdrs(const QList<StructureEntry> &entries, const EntryKeys &keys,
+                      const std::vector<Classification> &classes, const StructureSettings &settings)
+{
     CdrPacking packing;
     packing.cdrNumber.assign(entries.size(), -1);
     const qint64 capacity = qint64(settings.cdrMegabytes) * kBytesPerMegabyte;
 
     if (settings.searchAlbum && settings.createDirs != CreateDirs::Album) {
         const bool byAlbum = settings.createDirs == CreateDirs::ArtistAndAlbum;
-        const auto keyOf = [byAlbum](const StructureEntry &entry) {
-            return byAlbum ? artistAlbumKey(entry) : upperKey(entry.artist);
-        };
-        placeGroups(
-            groupsByKey(entries, classes, EntryState::ArtistAlbum, keyOf, GroupSize::FirstEntry),
-            capacity, packing);
+        placeGroups(groupsByKey(entries, classes, EntryState::ArtistAlbum,
+                                byAlbum ? keys.artistAlbum : keys.artist,
+                                byAlbum ? keys.artistAlbums : keys.artists, GroupSize::FirstEntry),
+                    capacity, packing);
     }
     if (settings.searchAlbum) {
-        placeGroups(groupsByKey(entries, classes, EntryState::ArtistVarious, artistAlbumKey,
-                                GroupSize::EntryTotal),
+        placeGroups(groupsByKey(entries, classes, EntryState::ArtistVarious, keys.artistAlbum,
+                                keys.artistAlbums, GroupSize::EntryTotal),
                     capacity, packing);
     }
     if (settings.searchSampler) {
-        const auto keyOf = [](const StructureEntry &entry) { return upperKey(entry.album); };
-        placeGroups(
-            groupsByKey(entries, classes, EntryState::Sampler, keyOf, GroupSize::FirstEntry),
-            capacity, packing);
+        placeGroups(groupsByKey(entries, classes, EntryState::Sampler, keys.album, keys.albums,
+                                GroupSize::FirstEntry),
+                    capacity, packing);
     }
     if (settings.searchVarious) {
         std::vector<PackGroup> groups;

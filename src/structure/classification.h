@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -41,9 +42,30 @@ struct Classification {
                           // counted it (its own size in the Various pass), 0 when none did
 };
 
+// The names of the entries as the passes and the packing compare them (upperKey of the
+// artist, of the album and of the two run together), each distinct key given a number from 0,
+// so that the passes count in arrays instead of looking names up again and again. albumText
+// numbers the album names as they are (the excluded names are looked for in them).
+struct EntryKeys {
+    std::vector<int> artist, album, artistAlbum, albumText; // per entry
+    int artists = 0, albums = 0, artistAlbums = 0;          // the numbers of distinct keys
+    QStringList albumTexts;                                 // by albumText
+};
+
+// Numbers the keys of the entries, each distinct name upper-cased once.
+EntryKeys entryKeys(const QList<StructureEntry> &entries);
+// The same from numbers the caller has given the names already (from 0, in order of first
+// appearance): entries with the same artistText[i] have the same artist, and those with the
+// same albumText[i] the same album.
+EntryKeys entryKeys(const QList<StructureEntry> &entries, const std::vector<int> &artistText,
+                    std::vector<int> albumText);
+
 // The four counting passes (albums, excluded album names, samplers, artists inside Various),
-// one result per entry, in O(n log n).
+// one result per entry, in O(n).
 std::vector<Classification> classifyEntries(const QList<StructureEntry> &entries,
+                                            const StructureSettings &settings);
+std::vector<Classification> classifyEntries(const QList<StructureEntry> &entries,
+                                            const EntryKeys &keys,
                                             const StructureSettings &settings);
 
 // The packing onto CD-R-sized directories.
@@ -58,6 +80,9 @@ struct CdrPacking {
 // (artist albums, artists inside Various, samplers, Various), in O(n log n). It runs whether or
 // not packing is switched on; the caller uses it only when it is.
 CdrPacking packOnCdrs(const QList<StructureEntry> &entries,
+                      const std::vector<Classification> &classes,
+                      const StructureSettings &settings);
+CdrPacking packOnCdrs(const QList<StructureEntry> &entries, const EntryKeys &keys,
                       const std::vector<Classification> &classes,
                       const StructureSettings &settings);
 
