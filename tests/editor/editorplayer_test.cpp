@@ -47,10 +47,10 @@ protected:
     bool startWorks = true;
     QList<bool> pauseShown, playingMarks; // as the main window was told
     EditorPlayer editor{EditorPlayerHooks{[this] { return &fake; },
-                                          [this] {
+                                          [this](const std::function<void(bool)> &done) {
                                               ++starts;
                                               fake.setRunning(startWorks);
-                                              return startWorks;
+                                              done(startWorks);
                                           },
                                           [this](bool shown) { pauseShown += shown; },
                                           [this](bool on) { playingMarks += on; }}};
@@ -240,13 +240,13 @@ TEST_F(EditorPlayerTest, TheDialogLivesOnWhileThePlayerStarts)
     fake.setRunning(false);
     int starting = 0;
     EditorPlayer e(EditorPlayerHooks{[this] { return &fake; },
-                                     [&] {
+                                     [&](const std::function<void(bool)> &done) {
                                          ++starting;
                                          // The timer ticks and play is pressed again meanwhile.
                                          e.tick();
                                          e.play();
                                          fake.setRunning(true);
-                                         return true;
+                                         done(true);
                                      },
                                      {},
                                      {}});
@@ -364,7 +364,7 @@ TEST_F(EditorPlayerTest, WithoutAConfiguredPlayerNothingIsSentOrStarted)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         int started = 0;
-        EditorPlayer e(EditorPlayerHooks{c.player, [&started] { return ++started > 0; }, {}, {}});
+        EditorPlayer e(EditorPlayerHooks{c.player, [&started](const std::function<void(bool)> &done) { done(++started > 0); }, {}, {}});
         e.setUserDriven(true);
         e.opened();
         e.activated();

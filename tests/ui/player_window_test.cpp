@@ -76,11 +76,18 @@ protected:
         list = find<QListView>(zov->window, "fileList");
     }
     QToolButton *button(const char *name) { return find<QToolButton>(zov->window, name); }
+    // The player's commands answer from the event loop: waits until every command given has
+    // run.
+    void settle()
+    {
+        ASSERT_TRUE(waitUntil([this] { return !zov->window.playerCommands().busy(); }));
+    }
     void click(const char *name)
     {
         QToolButton *b = button(name);
         ASSERT_TRUE(b->isVisible() && b->isEnabled()) << name;
         QTest::mouseClick(b, Qt::LeftButton);
+        settle();
     }
     // Chooses an item of the file list's menu.
     void choose(const QString &name)
@@ -91,6 +98,7 @@ protected:
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
         });
         emit list->customContextMenuRequested(QPoint(5, 5));
+        settle();
     }
     QPoint row(int r) const { return list->visualRect(list->model()->index(r, 0)).center(); }
     QString playlistCopy() const { return dir.filePath("work/wpl.zov"); }
@@ -149,6 +157,7 @@ TEST_F(PlayerWindowTest, PauseResumeNextAndStopReachThePlayer)
     open();
     // Alt with a left click plays what it selects.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::AltModifier, row(0));
+    settle();
     ASSERT_EQ(player.currentFile(), songs[0]);
     browser->selectAll();
     click("playButton");
@@ -166,6 +175,7 @@ TEST_F(PlayerWindowTest, PauseResumeNextAndStopReachThePlayer)
 
     // Alt with a right click stops, and no menu opens.
     QTest::mouseClick(list->viewport(), Qt::RightButton, Qt::AltModifier, row(1));
+    settle();
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_EQ(player.status(), "Stopped");
     EXPECT_FALSE(QFile::exists(playlistCopy()));
@@ -207,7 +217,13 @@ TEST_F(PlayerWindowTest, TheFourItemsFollowTheConfiguredPlayer)
         }
         find<BrowserPanel>(z.window, "browserPanel")->selectAll();
         QList<bool> enabled;
-        whenFileMenuOpens([&enabled](QMenu *menu) {
+        whenFileMenuOpens([&enabled, &z](QMenu *menu) {
+            // The items follow the player's answer: once a question asked after the menu's
+            // own is answered, so is the menu's (the player answers in order).
+            bool answered = false;
+            z.session.player().request({}, PlayerQuery::Running, menu,
+                                       [&answered](const PlayerAnswer &) { answered = true; });
+            EXPECT_TRUE(waitUntil([&answered] { return answered; }));
             for (const char *name :
                  {"playAction", "addToPlaylistAction", "nextSongAction", "stopPlayingAction"}) {
                 QAction *a = item(menu, QLatin1String(name));
@@ -333,14 +349,19 @@ TEST_F(PlayerWindowTest, TheTagEditorPlaysThroughTheWindowsPlayerAndSharesItsMar
     browser->selectRows({1});
     bool resumeShownInWindow = false;
     whenShown("tagEditorDialog", [&](QWidget *editor) {
+        // The editor's commands answer from the event loop: each is waited for.
         QTest::mouseClick(find<QToolButton>(*editor, "editorPlayButton"), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([this] { return player.status() == "Playing"; }));
         QTest::mouseClick(find<QToolButton>(*editor, "editorPauseButton"), Qt::LeftButton);
-        resumeShownInWindow =
-            button("pauseButton")->isHidden() && !button("resumeButton")->isHidden();
+        resumeShownInWindow = waitUntil([this] {
+            return button("pauseButton")->isHidden() && !button("resumeButton")->isHidden();
+        });
         QTest::mouseClick(find<QToolButton>(*editor, "editorResumeButton"), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([this] { return button("resumeButton")->isHidden(); }));
         QTest::mouseClick(find<QPushButton>(*editor, "exitButton"), Qt::LeftButton);
     });
     emit browser->editTagsRequested(); // not a click: the editor's clicks would run inside it
+    settle();
     ASSERT_TRUE(player.answers());
     EXPECT_TRUE(resumeShownInWindow);
     EXPECT_EQ(player.playlist(), QStringList{songs[1]});

@@ -3,6 +3,7 @@
 // The fake MPRIS player as a configured player program: a script that starts the fake service
 // on the test program's own session bus and notes its process id, so that a player that ZOV
 // started (detached) is ended with the test too. Its state is read over D-Bus directly.
+#include <QCoreApplication>
 #include "app/zovini.h"
 #include "support/fixtures.h"
 
@@ -33,6 +34,8 @@ inline bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 20
         if (deadline.hasExpired()) {
             return false;
         }
+        // Answers of the player to calls that did not wait come as events.
+        QCoreApplication::processEvents();
         QThread::msleep(10);
     }
     return true;
