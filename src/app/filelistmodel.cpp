@@ -282,6 +282,9 @@ void FileListModel::refresh()
         if (!*alive || m_generation != generation) {
             job->cancel(); // another fill took over, and has shown its list
             worker.join();
+            if (counted && *alive) {
+                progress.setFiles(0, 0); // that fill may have had no tags to count
+            }
             return;
         }
     }

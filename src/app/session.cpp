@@ -8,6 +8,7 @@
 #include "platform/registry.h"
 #include "platform/shellentry.h"
 #include "platform/workfilenames.h"
+#include "rename/previewrun.h"
 #include "tag/tailjournal.h"
 
 #include <QCoreApplication>
@@ -138,6 +139,12 @@ RenameRunResult Session::rename(RenameInputs inputs, Host &host, Progress &progr
     RenameRunResult result = run.run();
     updateUndoAvailability(); // a preview, or a run that moved nothing, leaves none to undo
     return result;
+}
+
+RenameRunResult Session::previewRename(RenameInputs inputs, Host &host, Progress &progress)
+{
+    inputs.workDir = m_locations.workDir;
+    return RenamePreviewRun(std::move(inputs), m_interaction, progress, host).run();
 }
 
 UndoResult Session::undo(Host &host, Progress &progress)

@@ -84,6 +84,8 @@ public:
     // `structure` runs the build or reorganization of a run with "create" or "reorganize".
     RenameRunResult rename(RenameInputs inputs, Host &host, Progress &progress,
                            StructureStep *structure = nullptr);
+    // The preview of such a run (RenamePreviewRun): its rows, with nothing on disk changed.
+    RenameRunResult previewRename(RenameInputs inputs, Host &host, Progress &progress);
     UndoResult undo(Host &host, Progress &progress);
     // Whether these batches wait for another batch on WorkDir to end (zov-cli --wait) rather
     // than stop with a message (the window's way: see BatchLock).

@@ -185,7 +185,7 @@ bool wentToMarkedName(const RenamedFile &f)
                .hasMatch();
 }
 
-QJsonObject jsonDocument(const Invocation &inv, const RenameInputs &in,
+QJsonObject jsonDocument(const Invocation &inv, bool preview,
                          const RenameRunResult &result, const PreviewTable &table)
 {
     QJsonArray rows;
@@ -204,12 +204,12 @@ QJsonObject jsonDocument(const Invocation &inv, const RenameInputs &in,
     }
     // A preview renames nothing: what it cannot take is skipped, not failed.
     const QJsonArray leftOut = QJsonArray::fromStringList(result.failed);
-    return QJsonObject{{QStringLiteral("applied"), !in.preview && !result.busy},
+    return QJsonObject{{QStringLiteral("applied"), !preview && !result.busy},
                        {QStringLiteral("rows"), rows},
                        {QStringLiteral("renamed"), renamed},
                        {QStringLiteral("notRenamed"), result.notRenamedCount},
-                       {QStringLiteral("failed"), in.preview ? QJsonArray() : leftOut},
-                       {QStringLiteral("skipped"), in.preview ? leftOut : QJsonArray()},
+                       {QStringLiteral("failed"), preview ? QJsonArray() : leftOut},
+                       {QStringLiteral("skipped"), preview ? leftOut : QJsonArray()},
                        {QStringLiteral("messages"), inv.interaction->messages()}};
 }
 
@@ -253,7 +253,7 @@ int runRename(Invocation &inv)
         return failure(e);
     }
     in.includeSubdirectories = inv.has("--recursive");
-    in.preview = !inv.has("--apply");
+    const bool preview = !inv.has("--apply");
     in.create = inv.has("--create");
     in.reorganize = inv.has("--reorganize");
     if (in.create && in.reorganize) {
@@ -268,20 +268,21 @@ int runRename(Invocation &inv)
     NoProgress progress;
     NoHost host;
     SessionStructureStep structure(*inv.session, host, progress, in.directory, {});
-    const RenameRunResult result = inv.session->rename(in, host, progress, &structure);
+    const RenameRunResult result = preview ? inv.session->previewRename(in, host, progress)
+                                           : inv.session->rename(in, host, progress, &structure);
 
     for (const QString &f : result.failed) {
         // A preview renames nothing: these are files the run sets aside (a path that a line of
         // a work file cannot hold).
-        failure(in.preview
+        failure(preview
                     ? QStringLiteral("%1 would keep its name: the run cannot take its path").arg(f)
                     : QStringLiteral("could not rename %1").arg(f));
     }
     const PreviewTable table(result.rows, result.notRenamedCount);
     if (inv.json) {
-        writeJson(jsonDocument(inv, in, result, table));
+        writeJson(jsonDocument(inv, preview, result, table));
     } else if (!result.busy) {
-        writeOut((in.preview ? previewText(table) : appliedText(result)).toUtf8());
+        writeOut((preview ? previewText(table) : appliedText(result)).toUtf8());
     }
     return result.completed && result.failed.isEmpty() ? kExitOk : kExitFailed;
 }

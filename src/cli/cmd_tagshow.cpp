@@ -9,9 +9,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -84,37 +83,6 @@ const QString &genreNameOf(quint8 genre)
     return names[genre];
 }
 
-QJsonObject toJson(const QString &path, const TagInfo &t)
-{
-    QJsonObject kept;
-    for (std::size_t k = 0; k < kKeptFieldIds.size(); ++k) {
-        if (!t.keptFields[k].isEmpty()) {
-            kept.insert(QLatin1String(kKeptFieldIds[k]), decodeCp1252(t.keptFields[k]));
-        }
-    }
-    return QJsonObject{
-        {QStringLiteral("path"), path},
-        {QStringLiteral("tagPresent"), t.tagPresent},
-        {QStringLiteral("title"), t.title},
-        {QStringLiteral("artist"), t.artist},
-        {QStringLiteral("album"), t.album},
-        {QStringLiteral("longTitle"), t.longTitle},
-        {QStringLiteral("longArtist"), t.longArtist},
-        {QStringLiteral("longAlbum"), t.longAlbum},
-        {QStringLiteral("year"), t.year},
-        {QStringLiteral("comment"), t.comment},
-        {QStringLiteral("trackText"), t.trackText},
-        {QStringLiteral("track"), int(t.trackByte)},
-        {QStringLiteral("genre"), int(t.genre)},
-        {QStringLiteral("genreName"), genreNameOf(t.genre)},
-        {QStringLiteral("hasLyrics3"), t.hasLyrics3},
-        {QStringLiteral("lyrics3Size"), double(t.lyrics3Size)},
-        {QStringLiteral("keptFields"), kept},
-        {QStringLiteral("hasArtistOrAlbum"), t.hasArtistOrAlbum},
-        {QStringLiteral("fileSize"), double(t.fileSize)},
-    };
-}
-
 void appendNumber(std::string &out, qint64 n)
 {
     char digits[24];
@@ -167,12 +135,73 @@ void appendText(std::string &out, const QString &path, const TagInfo &t)
     out.push_back('\n');
 }
 
-// The JSON object of one file as an element of the document's list, as Qt indents it there,
-// without the last line break.
+// The JSON object of one file as an element of the document's list, written as Qt writes a
+// QJsonObject of the values there (keys in Qt's sorted order, four blanks a level; the
+// sizes are doubles), without the last line break.
 void appendJsonElement(std::string &out, const QString &path, const TagInfo &t)
 {
-    appendJsonIndent(out, 1);
-    appendJsonValue(out, toJson(path, t), 1);
+    const auto key = [&out](std::string_view name) {
+        out += ",\n";
+        appendJsonKey(out, name, 2);
+    };
+    const auto text = [&](std::string_view name, QStringView value) {
+        key(name);
+        appendJsonString(out, value);
+    };
+    const auto boolean = [&](std::string_view name, bool value) {
+        key(name);
+        out += value ? "true" : "false";
+    };
+    const auto number = [&](std::string_view name, qint64 value) {
+        key(name);
+        appendNumber(out, value);
+    };
+    const auto size = [&](std::string_view name, qint64 value) {
+        key(name);
+        appendJsonDouble(out, value);
+    };
+    out += "    {\n";
+    appendJsonKey(out, "album", 2);
+    appendJsonString(out, t.album);
+    text("artist", t.artist);
+    text("comment", t.comment);
+    size("fileSize", t.fileSize);
+    number("genre", t.genre);
+    text("genreName", genreNameOf(t.genre));
+    boolean("hasArtistOrAlbum", t.hasArtistOrAlbum);
+    boolean("hasLyrics3", t.hasLyrics3);
+    key("keptFields");
+    out += "{";
+    // Sorted as Qt sorts them.
+    static const std::array<std::size_t, kKeptFieldIds.size()> kSorted = [] {
+        std::array<std::size_t, kKeptFieldIds.size()> order{};
+        std::iota(order.begin(), order.end(), std::size_t(0));
+        std::sort(order.begin(), order.end(), [](std::size_t a, std::size_t b) {
+            return std::string_view(kKeptFieldIds[a]) < std::string_view(kKeptFieldIds[b]);
+        });
+        return order;
+    }();
+    bool first = true;
+    for (const std::size_t k : kSorted) {
+        if (!t.keptFields[k].isEmpty()) {
+            out += first ? "\n" : ",\n";
+            first = false;
+            appendJsonKey(out, kKeptFieldIds[k], 3);
+            appendJsonString(out, decodeCp1252(t.keptFields[k]));
+        }
+    }
+    out += "\n        }";
+    text("longAlbum", t.longAlbum);
+    text("longArtist", t.longArtist);
+    text("longTitle", t.longTitle);
+    size("lyrics3Size", t.lyrics3Size);
+    text("path", path);
+    boolean("tagPresent", t.tagPresent);
+    text("title", t.title);
+    number("track", t.trackByte);
+    text("trackText", t.trackText);
+    text("year", t.year);
+    out += "\n    }";
 }
 
 // A read changes nothing on disk: a read-only file stays so.
@@ -183,20 +212,6 @@ TagReadOptions showOptions()
     return options;
 }
 
-// What a scan holds for all its files: the reading, the list and the order found.
-struct Scan {
-    explicit Scan(TagReadAhead::Prepare prepare) : reads(showOptions(), std::move(prepare)) {}
-    TagReadAhead reads;
-    QStringList files;
-    std::vector<qsizetype> foundOrder;
-    Scan *earlier = nullptr;
-};
-
-// The scans are left to the end of the process, which comes right after the command: their
-// memory goes with it at once, rather than a string and a result for each file one by one
-// (a tenth of the run over a large directory). Their reads are all done by then.
-Scan *g_scansLeft = nullptr;
-
 // The output is written as the results come, in file order: each file's text (or its JSON
 // element) is made on the reading threads. The reads start while the directories are still
 // being listed.
@@ -206,17 +221,16 @@ int runTagShow(Invocation &inv)
         return usageError(QStringLiteral("tag show needs at least one file or directory"));
     }
     const bool json = inv.json;
-    auto scan = std::make_unique<Scan>(
-        [json](qsizetype, const QString &path, const TagInfo &tag, std::string &out) {
-            if (json) {
-                appendJsonElement(out, path, tag);
-            } else {
-                appendText(out, path, tag);
-            }
-        });
-    TagReadAhead &reads = scan->reads;
-    QStringList &files = scan->files;
-    std::vector<qsizetype> &foundOrder = scan->foundOrder;
+    QStringList files;
+    std::vector<qsizetype> foundOrder;
+    TagReadAhead reads(showOptions(),
+                       [json](qsizetype, const QString &path, const TagInfo &tag, std::string &out) {
+                           if (json) {
+                               appendJsonElement(out, path, tag);
+                           } else {
+                               appendText(out, path, tag);
+                           }
+                       });
     bool ok = collectFiles(
         inv.arguments, &files, [&reads](const QString &path) { reads.found(path); }, &foundOrder);
     reads.setList(files, foundOrder);
@@ -242,8 +256,6 @@ int runTagShow(Invocation &inv)
         out += files.isEmpty() ? "]\n" : "\n]\n";
     }
     writeOut(out);
-    scan->earlier = g_scansLeft;
-    g_scansLeft = scan.release();
     return ok ? kExitOk : kExitFailed;
 }
 

@@ -15,6 +15,9 @@ namespace zov {
 // `text` as a JSON string, in quotes, escaped as Qt escapes it.
 void appendJsonString(std::string &out, QStringView text);
 
+// `value` as a JSON number, as Qt writes a double of that value.
+void appendJsonDouble(std::string &out, qint64 value);
+
 // `value` (any JSON value) as it stands at nesting level `level` of an indented document: its
 // first line without indentation, its other lines `level` levels deep, no line break after
 // its last line. Made by QJsonDocument; meant for the small parts of a large document.

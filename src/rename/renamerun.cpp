@@ -11,7 +11,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -23,43 +22,8 @@ class Texts {
 };
 
 constexpr int kMaxCollisionSuffix = 9999;
-const QString kMark = QStringLiteral("! ");
-const QString kExtension = QStringLiteral(".mp3");
-
-// A name built from outside text is used only when it is a plain name of this directory.
-bool isUsableName(const QString &name)
-{
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) {
-        return false;
-    }
-    return !name.contains(QLatin1Char('/')) && fitsJournalLine(name);
-}
-
-// A name that an earlier run gave with a collision suffix, "name (2).mp3": the suffix is no
-// track number to keep, and the file is named as this run would name it.
-bool carriesCollisionSuffixOf(const TagInfo &tag, const QString &name, const RenameSettings &s)
-{
-    static const QRegularExpression suffix(QStringLiteral("^(.*) \\(([0-9]+)\\)(\\.mp3)$"));
-    const QRegularExpressionMatch m = suffix.match(name);
-    if (!m.hasMatch()) {
-        return false;
-    }
-    const std::optional<QString> base = composeRunName(tag, m.captured(1) + m.captured(3), s);
-    return base && *base + QStringLiteral(" (") + m.captured(2) + QStringLiteral(").mp3") == name;
-}
-
-// The sorted MP3 files (or subdirectories) of one directory; one that cannot be read is
-// noted in `unreadable` and gives none.
-QStringList entriesOf(const QString &dir, bool directories, QStringList *unreadable)
-{
-    QStringList names;
-    if (!listSortedEntries(dir, directories ? EntryKind::Subdirectories : EntryKind::Mp3Files,
-                           &names) &&
-        !unreadable->contains(dir)) {
-        unreadable->append(dir);
-    }
-    return names;
-}
+const QString &kMark = kRenameMark;
+const QString &kExtension = kRenameExtension;
 
 } // namespace
 
@@ -125,70 +89,20 @@ void RenameRun::removeWorkFile(const char *name)
     }
 }
 
-QStringList RenameRun::walk(QStringList *unreadable) const
-{
-    QStringList dirs{m_in.directory};
-    if (m_in.includeSubdirectories && m_in.selection.isEmpty()) {
-        // Level by level: the start directory, its subdirectories, theirs, ...
-        QStringList level{m_in.directory};
-        while (!level.isEmpty()) {
-            QStringList next;
-            for (const QString &d : level) {
-                for (const QString &sub : entriesOf(d, true, unreadable)) {
-                    next << d + sub + QLatin1Char('/');
-                }
-            }
-            dirs += next;
-            level = next;
-        }
-    }
-    return dirs;
-}
-
-QStringList RenameRun::filesOf(const QStringList &dirs, int *directories,
-                               QStringList *unreadable) const
-{
-    QStringList files;
-    *directories = 0;
-    if (!m_in.selection.isEmpty()) {
-        for (const QString &name : m_in.selection) {
-            const QString path = QDir::isAbsolutePath(name) ? name : m_in.directory + name;
-            if (!m_in.preview) {
-                setAttributesNormal(path); // a rename shows what it did not mend
-            }
-            files << path;
-        }
-        *directories = 1;
-        return files;
-    }
-    for (const QString &d : dirs) {
-        bool any = false;
-        for (const QString &name : entriesOf(d, false, unreadable)) {
-            const QString path = d + name;
-            // A preview changes nothing on disk, not even the attributes.
-            if ((m_in.preview ? fileSize(path) : setAttributesNormalAndGetSize(path)) > 144) {
-                files << path;
-                any = true;
-            }
-        }
-        *directories += any ? 1 : 0;
-    }
-    return files;
-}
-
 bool RenameRun::collectFiles(QStringList *files, int *directories)
 {
     WorkFiles &wf = *m_files;
     QString error;
-    QStringList unreadable;
-    const QStringList dirs = walk(&unreadable);
-    if (!wf.write(workfile::kDirectories, dirs, &error)) {
+    const RenameFileList list =
+        listRenameFiles(m_in.directory, m_in.selection, m_in.includeSubdirectories);
+    if (!wf.write(workfile::kDirectories, list.directories, &error)) {
         endWithError(workFileErrorMessage(error));
         return false;
     }
-    *files = filesOf(dirs, directories, &unreadable);
-    if (!unreadable.isEmpty()) {
-        m_ui.inform(BoxKind::Warning, unreadableMessage(unreadable));
+    *files = list.files;
+    *directories = list.directoryCount;
+    if (!list.unreadable.isEmpty()) {
+        m_ui.inform(BoxKind::Warning, unreadableMessage(list.unreadable));
     }
     if (m_in.fromPreview && wf.exists(workfile::kApprovedInPreview)) {
         *files = wf.read(workfile::kApprovedInPreview, nullptr, &error);
@@ -201,15 +115,10 @@ bool RenameRun::collectFiles(QStringList *files, int *directories)
     // A list approved in an earlier preview serves only the run started from it.
     removeWorkFile(workfile::kApprovedInPreview);
 
-    QStringList usable;
+    *files = journalablePaths(*files, &m_result.failed);
     for (const QString &f : std::as_const(*files)) {
-        if (fitsJournalLine(f)) { // a path a line of a work file holds
-            usable << f;
-        } else {
-            m_result.failed << f;
-        }
+        setAttributesNormal(f); // the files this run renames; a rename shows what it did not mend
     }
-    *files = usable;
     if (!wf.write(workfile::kFiles, *files, &error)) {
         endWithError(workFileErrorMessage(error));
         return false;
@@ -344,30 +253,13 @@ bool RenameRun::makeTemporaryNames(QStringList &files)
     return !m_aborted;
 }
 
-PreviewRow RenameRun::previewRow(const QString &path, const QString &newName,
-                                 const TagInfo *tag) const
-{
-    QString info;
-    MissingFields missing;
-    if (tag && !tag->tagPresent) {
-        missing.tag = true;
-        info = QCoreApplication::translate("RenamePreview", "NoID3Tag");
-    } else if (tag) {
-        missing = {false, tag->longArtist.isEmpty(), tag->longAlbum.isEmpty(),
-                   tag->longTitle.isEmpty()};
-        info = missingFieldsText(missing.artist, missing.album, missing.title,
-                                 m_in.settings.delimiter);
-    }
-    return {PreviewStatus::Renamed, info, missing, fileNameOf(path), newName, path};
-}
-
 RenameRun::MoveResult RenameRun::moveOne(const QString &path, const FilePlan &plan,
                                          bool counterNames, QString *to)
 {
     const RenameSettings &s = m_in.settings;
     const QString directory = directoryOf(path);
     const QString name = fileNameOf(path);
-    if (plan.alreadyNamed) {
+    if (plan.name.alreadyNamed) {
         return MoveResult::AlreadyNamed;
     }
     if (counterNames) {
@@ -376,8 +268,8 @@ RenameRun::MoveResult RenameRun::moveOne(const QString &path, const FilePlan &pl
     if (s.userDefined) {
         return moveFile(path, directory, userDefinedName(0, s), kExtension, true, to, plan.pair);
     }
-    if (plan.base) {
-        return moveFile(path, directory, *plan.base, kExtension, true, to, plan.pair);
+    if (plan.name.base) {
+        return moveFile(path, directory, *plan.name.base, kExtension, true, to, plan.pair);
     }
     // Not composable: the mark, and no player involved.
     const QString unmarked = name.startsWith(kMark) ? name.mid(kMark.size()) : name;
@@ -390,14 +282,14 @@ std::optional<QString> RenameRun::firstName(const QString &path, const FilePlan 
     const RenameSettings &s = m_in.settings;
     const QString directory = directoryOf(path);
     const QString name = fileNameOf(path);
-    if (plan.alreadyNamed) {
+    if (plan.name.alreadyNamed) {
         return std::nullopt;
     }
     if (s.userDefined) {
         return directory + userDefinedName(0, s) + kExtension;
     }
-    if (plan.base) {
-        return directory + *plan.base + kExtension;
+    if (plan.name.base) {
+        return directory + *plan.name.base + kExtension;
     }
     const QString unmarked = name.startsWith(kMark) ? name.mid(kMark.size()) : name;
     return directory + kMark + unmarked.chopped(4) + name.right(4);
@@ -475,46 +367,19 @@ void RenameRun::noteFailure(const QString &path, const QString &original)
     m_leftTemporary.append(path);
 }
 
-RenameRun::FilePlan RenameRun::planFile(qsizetype i, const QString &path, TagReadAhead &reads,
-                                        TagInfo *tag)
+RenameRun::FilePlan RenameRun::planFile(qsizetype i, const QString &path, TagReadAhead &reads)
 {
-    const RenameSettings &s = m_in.settings;
-    const QString name = fileNameOf(path);
+    TagInfo tag = m_in.settings.userDefined ? TagInfo() : reads.take(i, m_ui);
     FilePlan plan;
-    plan.tag = tag;
-    *tag = TagInfo();
-    if (!s.userDefined) {
-        *tag = reads.take(i, m_ui);
-        cutLongFieldsForRename(*tag);
-        plan.base = composeRunName(*tag, name, s);
-        if (plan.base && !isUsableName(*plan.base + kExtension)) {
-            plan.base.reset();
-        }
-        plan.alreadyNamed = plan.base && carriesCollisionSuffixOf(*tag, name, s);
-    }
-    plan.marked = !s.userDefined && !plan.base;
+    plan.name = planName(tag, path, m_in.settings);
     return plan;
 }
 
-void RenameRun::processFile(qsizetype i, const QString &path, const QString &original,
-                            const FilePlan &plan, bool counterNames)
+void RenameRun::processFile(const QString &path, const QString &original, const FilePlan &plan,
+                            bool counterNames)
 {
-    const RenameSettings &s = m_in.settings;
-    const QString name = fileNameOf(path);
-    const TagInfo &tag = *plan.tag;
-    const bool alreadyNamed = plan.alreadyNamed;
-    const bool marked = plan.marked;
-    if (marked) {
+    if (plan.name.marked) {
         ++m_result.notRenamedCount;
-    }
-    if (m_in.preview) {
-        const QString unmarked = name.startsWith(kMark) ? name.mid(kMark.size()) : name;
-        const QString newName = s.userDefined  ? userDefinedName(int(i) + 1, s) + kExtension
-                                : marked       ? kMark + unmarked
-                                : alreadyNamed ? name
-                                               : *plan.base + kExtension;
-        m_result.rows.append(previewRow(path, newName, s.userDefined ? nullptr : &tag));
-        return;
     }
     QString to;
     const MoveResult moved = moveOne(path, plan, counterNames, &to);
@@ -531,27 +396,23 @@ void RenameRun::renameAll(QStringList paths, int directories, bool structureMode
     const QStringList originals = paths;
     m_progress.setFiles(int(paths.size()), 0);
     m_progress.setDirectories(directories, 0);
-    if (!m_in.preview) {
-        m_release->begin();
-        QString error;
-        if (!(structureMode ? m_journal->openForAppending(&error) : m_journal->create(&error))) {
-            endWithError(workFileErrorMessage(error));
-        }
+    m_release->begin();
+    if (QString error;
+        !(structureMode ? m_journal->openForAppending(&error) : m_journal->create(&error))) {
+        endWithError(workFileErrorMessage(error));
     }
     const bool counterNames = s.userDefined && !s.keepNumbers;
-    if (!m_in.preview && !m_aborted && counterNames) {
+    if (!m_aborted && counterNames) {
         makeTemporaryNames(paths);
     }
 
     const ByteReplacement replacement(s.replacementChars);
     TagReadOptions options;
     options.replacement = &replacement;
-    options.keepAttributes = m_in.preview;
     TagReadAhead reads(paths, options);
     QString previousDirectory;
     int directoryPosition = 0;
     qsizetype i = 0;
-    std::vector<TagInfo> tags(size_t(std::min<qsizetype>(paths.size(), kJournalChunk)));
     for (qsizetype chunk = 0; i < paths.size() && !m_aborted; ++chunk) {
         // A chunk of files: their first names are journaled, durable, before their moves (the
         // moves of user-defined counter names, and names tried after a taken one, have pairs
@@ -560,18 +421,16 @@ void RenameRun::renameAll(QStringList paths, int directories, bool structureMode
         const qsizetype last = std::min<qsizetype>(paths.size(), first + journalChunk(chunk));
         QList<FilePlan> plans;
         for (qsizetype k = first; k < last; ++k) {
-            plans.append(planFile(k, paths[k], reads, &tags[size_t(k - first)]));
+            plans.append(planFile(k, paths[k], reads));
         }
-        if (!m_in.preview) {
-            journalAhead(paths, first, plans, counterNames);
-        }
+        journalAhead(paths, first, plans, counterNames);
         for (; i < last && !m_aborted; ++i) {
             m_progress.processPendingEvents();
             if (const QString directory = directoryOf(paths[i]); directory != previousDirectory) {
                 previousDirectory = directory;
                 m_progress.setDirectories(directories, ++directoryPosition);
             }
-            processFile(i, paths[i], originals[i], plans[i - first], counterNames);
+            processFile(paths[i], originals[i], plans[i - first], counterNames);
             m_progress.setFiles(int(paths.size()), int(i) + 1);
         }
         syncTouchedDirectories();
@@ -587,7 +446,6 @@ void RenameRun::renameAll(QStringList paths, int directories, bool structureMode
 
 void RenameRun::finishRun()
 {
-    const bool preview = m_in.preview;
     m_progress.setFiles(0, 0);
     m_progress.setDirectories(0, 0);
     syncTouchedDirectories();
@@ -597,10 +455,10 @@ void RenameRun::finishRun()
         endWithError(workFileErrorMessage(error));
     }
     m_release->resume();
-    if (!preview && !m_aborted && m_result.notRenamedCount > 0) {
+    if (!m_aborted && m_result.notRenamedCount > 0) {
         m_ui.inform(BoxKind::Warning, notRenamedMessage(m_result.notRenamedCount));
     }
-    if (!preview && !m_result.failed.isEmpty()) {
+    if (!m_result.failed.isEmpty()) {
         QStringList kept = m_result.failed;
         for (const QString &t : std::as_const(m_leftTemporary)) {
             kept.removeOne(t);
@@ -608,29 +466,22 @@ void RenameRun::finishRun()
         m_ui.inform(BoxKind::Warning, failedMessage(kept, m_leftTemporary));
     }
     removeWorkFile(workfile::kDirectories);
-    if (!preview) {
-        removeWorkFile(workfile::kFiles);
-    }
+    removeWorkFile(workfile::kFiles);
     m_host.unlockCommands();
     m_session.undoEnabled = true;
-    if (!preview) {
-        m_host.refreshLists();
-    }
+    m_host.refreshLists();
 }
 
 RenameRunResult RenameRun::run()
 {
-    // A run holds WorkDir from its structure step to its last rename; a preview changes no
-    // journal and takes no lock.
-    std::optional<BatchLock> lock;
-    if (!m_in.preview) {
-        lock.emplace(m_in.workDir, m_in.waitForBatch ? FileLock::Wait::Yes : FileLock::Wait::No);
-        if (!lock->held()) {
-            m_ui.inform(BoxKind::Error, lock->refusal());
-            m_result = {};
-            m_result.busy = true;
-            return m_result;
-        }
+    // A run holds WorkDir from its structure step to its last rename.
+    const BatchLock lock(m_in.workDir,
+                         m_in.waitForBatch ? FileLock::Wait::Yes : FileLock::Wait::No);
+    if (!lock.held()) {
+        m_ui.inform(BoxKind::Error, lock.refusal());
+        m_result = {};
+        m_result.busy = true;
+        return m_result;
     }
     WorkFiles files(m_in.workDir);
     JournalWriter journal(files);
@@ -646,14 +497,13 @@ RenameRunResult RenameRun::run()
     m_counter = 1;
 
     bool structureMode = false;
-    const bool cancelled = !m_in.preview && (m_in.create || m_in.reorganize) && m_structure &&
+    const bool cancelled = (m_in.create || m_in.reorganize) && m_structure &&
                            !m_structure->run(m_in.reorganize);
     if (!cancelled) {
-        structureMode = !m_in.preview && (m_in.create || m_in.reorganize) && m_structure;
+        structureMode = (m_in.create || m_in.reorganize) && m_structure;
         m_session.journalFromThisSession = true;
         m_session.undoDirectory = m_in.directory;
-        m_progress.setStatus(m_in.preview ? Texts::tr("calculating preview")
-                                          : Texts::tr("renaming files"));
+        m_progress.setStatus(Texts::tr("renaming files"));
         m_host.lockCommands(structureMode);
         QStringList paths;
         int directories = 0;

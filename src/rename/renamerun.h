@@ -5,8 +5,7 @@
 #include "platform/interaction.h"
 #include "platform/player.h"
 #include "platform/progress.h"
-#include "rename/preview.h"
-#include "rename/renamesettings.h"
+#include "rename/renamerunfiles.h"
 
 #include <QList>
 #include <QSet>
@@ -22,7 +21,6 @@ class PlayerPlaylist;
 class PlayerRelease;
 class TagReadAhead;
 class WorkFiles;
-struct TagInfo;
 
 // What the main window keeps between batch operations.
 struct RenameSession {
@@ -40,38 +38,10 @@ public:
     virtual bool run(bool reorganize) = 0;
 };
 
-struct RenameInputs {
-    QString directory;     // the directory shown
-    QStringList selection; // selected file names in it; they win over the walk
-    bool includeSubdirectories = false;
-    RenameSettings settings;
-    bool preview = false;     // compute the rows, change nothing
-    bool fromPreview = false; // the run confirmed in the preview: take fl_pre.zov
-    bool create = false;      // structure step before the renames
-    bool reorganize = false;
-    QString workDir;
-    // A run waits for another batch on WorkDir to end (see BatchLock) instead of stopping.
-    bool waitForBatch = false;
-};
-
-struct RenamedFile {
-    QString from;
-    QString to;
-    bool operator==(const RenamedFile &) const = default;
-};
-
-struct RenameRunResult {
-    QList<RenamedFile> renamed;
-    int notRenamedCount = 0;
-    QList<PreviewRow> rows; // preview only
-    QStringList failed;     // files a rename failed for, under the names they have now
-    bool completed = false; // false: cancelled, or ended by an error on a work file
-    bool busy = false;      // another batch held WorkDir: nothing was done
-};
-
 // The rename run: every MP3 file of a directory (with its subdirectories, or the selected
 // ones) gets the name composed from its tag. Collisions get " (2)", " (3)" ...; files without
-// the selected fields get the "! " mark. Every move is journaled for Undo.
+// the selected fields get the "! " mark. Every move is journaled for Undo. The preview is a
+// type of its own (RenamePreviewRun) that shares the listing and the naming with this one.
 class RenameRun {
 public:
     RenameRun(RenameInputs inputs, RenameSession &session, Interaction &interaction,
@@ -91,23 +61,18 @@ private:
     enum class MoveResult { Moved, AlreadyNamed, Failed };
     // What the run makes of one file before it moves it: the name composed from its tag.
     struct FilePlan {
-        std::optional<QString> base;
-        bool alreadyNamed = false;
-        bool marked = false;
-        TagInfo *tag = nullptr; // owned by the chunk
-        qsizetype pair = -1;    // the pair journaled for its first name with the chunk
-        QString aheadName;      // that name
+        PlannedName name;
+        qsizetype pair = -1; // the pair journaled for its first name with the chunk
+        QString aheadName;   // that name
     };
-    QStringList walk(QStringList *unreadable) const;
-    QStringList filesOf(const QStringList &dirs, int *directories, QStringList *unreadable) const;
     bool collectFiles(QStringList *files, int *directories);
     void renameAll(QStringList paths, int directories, bool structureMode);
-    FilePlan planFile(qsizetype i, const QString &path, TagReadAhead &reads, TagInfo *tag);
+    FilePlan planFile(qsizetype i, const QString &path, TagReadAhead &reads);
     std::optional<QString> firstName(const QString &path, const FilePlan &plan) const;
     void journalAhead(const QStringList &paths, qsizetype first, QList<FilePlan> &plans,
                       bool counterNames);
-    void processFile(qsizetype i, const QString &path, const QString &original,
-                     const FilePlan &plan, bool counterNames);
+    void processFile(const QString &path, const QString &original, const FilePlan &plan,
+                     bool counterNames);
     MoveResult moveOne(const QString &path, const FilePlan &plan, bool counterNames, QString *to);
     void syncTouchedDirectories();
     void noteFailure(const QString &path, const QString &original);
@@ -124,7 +89,6 @@ private:
     RenameOutcome aheadRename(const QString &from, const QString &to, qsizetype pair,
                               bool mayReleasePlayer);
     void endWithError(const QString &message);
-    PreviewRow previewRow(const QString &path, const QString &newName, const TagInfo *tag) const;
 
     RenameInputs m_in;
     RenameSession &m_session;

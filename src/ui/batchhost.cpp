@@ -28,6 +28,10 @@ void BatchHost::run(Priority priority, const std::function<void()> &operation)
     setThreadPriority(priority);
     operation();
     setThreadPriority(Priority::Normal);
+    // Whatever the operation left on them (an operation ended early, or one that only ever
+    // counted up), the bars are empty between batches.
+    setFiles(0, 0);
+    setDirectories(0, 0);
     m_busy = false;
 }
 

@@ -30,8 +30,9 @@ public:
     BatchHost(Parts parts, std::function<void(const QString &)> directoryShown);
 
     bool busy() const { return m_busy; }
-    // Runs `operation` as a batch at `priority`. A close asked for meanwhile is held back
-    // and reported by closeRequested() once the batch has ended.
+    // Runs `operation` as a batch at `priority`; both progress bars are empty when it returns.
+    // A close asked for meanwhile is held back and reported by closeRequested() once the
+    // batch has ended.
     void run(Priority priority, const std::function<void()> &operation);
     // A close of the window arrived during a batch.
     void holdBackClose() { m_closeRequested = true; }

@@ -27,15 +27,16 @@ void MainWindow::runRename(bool preview, bool withStructure)
     in.selection = m_browser->selectedFiles();
     in.includeSubdirectories = m_renamePage->includeSubdirectories();
     in.settings = m_renamePage->settings(m_rename);
-    in.preview = preview;
     const StructureBox box = withStructure ? m_renamePage->structureBox() : StructureBox::None;
     in.create = box == StructureBox::Create;
     in.reorganize = box == StructureBox::Reorganize;
     const bool structureOption = box != StructureBox::None;
     RenameRunResult result;
+    const bool previewed = preview;
     bool reopened = false;
     while (preview) {
-        runBatch([&] { result = m_session.rename(in, *m_batch, *m_batch); });
+        // The preview is a run of its own type: it cannot rename; only "&Rename" below can.
+        runBatch([&] { result = m_session.previewRename(in, *m_batch, *m_batch); });
         PreviewDialog dialog(PreviewTable(result.rows, result.notRenamedCount),
                              {m_session.locations().workDir, structureOption, reopened},
                              m_interaction, this);
@@ -53,9 +54,7 @@ void MainWindow::runRename(bool preview, bool withStructure)
     }
     // Confirmed in the preview: the files kept there, unless a structure option makes the
     // run list them itself.
-    const bool previewed = in.preview;
     in.fromPreview = previewed && !structureOption;
-    in.preview = false;
     const std::unique_ptr<StructureCommandsUi::RenameStep> step =
         structureOption ? m_structure->renameStep() : nullptr;
     runBatch(
@@ -106,12 +105,17 @@ void MainWindow::runUndo()
     updateCommands();
 }
 
+// The status line shows what the batch's steps say while it runs; once it has ended (before
+// any dialog that follows, such as the preview), the selection count again.
 void MainWindow::runBatch(const std::function<void()> &operation)
 {
     m_batch->run(m_menus->chosenPriority(), operation);
     if (m_batch->takeCloseRequest()) {
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-    } else if (!m_handedPath.isEmpty()) {
+        return; // the status line says so until then
+    }
+    updateStatus();
+    if (!m_handedPath.isEmpty()) {
         showHandedPath(std::exchange(m_handedPath, QString()));
     }
 }

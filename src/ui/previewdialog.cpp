@@ -7,13 +7,16 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeySequence>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -77,7 +80,17 @@ PreviewDialog::PreviewDialog(PreviewTable table, Options options, Interaction &i
     m_exclude->setEnabled(!m_options.structureOption);
     m_menuExclude->setEnabled(!m_options.structureOption);
     setTagEditing({});
-    m_rename->setDefault(true);
+    // Input meant for the main window must not confirm the rename in a dialog that opened
+    // in its way: a Return typed ahead, or the second click of a double click on "&Preview"
+    // that lands where the dialog now is. No button is the one that Return presses (Qt makes
+    // the first auto-default button the default one otherwise), and "&Rename" takes neither a
+    // click nor its key until the dialog has been shown for the double-click interval.
+    for (QPushButton *b :
+         {m_exclude, m_reinitialize, m_errorsOnly, m_edit, m_rename, m_cancel, m_help}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    m_rename->setEnabled(false);
 
     showRows();
     if (!m_options.reopened) {
@@ -288,6 +301,18 @@ void PreviewDialog::retranslate()
     m_menuReinitialize->setText(tr("re-initialize preview"));
     m_menuErrorsOnly->setText(tr("show only files with errors in ID3Tag"));
     showStatuses();
+}
+
+void PreviewDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_renameArmed && !m_arming) {
+        m_arming = true;
+        QTimer::singleShot(QGuiApplication::styleHints()->mouseDoubleClickInterval(), this, [this] {
+            m_renameArmed = true;
+            m_rename->setEnabled(true);
+        });
+    }
 }
 
 void PreviewDialog::changeEvent(QEvent *event)

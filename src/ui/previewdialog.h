@@ -48,6 +48,9 @@ public:
     PreviewOutcome outcome() const { return m_outcome; }
     const PreviewTable &table() const { return m_table; }
 
+    // "&Rename" takes input: the dialog has been shown for the double-click interval.
+    bool renameArmed() const { return m_renameArmed; }
+
     // The commands of the buttons and of the popup menu.
     void toggleExcluded();
     void showOnlyErrors();
@@ -59,6 +62,7 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     QWidget *buildButtons();
@@ -74,6 +78,8 @@ private:
     Interaction &m_interaction;
     PreviewTagEditing m_editing;
     PreviewOutcome m_outcome = PreviewOutcome::Cancel;
+    bool m_arming = false;
+    bool m_renameArmed = false;
 
     QTableWidget *m_grid;
     QPushButton *m_exclude;

@@ -9,11 +9,35 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 namespace zov {
+namespace {
+
+// A caption in every interface language: the English source, and its German translation
+// (loaded on its own here, whatever the language shown).
+QStringList captionsInEveryLanguage(const char *context, const char *source)
+{
+    static QPointer<QTranslator> german;
+    if (!german) {
+        german = new QTranslator(QCoreApplication::instance());
+        (void)german->load(QStringLiteral(":/i18n/zov_de.qm")); // none: English alone
+    }
+    QStringList captions{QString::fromUtf8(source)};
+    if (const QString translated = german->translate(context, source); !translated.isEmpty()) {
+        captions << translated;
+    }
+    return captions;
+}
+
+} // namespace
+
 RenamePage::RenamePage(QWidget *parent)
     : QWidget(parent), m_first(named(new QComboBox, "firstSelection")),
       m_second(named(new QComboBox, "secondSelection")),
@@ -49,9 +73,46 @@ RenamePage::RenamePage(QWidget *parent)
     m_first->setCurrentIndex(0);
     m_second->setCurrentIndex(1);
     m_auto->setCurrentIndex(2);
+    fixCommandWidths();
     retranslate();
 
     connectControls();
+}
+
+// "&Go!", "&Preview" and "&Undo" stand side by side, and a click meant for one must never
+// land on another: they share one fixed width, that of the widest of their captions in any
+// interface language, so that a language switch, a longer caption or a new layout of the
+// page moves none of them. Only a change of the font (the window's "increase") sizes them
+// anew.
+void RenamePage::fixCommandWidths()
+{
+    int width = 0;
+    for (const auto &[button, source] : commandCaptions()) {
+        const QString shown = button->text();
+        for (const QString &caption : captionsInEveryLanguage(metaObject()->className(), source)) {
+            button->setText(caption);
+            width = std::max(width, button->sizeHint().width());
+        }
+        button->setText(shown);
+    }
+    for (const auto &[button, source] : commandCaptions()) {
+        button->setFixedWidth(width);
+    }
+}
+
+QList<std::pair<QPushButton *, const char *>> RenamePage::commandCaptions() const
+{
+    return {{m_go, QT_TR_NOOP("&Go!")},
+            {m_preview, QT_TR_NOOP("&Preview")},
+            {m_undo, QT_TR_NOOP("&Undo")}};
+}
+
+void RenamePage::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        fixCommandWidths();
+    }
 }
 
 void RenamePage::layOut()
@@ -166,10 +227,10 @@ void RenamePage::retranslate()
     m_create->setText(tr("create"));
     m_reorganize->setText(tr("reorganize"));
     m_numbers->setText(tr("setting"));
-    m_go->setText(tr("&Go!"));
-    m_preview->setText(tr("&Preview"));
+    for (const auto &[button, source] : commandCaptions()) {
+        button->setText(tr(source));
+    }
     m_preview->setToolTip(tr("preview of renaming"));
-    m_undo->setText(tr("&Undo"));
 }
 
 void RenamePage::selectionClicked(int box)

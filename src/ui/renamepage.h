@@ -2,7 +2,10 @@
 
 #include "rename/renamesettings.h"
 
+#include <QList>
 #include <QWidget>
+
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -60,8 +63,14 @@ signals:
     // "include subdirectories" followed).
     void structureBoxToggled(bool ticked);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void layOut();
+    void fixCommandWidths();
+    // The page's commands with their captions (sources for tr()).
+    QList<std::pair<QPushButton *, const char *>> commandCaptions() const;
     void connectControls();
     void selectionClicked(int box);
     void jolietToggled(bool on);

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -45,6 +46,28 @@ public:
 
 private:
     std::function<void()> m_onHide;
+};
+
+// Calls `onEscape` for Escape in the watched widget and keeps the key from the window, whose
+// own Escape would close it.
+class EscapeWatcher : public QObject {
+public:
+    EscapeWatcher(QObject *parent, std::function<void()> onEscape)
+        : QObject(parent), m_onEscape(std::move(onEscape))
+    {
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+            m_onEscape();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_onEscape;
 };
 
 } // namespace
@@ -124,14 +147,21 @@ void TagGridDialog::keepChanges()
         failed.insert(QFileInfo(path).fileName());
     }
     QHash<QString, const GeneratedTagRow *> storedRows;
-    for (const GeneratedTagRow &stored : toStore) {
+    QList<int> storedViewRows;
+    for (qsizetype i = 0; i < toStore.size(); ++i) {
+        const GeneratedTagRow &stored = toStore[i];
         if (!failed.contains(stored.cells[FileName])) {
             storedRows.insert(stored.cells[FileName], &stored);
+            storedViewRows += rows[i];
         }
     }
     m_model->copyIntoMaster(storedRows);
     m_kept = true;
-    rebuildView();
+    // Only the status of the stored rows is read again. A rebuilt view would show the master
+    // rows and so drop, unasked, the edits of the rows that were not stored (the rows outside
+    // the selection, and those whose file could not be written); they stay on screen unkept,
+    // and a change of the view asks about them.
+    readStatus(storedViewRows);
 }
 
 void TagGridDialog::writeColumn(const QList<int> &rows, int column, const QString &text)
@@ -171,6 +201,14 @@ void TagGridDialog::editColumn(int column, bool selectedOnly)
     };
     if (auto *line = qobject_cast<QLineEdit *>(editor)) {
         connect(line, &QLineEdit::editingFinished, this, finish);
+        // Escape drops the column's edit, as it drops a cell's; it does not reach the window,
+        // which would close and take every edit not kept with it.
+        line->installEventFilter(new EscapeWatcher(line, [this, line, done] {
+            if (!std::exchange(*done, true)) {
+                m_grid->setFocus();
+                line->deleteLater();
+            }
+        }));
     } else if (auto *box = qobject_cast<QComboBox *>(editor)) {
         connect(box, &QComboBox::activated, this, finish);
         // The list closed without a choice: nothing is written. A choice comes right after

@@ -214,17 +214,27 @@ void TagGridDialog::rebuildView()
             rows += GridViewRow{r, false};
         }
     }
-    m_progress->setRange(0, int(rows.size()));
-    for (int i = 0; i < int(rows.size()); ++i) {
-        const QString path = QDir(m_directory).filePath(rows[i].row.cells[FileName]);
-        rows[i].tagOnDisk = get_id3tag(path, m_interaction).tagPresent;
-        m_progress->setValue(i + 1);
-    }
+    const int count = int(rows.size());
     m_model->setView(std::move(rows));
+    QList<int> all;
+    for (int r = 0; r < count; ++r) {
+        all += r;
+    }
+    readStatus(all);
     m_sortColumn = -1;
     m_grid->horizontalHeader()->setSortIndicatorShown(false);
-    m_progress->reset();
     selectRow(0);
+}
+
+void TagGridDialog::readStatus(const QList<int> &rows)
+{
+    m_progress->setRange(0, int(rows.size()));
+    int done = 0;
+    for (const int r : rows) {
+        m_model->setTagOnDisk(r, get_id3tag(pathOf(r), m_interaction).tagPresent);
+        m_progress->setValue(++done);
+    }
+    m_progress->reset();
 }
 
 void TagGridDialog::selectRow(int row)

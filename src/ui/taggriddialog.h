@@ -39,7 +39,9 @@ struct BracketNumbers {
 // "Filename to ID3Tag": the generated-tag rows of one directory's files, corrected cell by cell
 // or column by column in the view, and stored into the files' tags with "Keep changes!". The
 // column commands and the exchanges within a row reach the master rows at once; every other
-// edit only when its row is stored, so that rebuilding the view drops it.
+// edit only when its row is stored, so that rebuilding the view drops it. The view is rebuilt
+// only when the user changes it, after the question whenever an edit would be dropped; a store
+// leaves the edits of the rows it did not store in the view.
 class TagGridDialog : public QDialog {
     Q_OBJECT
 public:
@@ -86,6 +88,8 @@ private:
     void buildControls();
     void connectControls();
     void rebuildView();
+    // Reads the tags of the files of the view rows for the status column.
+    void readStatus(const QList<int> &rows);
     void selectRow(int row);
     void sortBy(int column);
     void setRowHeight(int height);

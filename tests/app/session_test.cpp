@@ -144,9 +144,7 @@ TEST_F(SessionTest, OneBatchAtATimeHoldsTheWorkDirectory)
     EXPECT_EQ(test::differences(journal, test::snapshot(locations().workDir)), "");
 
     // A preview and a plan change no journal: they run.
-    RenameInputs preview = run;
-    preview.preview = true;
-    EXPECT_TRUE(session.rename(preview, host, progress).completed);
+    EXPECT_TRUE(session.previewRename(run, host, progress).completed);
     StructureCommandInputs plan;
     plan.directory = music;
     plan.settings = session.structureSettings();

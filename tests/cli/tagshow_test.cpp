@@ -7,6 +7,10 @@
 #include "tag/genres.h"
 #include "tag/tagreader.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <gtest/gtest.h>
 
 namespace zov {
@@ -131,6 +135,93 @@ TEST_F(TagShow, TextIsEachValueAsTheReaderGivesIt)
     EXPECT_EQ(all.out, expected);
     EXPECT_TRUE(expected.contains("genreName: \n")) << "a genre past the named ones";
     EXPECT_TRUE(expected.contains("\\u0001")) << "a control character escaped";
+}
+
+// One file's object as its values read, built the plain way: a QJsonObject, which Qt writes
+// with its keys sorted; the sizes are doubles.
+QJsonObject plainJson(const QString &path, const TagInfo &t)
+{
+    QJsonObject kept;
+    for (std::size_t k = 0; k < kKeptFieldIds.size(); ++k) {
+        if (!t.keptFields[k].isEmpty()) {
+            kept.insert(QLatin1String(kKeptFieldIds[k]), decodeCp1252(t.keptFields[k]));
+        }
+    }
+    return QJsonObject{
+        {"path", path},
+        {"tagPresent", t.tagPresent},
+        {"title", t.title},
+        {"artist", t.artist},
+        {"album", t.album},
+        {"longTitle", t.longTitle},
+        {"longArtist", t.longArtist},
+        {"longAlbum", t.longAlbum},
+        {"year", t.year},
+        {"comment", t.comment},
+        {"trackText", t.trackText},
+        {"track", int(t.trackByte)},
+        {"genre", int(t.genre)},
+        {"genreName", genreName(t.genre)},
+        {"hasLyrics3", t.hasLyrics3},
+        {"lyrics3Size", double(t.lyrics3Size)},
+        {"keptFields", kept},
+        {"hasArtistOrAlbum", t.hasArtistOrAlbum},
+        {"fileSize", double(t.fileSize)},
+    };
+}
+
+// The JSON of every kind of end, with names and texts that need escapes (quotes, backslashes,
+// control characters, text outside ASCII and outside the first plane), every kept field of a
+// Lyrics3 block and sizes of many digits, against the document Qt writes of the values the
+// reader gives.
+TEST_F(TagShow, JsonIsTheDocumentQtWritesOfTheValues)
+{
+    test::writeTailCorpus(music(), 2);
+    const auto field = [](const QByteArray &id, const QByteArray &value) {
+        return id + QByteArray::number(value.size()).rightJustified(5, '0') + value;
+    };
+    const QByteArray texts[] = {QByteArray("M\xfcller \xc4rger \xdf", 14),
+                                "a \"quote\" and a \\ backslash", QByteArray("\x01\x1f\x7f\t\n\r\b\f", 8),
+                                QByteArray("\x80\x8d\x9f\xa0\xff", 5)};
+    const QString names[] = {QString::fromUtf8("M\xc3\xbcller \"quoted\" back\\slash"),
+                             QString::fromUtf8("tab\tand \xf0\x9f\x98\x80"),
+                             QStringLiteral("plain"), QStringLiteral("a\x01" "control")};
+    for (int i = 0; i < 4; ++i) {
+        const QByteArray &t = texts[i];
+        QByteArray block = "LYRICSBEGIN" + field("IND", "110") + field("ETT", "Long " + t);
+        for (const char *id : kKeptFieldIds) {
+            if (QByteArray(id) != "IND") {
+                block += field(id, QByteArray(id) + " " + t);
+            }
+        }
+        block += QByteArray::number(block.size()).rightJustified(6, '0') + "LYRICS200";
+        const QByteArray tag = "TAG" + t.leftJustified(30, '\0') + t.leftJustified(30, ' ') +
+                               t.leftJustified(30, '\0') + QByteArray(4, char(i == 0 ? 0 : '1')) +
+                               t.leftJustified(28, '\0') + '\0' + char(i + 1) + char(250 - i);
+        put(names[i] + QStringLiteral(".mp3"), QByteArray(300, '\x01') + block + tag);
+    }
+    // Sizes that a double of few digits would write with an exponent.
+    for (const int size : {100000, 1000000}) {
+        put(QStringLiteral("size %1.mp3").arg(size),
+            QByteArray(size - 128, '\0') + "TAG" + QByteArray(125, 'x'));
+    }
+    // A name whose file is not there.
+    ASSERT_TRUE(QFile::link(music() + "/nowhere/gone.mp3", music() + "/dangling.mp3"));
+    QStringList paths;
+    ASSERT_TRUE(listSortedPaths(music(), EntryKind::Mp3Files, &paths));
+    QJsonArray list;
+    for (const QString &p : std::as_const(paths)) {
+        Silent silent;
+        list.append(plainJson(p, get_id3tag(p, silent, {})));
+    }
+    const QByteArray expected = QJsonDocument(list).toJson();
+    const test::ToolResult all = zov({"--json", "tag", "show", music()});
+    EXPECT_EQ(all.out, expected);
+    EXPECT_TRUE(expected.contains("\\u0001")) << "a control character escaped";
+    EXPECT_TRUE(expected.contains("\\\"quote\\\"")) << "a quote escaped";
+    EXPECT_TRUE(expected.contains("\"IMG\": ")) << "a kept field";
+    EXPECT_TRUE(expected.contains("\"fileSize\": 1000000,")) << "a size of many digits";
+    EXPECT_TRUE(expected.contains("\"fileSize\": -1,")) << "a file that cannot be read";
 }
 
 TEST_F(TagShow, NoFileGivesAnEmptyList)

@@ -1,5 +1,6 @@
 #include "platform/player.h"
 #include "rename/preview.h"
+#include "rename/previewrun.h"
 #include "rename/renamerun.h"
 #include "rename/undo.h"
 #include "rename/workfiles.h"
@@ -78,6 +79,11 @@ protected:
         return run.run();
     }
 
+    RenameRunResult preview(const RenameInputs &in)
+    {
+        return RenamePreviewRun(in, ui, progress, host).run();
+    }
+
     UndoResult undo()
     {
         UndoRun u(workDir(), session, ui, progress, host, player);
@@ -123,9 +129,7 @@ TEST_F(RenameRunTest, ASecondRunRenamesNothing)
     ui.expect(BoxKind::Warning, QStringLiteral("1 files are not renamed !"));
     rename(inputs());
     const QStringList after = tree();
-    RenameInputs preview = inputs();
-    preview.preview = true;
-    const PreviewTable table(rename(preview).rows, 0);
+    const PreviewTable table(preview(inputs()).rows, 0);
     for (const PreviewRow &row : table.rows()) {
         EXPECT_EQ(row.newName, row.current);
     }
@@ -259,9 +263,7 @@ TEST_F(RenameRunTest, PreviewComputesRowsAndChangesNothing)
     ASSERT_TRUE(WorkFiles(workDir()).write(workfile::kUndoNew, {QStringLiteral("/new")}));
     const QStringList before = tree();
 
-    RenameInputs in = inputs();
-    in.preview = true;
-    const RenameRunResult r = rename(in);
+    const RenameRunResult r = preview(inputs());
     EXPECT_EQ(tree(), before);
     EXPECT_EQ(WorkFiles(workDir()).read(workfile::kUndoNew), QStringList{"/new"});
     EXPECT_EQ(r.notRenamedCount, 2);
@@ -300,8 +302,7 @@ TEST_F(RenameRunTest, ExcludedRowsOfThePreviewStayUntouched)
     file(QStringLiteral("b.mp3"), tagged("A", "B", "Two"));
     file(QStringLiteral("c.mp3"), audioFrames(1));
     RenameInputs in = inputs();
-    in.preview = true;
-    const RenameRunResult r = rename(in);
+    const RenameRunResult r = preview(in);
     PreviewTable table(r.rows, r.notRenamedCount);
     table.toggleExcluded(1, 2); // b and the marked c
     EXPECT_EQ(table.rows()[1].status, PreviewStatus::Excluded);
@@ -309,7 +310,6 @@ TEST_F(RenameRunTest, ExcludedRowsOfThePreviewStayUntouched)
     QString error;
     ASSERT_TRUE(table.writeApprovedList(WorkFiles(workDir()), &error)) << error.toStdString();
 
-    in.preview = false;
     in.fromPreview = true;
     rename(in);
     EXPECT_EQ(tree(), (QStringList{"A - B - One.mp3", "b.mp3", "c.mp3"}));

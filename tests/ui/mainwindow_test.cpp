@@ -20,6 +20,7 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -508,3 +509,93 @@ TEST_F(MainWindowTest, ASecondInstanceEnds)
 } // namespace zov
 
 #include "mainwindow_test.moc"
+
+namespace zov {
+namespace {
+
+// The place of a widget in its window.
+QRect placeIn(const QWidget &window, const QWidget *w)
+{
+    return {w->mapTo(&window, QPoint()), w->size()};
+}
+
+TEST_F(MainWindowTest, TheRenameCommandsKeepTheirPlaces)
+{
+    // A font large enough that some captions need more than a button's smallest width.
+    const QFont before = QApplication::font();
+    QFont large = before;
+    large.setPointSizeF(13);
+    QApplication::setFont(large);
+    const auto restore = qScopeGuard([&] { QApplication::setFont(before); });
+    test::writeFile(music() + "/a.mp3", song("Sommer"));
+    Zov windowZov(locations(), music());
+    MainWindow &window = windowZov.window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const char *const commands[] = {"renameGo", "renamePreview", "renameUndo"};
+    const auto places = [&] {
+        QList<QRect> out;
+        for (const char *name : commands) {
+            out << placeIn(window, find<QPushButton>(window, name));
+        }
+        return out;
+    };
+    const QList<QRect> start = places();
+    const struct {
+        const char *step;
+        std::function<void()> act;
+    } steps[] = {
+        {"German", [&] { find<QAction>(window, "languageGerman")->trigger(); }},
+        {"Joliet", [&] { find<QCheckBox>(window, "jolietFiles")->setChecked(true); }},
+        {"English", [&] { find<QAction>(window, "languageEnglish")->trigger(); }},
+        {"Joliet off", [&] { find<QCheckBox>(window, "jolietFiles")->setChecked(false); }},
+    };
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.step);
+        s.act();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        EXPECT_EQ(places(), start);
+    }
+    // The steps did what they say.
+    find<QCheckBox>(window, "jolietFiles")->setChecked(true);
+    EXPECT_TRUE(find<QLabel>(window, "selectionOrder")->text().endsWith("(Joliet)"));
+    EXPECT_EQ(places(), start);
+}
+
+// Both progress bars are empty once a batch has ended, whichever it was.
+TEST_F(MainWindowTest, TheProgressBarsAreEmptyAfterEveryBatch)
+{
+    for (const char *name : {"a_x.mp3", "b_x.mp3", "c_x.mp3"}) {
+        test::writeFile(music() + "/" + name, song(name));
+    }
+    Zov windowZov(locations(), music());
+    MainWindow &window = windowZov.window;
+    window.show();
+    auto *files = find<QProgressBar>(window, "fileProgress");
+    auto *directories = find<QProgressBar>(window, "directoryProgress");
+    auto *list = find<QListView>(window, "fileList");
+    const struct {
+        const char *batch;
+        std::function<void()> run;
+    } batches[] = {
+        {"cleanup",
+         [&] {
+             list->selectAll();
+             find<QLineEdit>(window, "cleanupScript")->setText("_x:");
+             find<QPushButton>(window, "cleanupGo")->click();
+         }},
+        {"rename", [&] { find<QPushButton>(window, "renameGo")->click(); }},
+        {"undo", [&] { find<QPushButton>(window, "renameUndo")->click(); }},
+    };
+    for (const auto &b : batches) {
+        SCOPED_TRACE(b.batch);
+        const QStringList before = this->files();
+        b.run();
+        EXPECT_NE(this->files(), before) << "the batch ran";
+        EXPECT_LE(files->value(), files->minimum());
+        EXPECT_LE(directories->value(), directories->minimum());
+    }
+}
+
+} // namespace
+} // namespace zov

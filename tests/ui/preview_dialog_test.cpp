@@ -1,16 +1,23 @@
 #include "rename/preview.h"
+#include "rename/workfiles.h"
 #include "support/scriptedanswerer.h"
 #include "ui/helpwindow.h"
 #include "ui/previewdialog.h"
 #include "ui/windowfixture.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QCryptographicHash>
+#include <QDirIterator>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
+#include <QListView>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextBrowser>
+#include <QDateTime>
 
 #include <algorithm>
 #include <functional>
@@ -61,6 +68,13 @@ protected:
     static void click(QWidget &dialog, const char *button)
     {
         QTest::mouseClick(dialog.findChild<QPushButton *>(button), Qt::LeftButton);
+    }
+    // "&Rename", once it takes clicks.
+    static void confirm(QWidget &dialog)
+    {
+        auto *rename = dialog.findChild<QPushButton *>("previewRename");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rename->isEnabled(); }));
+        QTest::mouseClick(rename, Qt::LeftButton);
     }
     void writeSong(const QString &name, const QByteArray &bytes) const
     {
@@ -121,7 +135,7 @@ TEST_F(PreviewTest, AnExcludedMarkedFileKeepsItsOldNameAndUndoFollows)
         d.findChild<QAction *>("previewMenuExclude")->trigger();
         EXPECT_EQ(column(d, 0), QStringList({"", "! excluded", "   !"}));
         answerNextBox(&message);
-        click(d, "previewRename");
+        confirm(d);
     });
     EXPECT_TRUE(message.startsWith("1 files are not renamed")) << message.toStdString();
     EXPECT_EQ(files(), QStringList({"! c.mp3", kName + "One.mp3", "b.mp3"}));
@@ -149,7 +163,7 @@ TEST_F(PreviewTest, ShowOnlyFilesWithErrorsKeepsTheirRowsAndForgetsExclusions)
         EXPECT_EQ(column(d, 0), QStringList({"   !", "   !"}));
         EXPECT_EQ(column(d, 1), QStringList({"NoID3Tag", "2 NoAlbum - NoTitle"}));
         answerNextBox(&message);
-        click(d, "previewRename");
+        confirm(d);
     });
     EXPECT_TRUE(message.startsWith("2 files are not renamed")) << message.toStdString();
     // a.mp3 was excluded, but its row was no longer shown.
@@ -327,7 +341,9 @@ TEST_F(PreviewDialogTest, ARenameWhoseListCannotBeWrittenIsReportedAndRenamesNot
     answers.expect(BoxKind::Error, "could not be listed");
     PreviewDialog dialog(table(), {work.path()}, answers);
     dialog.show();
-    QTest::mouseClick(dialog.findChild<QPushButton *>("previewRename"), Qt::LeftButton);
+    auto *rename = dialog.findChild<QPushButton *>("previewRename");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rename->isEnabled(); }));
+    QTest::mouseClick(rename, Qt::LeftButton);
     EXPECT_EQ(dialog.outcome(), PreviewOutcome::Cancel);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_FALSE(QFile::exists(work.filePath("fl_pre.zov")));
@@ -365,6 +381,138 @@ TEST_F(PreviewDialogTest, WithAStructureOptionNothingCanBeExcluded)
     EXPECT_FALSE(dialog.findChild<QAction *>("previewMenuExclude")->isEnabled());
     dialog.toggleExcluded();
     EXPECT_EQ(dialog.table().rows()[0].status, PreviewStatus::Renamed);
+}
+
+} // namespace
+} // namespace zov
+
+namespace zov {
+namespace {
+
+// What a file is on disk: its name (relative), mode, time of last change and content.
+QStringList diskState(const QString &root)
+{
+    QStringList out;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo f(it.next());
+        out << QStringLiteral("%1 %2 %3 %4")
+                   .arg(QDir(root).relativeFilePath(f.filePath()))
+                   .arg(int(f.permissions()), 0, 16)
+                   .arg(f.lastModified().toMSecsSinceEpoch())
+                   .arg(QString::fromLatin1(QCryptographicHash::hash(test::readFile(f.filePath()),
+                                                                     QCryptographicHash::Sha256)
+                                                .toHex()));
+    }
+    out.sort();
+    return out;
+}
+
+TEST_F(PreviewTest, APreviewChangesNothingOnDisk)
+{
+    // Read-only files, untagged ones among them, in the directory and below it, all last
+    // changed long ago.
+    writeSong("a.mp3", song("Sommer"));
+    writeSong("zz untagged.mp3", test::audioFrames());
+    writeSong("! marked before.mp3", test::audioFrames());
+    QDir().mkpath(music() + "/sub");
+    writeSong("sub/c.mp3", test::audioFrames());
+    writeSong("sub/d.mp3", song("Winter"));
+    const QDateTime longAgo = QDateTime::fromSecsSinceEpoch(981173106); // 3 February 2001
+    for (const char *name :
+         {"a.mp3", "zz untagged.mp3", "! marked before.mp3", "sub/c.mp3", "sub/d.mp3"}) {
+        QFile f(music() + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(longAgo, QFileDevice::FileModificationTime));
+        f.close();
+        if (QByteArray(name) != "sub/d.mp3") {
+            ASSERT_TRUE(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        }
+    }
+    const struct {
+        const char *name;
+        bool subdirectories;
+        bool userDefined;
+        int rows;
+    } cases[] = {
+        {"the directory", false, false, 3},
+        {"with its subdirectories", true, false, 5},
+        {"user-defined names", true, true, 5},
+    };
+    const QStringList before = diskState(music());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Zov zov(locations(), music());
+        find<QCheckBox>(zov.window, "includeSubdirectories")->setChecked(c.subdirectories);
+        find<QCheckBox>(zov.window, "userDefined")->setChecked(c.userDefined);
+        preview(zov, [&](PreviewDialog &d) {
+            EXPECT_EQ(grid(d)->rowCount(), c.rows);
+            EXPECT_EQ(diskState(music()), before) << "while the dialog is open";
+            click(d, "previewCancel");
+        });
+        EXPECT_EQ(diskState(music()), before);
+        for (const char *journal : {"undo1.zov", "undo2.zov", "undoid.zov", "fl_pre.zov"}) {
+            EXPECT_FALSE(QFile::exists(locations().workDir + "/" + journal)) << journal;
+        }
+    }
+}
+
+TEST_F(PreviewTest, TheStatusLineShowsTheSelectionWhileTheDialogIsOpen)
+{
+    writeSong("a.mp3", song("One"));
+    writeSong("b.mp3", song("Two"));
+    Zov zov(locations(), music());
+    auto *list = find<QListView>(zov.window, "fileList");
+    list->selectionModel()->select(list->model()->index(1, 0), QItemSelectionModel::Select);
+    auto *status = find<QLabel>(zov.window, "statusText");
+    preview(zov, [&](PreviewDialog &d) {
+        EXPECT_EQ(status->text(), "1/2");
+        click(d, "previewCancel");
+    });
+    // The list is read again after the dialog; the status follows its selection.
+    const qsizetype selected = list->selectionModel()->selectedRows().size();
+    EXPECT_EQ(status->text(), selected == 0 ? QString() : QStringLiteral("%1/2").arg(selected));
+}
+
+TEST_F(PreviewDialogTest, InputMeantForTheWindowDoesNotConfirmTheRename)
+{
+    test::ScriptedAnswerer answers;
+    QStringList paths;
+    const PreviewTable rows = table();
+    for (const PreviewRow &r : rows.rows()) {
+        paths << r.path;
+    }
+    ASSERT_TRUE(WorkFiles(work.path()).write(workfile::kFiles, paths));
+    PreviewDialog dialog(rows, {work.path()}, answers);
+    dialog.show();
+    auto *rename = dialog.findChild<QPushButton *>("previewRename");
+    for (QPushButton *b : dialog.findChildren<QPushButton *>()) {
+        EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
+        EXPECT_FALSE(b->autoDefault()) << b->objectName().toStdString();
+    }
+    auto *grid = dialog.findChild<QTableWidget *>("previewGrid");
+    const auto strayInput = [&] {
+        QTest::keyClick(grid, Qt::Key_Return);
+        QTest::keyClick(&dialog, Qt::Key_Enter);
+        QTest::keyClick(&dialog, Qt::Key_Return);
+    };
+    // Input that arrives as the dialog opens: a Return typed ahead, the key of "&Rename",
+    // the second click of a double click.
+    EXPECT_FALSE(dialog.renameArmed());
+    strayInput();
+    QTest::keyClick(&dialog, Qt::Key_R, Qt::AltModifier);
+    QTest::mouseClick(rename, Qt::LeftButton);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.outcome(), PreviewOutcome::Cancel);
+    // Later, Return still presses nothing; "&Rename" takes its click.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rename->isEnabled(); }));
+    strayInput();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(QFile::exists(work.filePath("fl_pre.zov")));
+    QTest::mouseClick(rename, Qt::LeftButton);
+    EXPECT_EQ(dialog.outcome(), PreviewOutcome::Rename);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(QFile::exists(work.filePath("fl_pre.zov")));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "editor/editorsave.h"
+#include "tag/tagreader.h"
 #include "ui/columnpreviewdialog.h"
 #include "ui/tageditorfixture.h"
 #include "ui/taggriddialog.h"
@@ -257,6 +258,63 @@ TEST_F(TagGridTest, EditGenreColumnFromTheGenreList)
     EXPECT_EQ(model()->master()[2].cells[Genre], "Rock");
 }
 
+// Escape in any editor of the grid drops that editor's edit only: the window stays open with
+// the edits made before, and the column editors go away without writing.
+TEST_F(TagGridTest, EscapeInAnEditorDropsOnlyItsEdit)
+{
+    const struct {
+        const char *what;
+        int column;
+        std::function<QWidget *()> open; // opens the editor, types into it and returns it
+        std::function<void(QWidget *)> escape;
+    } cases[] = {
+        {"the column editor", Artist,
+         [this]() -> QWidget * {
+             headerMenu(Artist, {"editColumnAll"});
+             auto *line = view()->horizontalHeader()->findChild<QLineEdit *>("columnEditor");
+             if (line) {
+                 QTest::keyClicks(line, "Nordlicht");
+             }
+             return line;
+         },
+         [](QWidget *editor) { QTest::keyClick(editor, Qt::Key_Escape); }},
+        {"the genre list of the column", Genre,
+         [this]() -> QWidget * {
+             headerMenu(Genre, {"editColumnAll"});
+             auto *box = view()->horizontalHeader()->findChild<QComboBox *>("columnEditor");
+             if (box) {
+                 box->view()->setCurrentIndex(box->model()->index(box->findText("Rock"), 0));
+             }
+             return box;
+         },
+         [](QWidget *editor) {
+             QTest::keyClick(static_cast<QComboBox *>(editor)->view(), Qt::Key_Escape);
+         }},
+        {"a cell's editor", Artist,
+         [this]() -> QWidget * {
+             view()->setFocus();
+             view()->setCurrentIndex(model()->index(1, Artist));
+             QTest::keyClicks(view(), "N");
+             return view()->indexWidget(view()->currentIndex());
+         },
+         [](QWidget *editor) { QTest::keyClick(editor, Qt::Key_Escape); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        loadFive();
+        typeInto(0, Title, "Ay", Qt::Key_Return);
+        const QStringList before = column(c.column);
+        QPointer<QWidget> editor = c.open();
+        ASSERT_FALSE(editor.isNull());
+        c.escape(editor);
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return editor.isNull() || !editor->isVisible(); }, kWaitMs));
+        EXPECT_TRUE(grid.isVisible());
+        EXPECT_EQ(column(c.column), before);
+        EXPECT_EQ(cell(0, Title), "Ay");
+    }
+}
+
 // Which items of the right-click menus are enabled, by column.
 TEST_F(TagGridTest, MenuItemsAreEnabledByColumn)
 {
@@ -313,7 +371,9 @@ TEST_F(TagGridTest, ChangingTheViewUnkeptAsksAndNoKeepsTheEdits)
 }
 
 // "Keep changes!": Yes stores the selected rows, All every row of the view (here one group),
-// Abort nothing; stored rows reach the master, and the next change of the view does not ask.
+// Abort nothing; stored rows reach the master. An edit outside the stored rows stays on screen
+// and makes the next change of the view ask; with nothing left unkept the view changes without
+// the question.
 TEST_F(TagGridTest, KeepChangesStoresTheSelectedOrAllRowsOfTheView)
 {
     loadFive();
@@ -331,10 +391,13 @@ TEST_F(TagGridTest, KeepChangesStoresTheSelectedOrAllRowsOfTheView)
     EXPECT_EQ(stores[1].cells[FileName], "c.mp3");
     EXPECT_EQ(model()->master()[1].cells[Title], "Bee");
     EXPECT_EQ(model()->master()[1].cells[Number], "2");
-    EXPECT_EQ(cell(3, Title), "D"); // the view was rebuilt: the unkept edit is gone
+    EXPECT_EQ(cell(3, Title), "Dee"); // not stored: the edit stays on screen, unkept
+    EXPECT_EQ(model()->master()[3].cells[Title], "D");
 
     stores.clear();
-    chooseGroup(2); // kept: no question
+    answerer.expect(BoxKind::Confirmation, "You did not keep the changes", Button::Yes);
+    chooseGroup(2); // the edit of d.mp3 was not kept: the question comes
+    EXPECT_EQ(cell(1, Title), "D");
     typeInto(1, Title, "Dee", Qt::Key_Return);
     answerKeep("keepAll");
     grid.findChild<QPushButton *>("gridKeep")->click();
@@ -343,6 +406,104 @@ TEST_F(TagGridTest, KeepChangesStoresTheSelectedOrAllRowsOfTheView)
     EXPECT_EQ(stores[1].cells[FileName], "d.mp3");
     EXPECT_EQ(stores[1].cells[Title], "Dee");
     EXPECT_EQ(model()->master()[3].cells[Title], "Dee");
+    chooseGroup(0); // everything shown was kept: no question
+    EXPECT_EQ(column(Title), (QStringList{"A", "Bee", "C", "Dee", "E"}));
+}
+
+// "Keep changes!" with Yes on real files: the selected row is written and its status read
+// again, while the edit of a row outside the selection stays on screen, unwritten and unkept.
+// The next change of the view asks about it: No keeps it (and a later store writes it), Yes
+// drops it as the question says.
+TEST_F(TagGridTest, KeepingTheSelectedRowsLeavesTheOtherEditsOnScreen)
+{
+    grid.setKeep([this](const QList<GeneratedTagRow> &rows, const QString &directory) {
+        stores += rows;
+        return keepRows(rows, directory, workDir(), answerer);
+    });
+    // The title of the file's ID3v1 record, read from its last 128 bytes without the project's
+    // reader; empty when the file does not end in one.
+    const auto rawTitle = [this](const char *name) {
+        const QByteArray bytes = test::readFile(dir.filePath(name));
+        if (bytes.size() < 128 || !bytes.right(128).startsWith("TAG")) {
+            return QByteArray();
+        }
+        return bytes.right(128).mid(3, 30).trimmed();
+    };
+    const QByteArray untagged = test::audioFrames(1);
+    const struct {
+        const char *what;
+        Button answer;
+        int groupShown;
+        QStringList titles; // of the view after the answer
+    } cases[] = {
+        {"No keeps the edit", Button::No, 0, {"Ay", "B", "Cee", "D", "E"}},
+        {"Yes drops it", Button::Yes, 1, {"Ay", "C", "E"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        stores.clear();
+        loadFive();
+        typeInto(0, Title, "Ay", Qt::Key_Return);
+        typeInto(2, Title, "Cee", Qt::Key_Return);
+        selectRows(0, 0);
+        answerKeep("keepYes");
+        grid.findChild<QPushButton *>("gridKeep")->click();
+        ASSERT_EQ(stores.size(), 1);
+        EXPECT_EQ(stores[0].cells[FileName], "a.mp3");
+        EXPECT_EQ(rawTitle("a.mp3"), "Ay");
+        const TagInfo a = get_id3tag(dir.filePath("a.mp3"), answerer);
+        EXPECT_TRUE(a.tagPresent);
+        EXPECT_EQ(a.title, "Ay");
+        EXPECT_EQ(a.artist, "x");
+        EXPECT_EQ(test::readFile(dir.filePath("c.mp3")), untagged);
+        EXPECT_EQ(column(Number), (QStringList{"Tag!", "", "", "", ""}));
+        EXPECT_EQ(column(Title), (QStringList{"Ay", "B", "Cee", "D", "E"}));
+        EXPECT_EQ(model()->master()[0].cells[Title], "Ay");
+        EXPECT_EQ(model()->master()[2].cells[Title], "C");
+
+        answerer.expect(BoxKind::Confirmation, "You did not keep the changes", c.answer);
+        chooseGroup(1);
+        EXPECT_EQ(grid.findChild<QComboBox *>("viewGroups")->currentIndex(), c.groupShown);
+        EXPECT_EQ(column(Title), c.titles);
+        EXPECT_EQ(test::readFile(dir.filePath("c.mp3")), untagged);
+        if (c.answer == Button::No) {
+            // Still there to be stored: All writes it, and then nothing is left to ask about.
+            answerKeep("keepAll");
+            grid.findChild<QPushButton *>("gridKeep")->click();
+            EXPECT_EQ(rawTitle("c.mp3"), "Cee");
+            EXPECT_EQ(column(Number), QStringList(5, "Tag!"));
+            chooseGroup(1);
+            EXPECT_EQ(column(Title), (QStringList{"Ay", "Cee", "E"}));
+        }
+    }
+}
+
+// A row whose file could not be written is not kept either: its edit stays on screen with its
+// old status, and the next change of the view asks about it.
+TEST_F(TagGridTest, ARowThatCouldNotBeStoredKeepsItsEdit)
+{
+    loadFive();
+    grid.setKeep([this](const QList<GeneratedTagRow> &rows, const QString &directory) {
+        stores += rows;
+        KeepResult result;
+        result.ran = true;
+        for (const GeneratedTagRow &r : rows) {
+            const QString path = QDir(directory).filePath(r.cells[FileName]);
+            (r.cells[FileName] == "b.mp3" ? result.failed : result.stored) += path;
+        }
+        return result;
+    });
+    typeInto(0, Title, "Ay", Qt::Key_Return);
+    typeInto(1, Title, "Bee", Qt::Key_Return);
+    answerKeep("keepAll");
+    grid.findChild<QPushButton *>("gridKeep")->click();
+    EXPECT_EQ(stores.size(), 5);
+    EXPECT_EQ(column(Title), (QStringList{"Ay", "Bee", "C", "D", "E"}));
+    EXPECT_EQ(model()->master()[0].cells[Title], "Ay");
+    EXPECT_EQ(model()->master()[1].cells[Title], "B");
+    answerer.expect(BoxKind::Confirmation, "You did not keep the changes", Button::No);
+    chooseGroup(2);
+    EXPECT_EQ(cell(1, Title), "Bee");
 }
 
 // After a store, any edit that is not kept makes a change of the view ask again, whichever

@@ -128,7 +128,7 @@ TEST(TagGridStore, KeepChangesWritesTheTagsAndBracketsAreRemovedWithTheirSpace)
     EXPECT_EQ(a.trackByte, 7);
     EXPECT_FALSE(get_id3tag(dir.filePath("b.mp3"), answerer).tagPresent);
     EXPECT_EQ(m->index(0, Number).data().toString(), "Tag!");
-    EXPECT_EQ(m->index(0, Title).data().toString(), "Title Live"); // from the master now
+    EXPECT_EQ(m->index(0, Title).data().toString(), "Title Live"); // as stored
     EXPECT_EQ(m->index(1, Number).data().toString(), "");
 }
 
