@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <utility>
+
 namespace zov {
 namespace {
 
@@ -109,10 +111,22 @@ void PlayerCommands::checkRunning(std::function<void(bool running, bool started)
 
 void PlayerCommands::askState(std::function<void(const PlayerAnswer &)> done)
 {
-    enqueue([this, done](const Finished &finished) {
+    // One question waits for its turn at most: a player that hangs makes every question wait
+    // for its timeout, and a selection that changes meanwhile must not pile them up. The
+    // waiting question takes the newest `done`; the answer is the player's state when asked.
+    m_stateWanted = std::move(done);
+    if (m_stateQueued) {
+        return;
+    }
+    m_stateQueued = true;
+    enqueue([this](const Finished &finished) {
+        m_stateQueued = false;
         m_session.player().request({}, PlayerQuery::Running | PlayerQuery::PlayState, this,
-                                   [done, finished](const PlayerAnswer &a) {
-                                       done(a);
+                                   [done = std::exchange(m_stateWanted, {}),
+                                    finished](const PlayerAnswer &a) {
+                                       if (done) {
+                                           done(a);
+                                       }
                                        finished();
                                    });
     });

@@ -45,7 +45,8 @@ public:
     void pauseResume(Done done = {});
 
     // Asks the player whether it runs and what it plays, in turn with the commands; `done`
-    // gets the answer.
+    // gets the answer. A question that still waits for its turn is not asked twice: it is
+    // answered to the `done` of the newest call only.
     void askState(std::function<void(const PlayerAnswer &)> done);
     // A player answers and takes commands, or the configured program has been started and
     // its player answered in time; `started` tells whether it had to be started. Runs in the
@@ -88,6 +89,8 @@ private:
     bool m_pauseShown = true;
     std::deque<std::function<void(Finished)>> m_queue;
     bool m_running = false;
+    bool m_stateQueued = false; // askState's question waits in m_queue
+    std::function<void(const PlayerAnswer &)> m_stateWanted;
 };
 
 } // namespace zov

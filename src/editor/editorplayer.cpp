@@ -38,12 +38,8 @@ bool EditorPlayer::configured() const
 void EditorPlayer::send(const QList<PlayerCommand> &commands, PlayerQueries queries,
                         std::function<void(const PlayerAnswer &)> then)
 {
-    Player *p = player();
-    if (!p) {
-        return;
-    }
     ++m_outstanding;
-    p->request(commands, queries, &m_context, [this, then = std::move(then)](const PlayerAnswer &a) {
+    auto answered = [this, then = std::move(then)](const PlayerAnswer &a) {
         --m_outstanding;
         if (then) {
             then(a);
@@ -51,13 +47,39 @@ void EditorPlayer::send(const QList<PlayerCommand> &commands, PlayerQueries quer
         if (m_changed) {
             m_changed();
         }
+    };
+    Player *p = player();
+    if (!p) {
+        // No player at all answers as one that is not running, from the event loop as well:
+        // whatever waits for the answer (the timer's question, a play) is not left waiting.
+        QMetaObject::invokeMethod(
+            &m_context, [answered = std::move(answered)] { answered(PlayerAnswer{}); },
+            Qt::QueuedConnection);
+        return;
+    }
+    p->request(commands, queries, &m_context, std::move(answered));
+}
+
+void EditorPlayer::askPlayState(StateQuestion &question, std::function<void(int)> then)
+{
+    // The newest purpose takes the answer; one question is out at a time.
+    question.then = std::move(then);
+    if (question.asked) {
+        return;
+    }
+    question.asked = true;
+    send({}, PlayerQuery::PlayState, [&question](const PlayerAnswer &a) {
+        question.asked = false;
+        if (const auto answer = std::exchange(question.then, {})) {
+            answer(a.playState);
+        }
     });
 }
 
 void EditorPlayer::opened()
 {
     ++m_generation;
-    m_polling = false; // an answer for the file before is not waited for
+    ++m_shown;
     m_view.controlsEnabled = configured();
     if (!m_view.controlsEnabled) {
         m_view.timerOn = false;
@@ -67,7 +89,7 @@ void EditorPlayer::opened()
 void EditorPlayer::closed()
 {
     ++m_generation;
-    m_polling = false;
+    ++m_shown;
     m_view.timerOn = false;
     m_pendingSeekMs = 0;
 }
@@ -176,7 +198,6 @@ void EditorPlayer::stopThen(std::function<void()> then)
     setPlayingMark(false);
     // A position the timer asked for before is no longer the player's.
     ++m_generation;
-    m_polling = false;
     if (m_view.timeEnabled) {
         m_view.time = clock(0) + QLatin1Char('/') + clock(m_lengthSeconds);
         m_view.timeGrey = true;
@@ -187,11 +208,14 @@ void EditorPlayer::stopThen(std::function<void()> then)
     m_view.timerOn = false;
     m_pendingSeekMs = 0;
     m_view.pauseShown = true;
-    send({PlayerCommand::of(PlayerCommand::Kind::Stop)}, {}, [then](const PlayerAnswer &) {
-        if (then) {
-            then();
-        }
-    });
+    // What follows the stop is for the file shown now: once the dialog has closed or shows
+    // another file, it is not done.
+    send({PlayerCommand::of(PlayerCommand::Kind::Stop)}, {},
+         [this, then, shown = m_shown](const PlayerAnswer &) {
+             if (then && shown == m_shown) {
+                 then();
+             }
+         });
 }
 
 void EditorPlayer::pauseResume()
@@ -237,10 +261,10 @@ void EditorPlayer::tick()
     if (seek == 0) {
         send({}, PlayerQuery::Running | PlayerQuery::Length | PlayerQuery::Position,
              [this, current, notRunning](const PlayerAnswer &a) {
+                 m_polling = false;
                  if (!current()) {
                      return;
                  }
-                 m_polling = false;
                  if (!a.running) {
                      notRunning();
                      return;
@@ -259,10 +283,10 @@ void EditorPlayer::tick()
     }
     if (!m_userDriven) {
         send({}, PlayerQuery::Running, [this, current, notRunning](const PlayerAnswer &a) {
+            m_polling = false;
             if (!current()) {
                 return;
             }
-            m_polling = false;
             if (!a.running) {
                 notRunning();
                 return;
@@ -276,6 +300,7 @@ void EditorPlayer::tick()
     send({}, PlayerQuery::Running | PlayerQuery::Length,
          [this, current, notRunning, step](const PlayerAnswer &a) {
              if (!current()) {
+                 m_polling = false;
                  return;
              }
              if (!a.running) {
@@ -288,10 +313,10 @@ void EditorPlayer::tick()
                                              : qint64(m_lengthSeconds) * step * 1000 /
                                                    EditorPlayerView::kBarSteps;
              send({PlayerCommand::jumpTo(target)}, {}, [this, current, target](const PlayerAnswer &) {
+                 m_polling = false;
                  if (!current()) {
                      return;
                  }
-                 m_polling = false;
                  m_positionMs = target;
                  endTick(m_pendingSeekMs != 0);
              });
@@ -319,8 +344,8 @@ void EditorPlayer::barMoved(int step)
     step = std::clamp(step, 0, EditorPlayerView::kBarSteps);
     m_view.bar = step;
     if (!m_view.timeEnabled) {
-        send({}, PlayerQuery::PlayState, [this](const PlayerAnswer &a) {
-            if (a.playState == kStopped && !m_view.timeEnabled) {
+        askPlayState(m_stateForBar, [this](int state) {
+            if (state == kStopped && !m_view.timeEnabled) {
                 play();
             }
         });
@@ -370,8 +395,8 @@ void EditorPlayer::activated()
     m_view.timerIntervalMs = kTickMs;
     m_view.time.clear();
     const int generation = m_generation;
-    send({}, PlayerQuery::PlayState, [this, generation](const PlayerAnswer &a) {
-        if (generation == m_generation && a.playState == kPlaying) {
+    askPlayState(m_stateForWindow, [this, generation](int state) {
+        if (generation == m_generation && state == kPlaying) {
             m_view.timerOn = true;
         }
     });
@@ -385,14 +410,14 @@ void EditorPlayer::deactivated()
     m_view.bar = 0;
     m_view.timeEnabled = false;
     const int generation = m_generation;
-    send({}, PlayerQuery::PlayState, [this, generation](const PlayerAnswer &a) {
+    askPlayState(m_stateForWindow, [this, generation](int state) {
         if (generation != m_generation) {
             return;
         }
-        if (a.playState == kStopped) {
+        if (state == kStopped) {
             m_view.timerOn = false;
         }
-        m_view.pauseShown = a.playState == kStopped || a.playState == kPlaying;
+        m_view.pauseShown = state == kStopped || state == kPlaying;
     });
 }
 

@@ -101,6 +101,14 @@ private:
     // Sends the request to the player; `then` runs on the answer, while this object lives.
     void send(const QList<PlayerCommand> &commands, PlayerQueries queries,
               std::function<void(const PlayerAnswer &)> then = {});
+    // A question for the play state that is sent once at a time: asked again while it is
+    // unanswered, the answer goes to the newest `then` only (a player that hangs makes each
+    // question wait for its timeout; activations or bar moves meanwhile must not pile them up).
+    struct StateQuestion {
+        bool asked = false;
+        std::function<void(int playState)> then;
+    };
+    void askPlayState(StateQuestion &question, std::function<void(int)> then);
     void playFile(const QString &file);
     void endTick(bool newSeek);
     void showTime();
@@ -117,12 +125,15 @@ private:
     int m_pendingStep = 0;      // the bar step the pending seek was made from
     bool m_userDriven = false;
     bool m_starting = false; // ensureRunning is waiting for the player
-    bool m_polling = false;  // the timer's question is unanswered
+    bool m_polling = false;  // the timer's question is unanswered (of whichever file)
     int m_playing = 0;       // plays under way, from the press to the player's answer
     int m_outstanding = 0;
     // Counts the files shown and the closings: an answer to a question of an earlier one is
     // not acted on.
     int m_generation = 0;
+    int m_shown = 0; // counts the files shown and the closings only
+    StateQuestion m_stateForWindow; // activation and deactivation
+    StateQuestion m_stateForBar;    // a bar move with nothing playing
     std::function<void()> m_changed;
     // The context of every request: the answers go with this object.
     QObject m_context;

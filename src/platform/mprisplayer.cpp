@@ -512,7 +512,7 @@ void MprisPlayer::request(const QList<PlayerCommand> &commands, PlayerQueries qu
                           QObject *context, std::function<void(const PlayerAnswer &)> done)
 {
     m_requests.push_back(Request{std::make_shared<const QList<PlayerCommand>>(commands), queries,
-                                 QPointer<QObject>(context), std::move(done)});
+                                 context != nullptr, QPointer<QObject>(context), std::move(done)});
     if (!m_current) {
         runNextRequest();
     }
@@ -522,8 +522,13 @@ void MprisPlayer::deliver(const Request &request, const PlayerAnswer &answer)
 {
     // From the event loop, in a call of its own: the receiver may replace this player (a new
     // configuration), which must not happen inside the player's own handling of an answer.
-    // A receiver that has gone gets nothing.
-    if (request.receiver && request.done) {
+    // A receiver that has gone gets nothing; a request without one is answered all the same.
+    if (!request.done) {
+        return;
+    }
+    if (!request.watched) {
+        QTimer::singleShot(0, [done = request.done, answer] { done(answer); });
+    } else if (request.receiver) {
         QMetaObject::invokeMethod(
             request.receiver.data(), [done = request.done, answer] { done(answer); },
             Qt::QueuedConnection);

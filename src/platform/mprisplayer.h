@@ -122,7 +122,8 @@ private:
     struct Request {
         std::shared_ptr<const QList<PlayerCommand>> commands;
         PlayerQueries queries;
-        QPointer<QObject> receiver; // null: nobody to tell
+        bool watched = false;       // a context was given: the answer goes only while it lives
+        QPointer<QObject> receiver; // the context
         std::function<void(const PlayerAnswer &)> done;
     };
     // Hands `answer` to the request's receiver from the event loop.
