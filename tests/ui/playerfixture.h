@@ -46,6 +46,7 @@ class PlayerProbe {
 public:
     explicit PlayerProbe(QString service) : m_service(std::move(service)) {}
 
+    const QString &service() const { return m_service; }
     bool answers() const { return bus().interface()->isServiceRegistered(m_service).value(); }
     QVariant property(const QString &interface, const QString &name) const
     {
@@ -133,10 +134,29 @@ public:
     void end() const
     {
         if (pid() > 0) {
+            ::kill(pid_t(pid()), SIGCONT); // a stopped process would hold the signal back
             ::kill(pid_t(pid()), SIGTERM);
         }
     }
 
+    // The method calls the fake got since the last time, one line each.
+    QStringList takeCalls() const
+    {
+        return call(QStringLiteral("org.zov.FakePlayer"), QStringLiteral("TakeCalls"))
+            .arguments()
+            .value(0)
+            .toStringList();
+    }
+    // The object path of each track of the playlist, in order.
+    QStringList trackIds() const
+    {
+        QStringList out;
+        for (const QDBusObjectPath &id : qdbus_cast<QList<QDBusObjectPath>>(
+                 property(kTrackList, QStringLiteral("Tracks")).value<QDBusArgument>())) {
+            out << id.path();
+        }
+        return out;
+    }
     // The files of the playlist, in order.
     QStringList playlist() const
     {
