@@ -6,10 +6,10 @@
 #include "platform/programstart.h"
 
 #include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <QTimer>
+
+#include <utility>
 
 namespace zov {
 namespace {
@@ -31,114 +31,261 @@ QString PlayerCommands::notAnsweringMessage(const QString &program, int seconds)
         .arg(seconds);
 }
 
-bool PlayerCommands::waitForPlayer()
+void PlayerCommands::enqueue(std::function<void(Finished)> step)
 {
-    const QDeadlineTimer deadline(m_startTimeoutMs);
-    QEventLoop loop;
-    QTimer poll;
-    bool answered = false;
-    connect(&poll, &QTimer::timeout, &loop, [&] {
-        // A player that has just come onto the bus may not take commands yet (Audacious'
-        // "No such plugin"): it is waited for too.
-        // Asked anew each time: a return to the window meanwhile makes the session's player
-        // anew.
-        answered = m_session.player().takesCommands();
-        if (answered || deadline.hasExpired()) {
-            loop.quit();
+    m_queue.push_back(std::move(step));
+    if (!m_running) {
+        runNext();
+    }
+}
+
+void PlayerCommands::runNext()
+{
+    if (m_queue.empty()) {
+        m_running = false;
+        emit idle();
+        return;
+    }
+    m_running = true;
+    const auto step = std::move(m_queue.front());
+    m_queue.pop_front();
+    // Finished is called once per step; a step whose answer never comes (the player object
+    // was replaced meanwhile) must not hold up the rest, so every request below has this
+    // object as its context and the player answers every request it was given.
+    step([this] { runNext(); });
+}
+
+void PlayerCommands::waitForPlayer(const QString &program, QDeadlineTimer deadline,
+                                   std::function<void(bool)> done)
+{
+    // A player that has just come onto the bus may not take commands yet (Audacious'
+    // "No such plugin"): it is waited for too. Asked anew each time: a return to the window
+    // meanwhile makes the session's player anew. One question at a time: the next one goes
+    // out once the last one is answered.
+    m_session.player().request(
+        {}, PlayerQuery::TakesCommands, this,
+        [this, program, deadline, done](const PlayerAnswer &a) {
+            if (a.takesCommands) {
+                done(true);
+            } else if (deadline.hasExpired()) {
+                done(false);
+            } else {
+                QTimer::singleShot(kPollMs, this, [this, program, deadline, done] {
+                    waitForPlayer(program, deadline, done);
+                });
+            }
+        });
+}
+
+void PlayerCommands::checkRunning(std::function<void(bool running, bool started)> done)
+{
+    if (!m_session.playerConfigured()) {
+        done(false, false);
+        return;
+    }
+    m_session.player().request({}, PlayerQuery::Running, this, [this, done](const PlayerAnswer &a) {
+        if (a.running) {
+            done(true, false);
+            return;
         }
+        const QString program = m_session.settings().playerPath;
+        QString error;
+        if (!startProgram(program, {}, QFileInfo(program).absolutePath(), &error)) {
+            m_session.interaction().inform(
+                BoxKind::Error,
+                tr("The player program could not be started.\n\n%1\n%2").arg(program, error));
+            done(false, false);
+            return;
+        }
+        m_waiting = true;
+        waitForPlayer(program, QDeadlineTimer(m_startTimeoutMs), [this, program, done](bool ok) {
+            m_waiting = false;
+            if (!ok) {
+                m_session.interaction().inform(
+                    BoxKind::Error, notAnsweringMessage(program, m_startTimeoutMs / 1000));
+            }
+            done(ok, true);
+        });
     });
-    poll.start(kPollMs);
-    loop.exec();
-    return answered;
 }
 
-bool PlayerCommands::ensureRunning(bool *started)
+void PlayerCommands::askState(std::function<void(const PlayerAnswer &)> done)
 {
-    if (started) {
-        *started = false;
+    // One question waits for its turn at most: a player that hangs makes every question wait
+    // for its timeout, and a selection that changes meanwhile must not pile them up. The
+    // waiting question takes the newest `done`; the answer is the player's state when asked.
+    m_stateWanted = std::move(done);
+    if (m_stateQueued) {
+        return;
     }
+    m_stateQueued = true;
+    enqueue([this](const Finished &finished) {
+        m_stateQueued = false;
+        m_session.player().request({}, PlayerQuery::Running | PlayerQuery::PlayState, this,
+                                   [done = std::exchange(m_stateWanted, {}),
+                                    finished](const PlayerAnswer &a) {
+                                       if (done) {
+                                           done(a);
+                                       }
+                                       finished();
+                                   });
+    });
+}
+
+void PlayerCommands::ensureRunning(std::function<void(bool running, bool started)> done)
+{
     if (!m_session.playerConfigured() || m_waiting) {
-        return false;
+        done(false, false);
+        return;
     }
-    if (m_session.player().isRunning()) {
-        return true;
-    }
-    const QString program = m_session.settings().playerPath;
-    QString error;
-    if (!startProgram(program, {}, QFileInfo(program).absolutePath(), &error)) {
-        m_session.interaction().inform(
-            BoxKind::Error,
-            tr("The player program could not be started.\n\n%1\n%2").arg(program, error));
-        return false;
-    }
-    if (started) {
-        *started = true;
-    }
-    m_waiting = true;
-    const auto done = qScopeGuard([this] { m_waiting = false; });
-    if (!waitForPlayer()) {
-        m_session.interaction().inform(BoxKind::Error,
-                                       notAnsweringMessage(program, m_startTimeoutMs / 1000));
-        return false;
-    }
-    return true;
+    enqueue([this, done](const Finished &finished) {
+        checkRunning([done, finished](bool running, bool started) {
+            done(running, started);
+            finished();
+        });
+    });
 }
 
-bool PlayerCommands::play(const QStringList &files)
+void PlayerCommands::play(const QStringList &files, Done done)
 {
-    if (files.isEmpty() || !ensureRunning()) {
-        return false;
+    if (files.isEmpty() || !m_session.playerConfigured() || m_waiting) {
+        if (done) {
+            done(false);
+        }
+        return;
     }
-    setPlayingMark(true);
-    setPauseShown(true);
-    // Clears first, also a player just started that brought back its last playlist.
-    if (QString e; !m_session.playlist().play(files, &e)) {
-        reportPlaylistError(e);
-    }
-    return true;
+    enqueue([this, files, done](const Finished &finished) {
+        checkRunning([this, files, done, finished](bool running, bool) {
+            if (!running) {
+                if (done) {
+                    done(false);
+                }
+                finished();
+                return;
+            }
+            setPlayingMark(true);
+            setPauseShown(true);
+            if (QString e; !m_session.playlist().writeCopy(files, &e)) {
+                reportPlaylistError(e);
+            }
+            // Clears first, also a player just started that brought back its last playlist.
+            QList<PlayerCommand> commands{PlayerCommand::of(PlayerCommand::Kind::ClearPlaylist)};
+            for (const QString &f : files) {
+                commands << PlayerCommand::addFile(f);
+            }
+            commands << PlayerCommand::of(PlayerCommand::Kind::PlayFromStart);
+            m_session.player().request(commands, {}, this, [done, finished](const PlayerAnswer &) {
+                if (done) {
+                    done(true);
+                }
+                finished();
+            });
+        });
+    });
 }
 
-bool PlayerCommands::add(const QStringList &files)
+void PlayerCommands::add(const QStringList &files, Done done)
 {
-    if (files.isEmpty() || !ensureRunning()) {
-        return false;
+    if (files.isEmpty() || !m_session.playerConfigured() || m_waiting) {
+        if (done) {
+            done(false);
+        }
+        return;
     }
-    if (QString e; !m_session.playlist().add(files, &e)) {
-        reportPlaylistError(e);
-    }
-    return true;
+    enqueue([this, files, done](const Finished &finished) {
+        checkRunning([this, files, done, finished](bool running, bool) {
+            if (!running) {
+                if (done) {
+                    done(false);
+                }
+                finished();
+                return;
+            }
+            bool addToPlayer = true;
+            if (QString e; !m_session.playlist().appendToCopy(files, &e, &addToPlayer)) {
+                reportPlaylistError(e);
+            }
+            QList<PlayerCommand> commands;
+            if (addToPlayer) {
+                for (const QString &f : files) {
+                    commands << PlayerCommand::addFile(f);
+                }
+            }
+            m_session.player().request(commands, {}, this, [done, finished](const PlayerAnswer &) {
+                if (done) {
+                    done(true);
+                }
+                finished();
+            });
+        });
+    });
 }
 
-void PlayerCommands::stop()
+void PlayerCommands::stop(Done done)
 {
     setPlayingMark(false);
     if (m_waiting) {
+        if (done) {
+            done(false);
+        }
         return;
     }
-    m_session.player().stop();
-    PlayerPlaylist &playlist = m_session.playlist();
-    if (QString e; playlist.exists() && !playlist.remove(&e)) {
-        m_session.interaction().inform(BoxKind::Error, e);
-    }
+    enqueue([this, done](const Finished &finished) {
+        m_session.player().request(
+            {PlayerCommand::of(PlayerCommand::Kind::Stop)}, {}, this,
+            [this, done, finished](const PlayerAnswer &) {
+                PlayerPlaylist &playlist = m_session.playlist();
+                if (QString e; playlist.exists() && !playlist.remove(&e)) {
+                    m_session.interaction().inform(BoxKind::Error, e);
+                }
+                if (done) {
+                    done(true);
+                }
+                finished();
+            });
+    });
 }
 
-void PlayerCommands::next()
-{
-    if (!m_waiting) {
-        m_session.player().next();
-    }
-}
-
-void PlayerCommands::pauseResume()
+void PlayerCommands::next(Done done)
 {
     if (m_waiting) {
+        if (done) {
+            done(false);
+        }
         return;
     }
-    Player &player = m_session.player();
-    player.pauseResume();
-    if (player.playState() != 0) {
-        setPauseShown(!m_pauseShown);
+    enqueue([this, done](const Finished &finished) {
+        m_session.player().request({PlayerCommand::of(PlayerCommand::Kind::Next)}, {}, this,
+                                   [done, finished](const PlayerAnswer &) {
+                                       if (done) {
+                                           done(true);
+                                       }
+                                       finished();
+                                   });
+    });
+}
+
+void PlayerCommands::pauseResume(Done done)
+{
+    if (m_waiting) {
+        if (done) {
+            done(false);
+        }
+        return;
     }
+    enqueue([this, done](const Finished &finished) {
+        m_session.player().request({PlayerCommand::of(PlayerCommand::Kind::PauseResume)},
+                                   PlayerQuery::PlayState, this,
+                                   [this, done, finished](const PlayerAnswer &a) {
+                                       if (a.playState != 0) {
+                                           setPauseShown(!m_pauseShown);
+                                       }
+                                       if (done) {
+                                           done(true);
+                                       }
+                                       finished();
+                                   });
+    });
 }
 
 void PlayerCommands::setPlayingMark(bool on)

@@ -4,10 +4,12 @@
 #include "platform/player.h"
 
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QJsonObject>
 #include <QThread>
 
 #include <functional>
+#include <optional>
 
 namespace zov {
 namespace {
@@ -44,28 +46,42 @@ int settledState(Player &player, const std::function<bool(int)> &shows)
     return state;
 }
 
-// Runs the command; false when it could not run (the reason is among the messages or on
-// standard error).
+// Runs the command and waits until it has run (the player's answers come within their
+// timeouts); false when it could not run (the reason is among the messages or on standard
+// error).
 bool runVerb(PlayerVerb verb, PlayerCommands &commands, Player &player, const QStringList &files)
 {
+    if ((verb == PlayerVerb::Next || verb == PlayerVerb::Pause) && !player.isRunning()) {
+        failure(QStringLiteral("no player is running"));
+        return false;
+    }
+    std::optional<bool> ran;
+    QEventLoop loop;
+    const auto done = [&ran, &loop](bool r) {
+        ran = r;
+        loop.quit();
+    };
     switch (verb) {
     case PlayerVerb::Play:
-        return commands.play(files);
+        commands.play(files, done);
+        break;
     case PlayerVerb::Add:
-        return commands.add(files);
+        commands.add(files, done);
+        break;
     case PlayerVerb::Stop:
-        commands.stop();
-        return true;
+        commands.stop([&done](bool) { done(true); });
+        break;
     case PlayerVerb::Next:
+        commands.next([&done](bool) { done(true); });
+        break;
     case PlayerVerb::Pause:
-        if (!player.isRunning()) {
-            failure(QStringLiteral("no player is running"));
-            return false;
-        }
-        verb == PlayerVerb::Next ? commands.next() : commands.pauseResume();
-        return true;
+        commands.pauseResume([&done](bool) { done(true); });
+        break;
     }
-    return false;
+    if (!ran) {
+        loop.exec(); // a started player is waited for with the events running
+    }
+    return ran.value_or(false);
 }
 
 int runPlayer(Invocation &inv, PlayerVerb verb)

@@ -9,9 +9,11 @@
 #include <QList>
 #include <QStringList>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 
 namespace zov {
 namespace {
@@ -94,220 +96,592 @@ QString fileUrl(const QString &path)
     return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded);
 }
 
+// A player that did not answer in time, as opposed to one that is not there.
+bool timedOut(const QDBusMessage &reply)
+{
+    const QDBusError::ErrorType type = QDBusError(reply).type();
+    return type == QDBusError::NoReply || type == QDBusError::Timeout ||
+           type == QDBusError::TimedOut;
+}
+
 } // namespace
 
-MprisPlayer::MprisPlayer(const QString &programPath, const QDBusConnection &bus) : m_bus(bus)
+MprisPlayer::MprisPlayer(const QString &programPath, const QDBusConnection &bus)
+    : m_bus(bus), m_calls(std::make_unique<QObject>())
 {
     const QString name = QFileInfo(programPath).completeBaseName();
     m_service = kMprisPrefix + name;
     m_isAudacious = name.compare(QLatin1String("audacious"), Qt::CaseInsensitive) == 0;
 }
 
-QDBusMessage MprisPlayer::call(const QString &service, const QString &path,
-                               const QString &interface, const QString &method,
-                               const QVariantList &arguments)
+void MprisPlayer::send(Wait wait, const QString &service, const QString &path,
+                       const QString &interface, const QString &method,
+                       const QVariantList &arguments, Answer then)
 {
     QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
     message.setArguments(arguments);
     // Asking whether a player runs must never start one.
     message.setAutoStartService(false);
-    return m_bus.call(message, QDBus::Block, kTimeoutMs);
-}
-
-QDBusMessage MprisPlayer::callMpris(const QString &interface, const QString &method,
-                                    const QVariantList &arguments)
-{
-    return call(m_service, kObjectPath, interface, method, arguments);
-}
-
-QDBusMessage MprisPlayer::callAudacious(const QString &method, const QVariantList &arguments)
-{
-    return call(kAudaciousService, kAudaciousPath, kAudaciousService, method, arguments);
-}
-
-QVariant MprisPlayer::property(const QString &interface, const QString &name, QDBusMessage *reply)
-{
-    const QDBusMessage r = call(m_service, kObjectPath, kPropertiesInterface, QStringLiteral("Get"),
-                                {interface, name});
-    if (reply) {
-        *reply = r;
+    if (wait == Wait::Block) {
+        then(m_bus.call(message, QDBus::Block, kTimeoutMs));
+        return;
     }
-    if (!answered(r) || r.arguments().isEmpty()) {
-        return {};
-    }
-    return r.arguments().constFirst().value<QDBusVariant>().variant();
+    // The watcher belongs to m_calls: a player object that goes takes its calls along, and
+    // an answer that comes later reaches nothing.
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message, kTimeoutMs), m_calls.get());
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, m_calls.get(),
+                     [this, watcher, then = std::move(then)] {
+                         const QDBusMessage reply = watcher->reply();
+                         watcher->deleteLater();
+                         if (timedOut(reply)) {
+                             m_hung = true;
+                         }
+                         then(reply);
+                     });
 }
 
-QVariantMap MprisPlayer::metadata()
+void MprisPlayer::sendMpris(Wait wait, const QString &interface, const QString &method,
+                            const QVariantList &arguments, Answer then)
 {
-    return demarshalled<QVariantMap>(property(kPlayerInterface, QStringLiteral("Metadata")));
+    send(wait, m_service, kObjectPath, interface, method, arguments, std::move(then));
 }
 
-QStringList MprisPlayer::trackIds()
+void MprisPlayer::sendAudacious(Wait wait, const QString &method, const QVariantList &arguments,
+                                Answer then)
 {
-    const QVariant tracks = property(kTrackListInterface, QStringLiteral("Tracks"));
-    QStringList ids;
-    for (const QDBusObjectPath &id : demarshalled<QList<QDBusObjectPath>>(tracks)) {
-        ids.append(id.path());
-    }
-    return ids;
+    send(wait, kAudaciousService, kAudaciousPath, kAudaciousService, method, arguments,
+         std::move(then));
 }
 
-MprisPlayer::PlaylistAccess MprisPlayer::playlistAccess()
+void MprisPlayer::property(Wait wait, const QString &interface, const QString &name,
+                           std::function<void(const QDBusMessage &, const QVariant &)> then)
 {
-    QDBusMessage reply;
-    const QVariant hasTrackList = property(kRootInterface, QStringLiteral("HasTrackList"), &reply);
-    if (answered(reply) && hasTrackList.toBool()) {
-        return PlaylistAccess::TrackList;
-    }
-    if (!answered(reply) && !answeredWithError(reply)) {
-        return PlaylistAccess::None; // not running
-    }
-    return m_isAudacious ? PlaylistAccess::Audacious : PlaylistAccess::None;
+    sendMpris(wait, kPropertiesInterface, QStringLiteral("Get"), {interface, name},
+              [then = std::move(then)](const QDBusMessage &r) {
+                  if (!answered(r) || r.arguments().isEmpty()) {
+                      then(r, {});
+                      return;
+                  }
+                  then(r, r.arguments().constFirst().value<QDBusVariant>().variant());
+              });
 }
+
+void MprisPlayer::metadata(Wait wait, std::function<void(const QVariantMap &)> then)
+{
+    property(wait, kPlayerInterface, QStringLiteral("Metadata"),
+             [then = std::move(then)](const QDBusMessage &, const QVariant &value) {
+                 then(demarshalled<QVariantMap>(value));
+             });
+}
+
+void MprisPlayer::trackIds(Wait wait, std::function<void(const QStringList &)> then)
+{
+    property(wait, kTrackListInterface, QStringLiteral("Tracks"),
+             [then = std::move(then)](const QDBusMessage &, const QVariant &tracks) {
+                 QStringList ids;
+                 for (const QDBusObjectPath &id : demarshalled<QList<QDBusObjectPath>>(tracks)) {
+                     ids.append(id.path());
+                 }
+                 then(ids);
+             });
+}
+
+void MprisPlayer::audaciousLength(Wait wait, std::function<void(qsizetype)> then)
+{
+    sendAudacious(wait, QStringLiteral("Length"), {},
+                  [then = std::move(then)](const QDBusMessage &reply) {
+                      then(answered(reply) ? reply.arguments().value(0).toInt() : -1);
+                  });
+}
+
+void MprisPlayer::playlistAccess(Wait wait, std::function<void(PlaylistAccess)> then)
+{
+    property(wait, kRootInterface, QStringLiteral("HasTrackList"),
+             [this, then = std::move(then)](const QDBusMessage &reply, const QVariant &has) {
+                 if (answered(reply) && has.toBool()) {
+                     then(PlaylistAccess::TrackList);
+                 } else if (!answered(reply) && !answeredWithError(reply)) {
+                     then(PlaylistAccess::None); // not running
+                 } else {
+                     then(m_isAudacious ? PlaylistAccess::Audacious : PlaylistAccess::None);
+                 }
+             });
+}
+
+void MprisPlayer::waitForGrowth(
+    Wait wait, const std::function<void(Wait, std::function<void(qsizetype)>)> &length,
+    qsizetype before, QDeadlineTimer deadline, Then then)
+{
+    if (wait == Wait::Block) {
+        qsizetype now = before;
+        do {
+            length(Wait::Block, [&now](qsizetype n) { now = n; });
+        } while (now == before && !deadline.hasExpired() && (QThread::msleep(kPollMs), true));
+        then();
+        return;
+    }
+    length(Wait::Async, [this, length, before, deadline, then](qsizetype now) {
+        if (now != before || deadline.hasExpired() || m_hung) {
+            then();
+            return;
+        }
+        QTimer::singleShot(int(kPollMs), m_calls.get(), [this, length, before, deadline, then] {
+            waitForGrowth(Wait::Async, length, before, deadline, then);
+        });
+    });
+}
+
+void MprisPlayer::queryRunning(Wait wait, std::function<void(bool)> then)
+{
+    property(wait, kRootInterface, QStringLiteral("Identity"),
+             [then = std::move(then)](const QDBusMessage &reply, const QVariant &) {
+                 then(answered(reply));
+             });
+}
+
+void MprisPlayer::queryTakesCommands(Wait wait, std::function<void(bool)> then)
+{
+    queryRunning(wait, [this, wait, then = std::move(then)](bool running) {
+        if (!running || !m_isAudacious) {
+            then(running);
+            return;
+        }
+        sendAudacious(wait, QStringLiteral("Length"), {},
+                      [then](const QDBusMessage &reply) { then(answered(reply)); });
+    });
+}
+
+void MprisPlayer::queryPlayState(Wait wait, std::function<void(int)> then)
+{
+    property(wait, kPlayerInterface, QStringLiteral("PlaybackStatus"),
+             [then = std::move(then)](const QDBusMessage &, const QVariant &status) {
+                 then(playStateOf(status.toString()));
+             });
+}
+
+void MprisPlayer::queryPosition(Wait wait, std::function<void(qint64)> then)
+{
+    property(wait, kPlayerInterface, QStringLiteral("Position"),
+             [then = std::move(then)](const QDBusMessage &, const QVariant &position) {
+                 then(position.toLongLong() / 1000);
+             });
+}
+
+void MprisPlayer::queryLength(Wait wait, std::function<void(int)> then)
+{
+    metadata(wait, [then = std::move(then)](const QVariantMap &m) {
+        then(static_cast<int>(m.value(QStringLiteral("mpris:length")).toLongLong() / 1000000));
+    });
+}
+
+void MprisPlayer::queryCurrentFile(Wait wait, std::function<void(const QString &)> then)
+{
+    metadata(wait, [then = std::move(then)](const QVariantMap &m) { then(localFileOf(m)); });
+}
+
+void MprisPlayer::sendAddFile(Wait wait, const QString &path, Then then)
+{
+    // Players may add in the background (Audacious does): the file is there once the playlist
+    // has grown. Waiting for that keeps a playFromStart right after from finding it empty.
+    const QDeadlineTimer deadline(kTimeoutMs);
+    playlistAccess(wait, [this, wait, path, deadline, then](PlaylistAccess access) {
+        switch (access) {
+        case PlaylistAccess::TrackList:
+            trackIds(wait, [this, wait, path, deadline, then](const QStringList &ids) {
+                const QString after = ids.isEmpty() ? kNoTrack : ids.constLast();
+                const qsizetype before = ids.size();
+                sendMpris(wait, kTrackListInterface, QStringLiteral("AddTrack"),
+                          {fileUrl(path), QVariant::fromValue(QDBusObjectPath(after)), false},
+                          [this, wait, before, deadline, then](const QDBusMessage &reply) {
+                              if (!answered(reply)) {
+                                  then();
+                                  return;
+                              }
+                              const auto length = [this](Wait w,
+                                                         std::function<void(qsizetype)> got) {
+                                  trackIds(w, [got](const QStringList &now) { got(now.size()); });
+                              };
+                              waitForGrowth(wait, length, before, deadline, then);
+                          });
+            });
+            return;
+        case PlaylistAccess::Audacious:
+            audaciousLength(wait, [this, wait, path, deadline, then](qsizetype before) {
+                if (before < 0) {
+                    then();
+                    return;
+                }
+                sendAudacious(wait, QStringLiteral("AddUrl"), {fileUrl(path)},
+                              [this, wait, before, deadline, then](const QDBusMessage &reply) {
+                                  if (!answered(reply)) {
+                                      then();
+                                      return;
+                                  }
+                                  const auto length = [this](Wait w,
+                                                             std::function<void(qsizetype)> got) {
+                                      audaciousLength(w, std::move(got));
+                                  };
+                                  waitForGrowth(wait, length, before, deadline, then);
+                              });
+            });
+            return;
+        case PlaylistAccess::None:
+            then();
+            return;
+        }
+    });
+}
+
+void MprisPlayer::sendClearPlaylist(Wait wait, Then then)
+{
+    playlistAccess(wait, [this, wait, then](PlaylistAccess access) {
+        if (access == PlaylistAccess::None) {
+            then();
+            return;
+        }
+        // A player may keep playing a track that left its track list; the file must be closed.
+        sendPlayerMethod(wait, QStringLiteral("Stop"), [this, wait, access, then] {
+            if (access == PlaylistAccess::Audacious) {
+                sendAudacious(wait, QStringLiteral("Clear"), {},
+                              [then](const QDBusMessage &) { then(); });
+                return;
+            }
+            trackIds(wait, [this, wait, then](const QStringList &ids) {
+                if (ids.isEmpty()) {
+                    then();
+                    return;
+                }
+                // The removals go out one after the other on the one connection, which keeps
+                // their order; the command is done when the last one is answered.
+                auto left = std::make_shared<qsizetype>(ids.size());
+                for (const QString &id : ids) {
+                    sendMpris(wait, kTrackListInterface, QStringLiteral("RemoveTrack"),
+                              {QVariant::fromValue(QDBusObjectPath(id))},
+                              [left, then](const QDBusMessage &) {
+                                  if (--*left == 0) {
+                                      then();
+                                  }
+                              });
+                }
+            });
+        });
+    });
+}
+
+void MprisPlayer::sendPlayFromStart(Wait wait, Then then)
+{
+    playlistAccess(wait, [this, wait, then](PlaylistAccess access) {
+        switch (access) {
+        case PlaylistAccess::TrackList:
+            trackIds(wait, [this, wait, then](const QStringList &ids) {
+                if (ids.isEmpty()) {
+                    then();
+                    return;
+                }
+                sendMpris(wait, kTrackListInterface, QStringLiteral("GoTo"),
+                          {QVariant::fromValue(QDBusObjectPath(ids.constFirst()))},
+                          [this, wait, then](const QDBusMessage &) {
+                              sendPlayerMethod(wait, QStringLiteral("Play"), then);
+                          });
+            });
+            return;
+        case PlaylistAccess::Audacious:
+            sendAudacious(wait, QStringLiteral("Jump"), {QVariant::fromValue(0u)},
+                          [this, wait, then](const QDBusMessage &) {
+                              sendAudacious(wait, QStringLiteral("Play"), {},
+                                            [then](const QDBusMessage &) { then(); });
+                          });
+            return;
+        case PlaylistAccess::None:
+            then();
+            return;
+        }
+    });
+}
+
+void MprisPlayer::sendJumpTo(Wait wait, qint64 ms, Then then)
+{
+    metadata(wait, [this, wait, ms, then](const QVariantMap &m) {
+        const QString trackId = objectPathText(m.value(QStringLiteral("mpris:trackid")));
+        if (trackId.isEmpty()) {
+            then();
+            return;
+        }
+        sendMpris(wait, kPlayerInterface, QStringLiteral("SetPosition"),
+                  {QVariant::fromValue(QDBusObjectPath(trackId)), QVariant::fromValue(ms * 1000)},
+                  [then](const QDBusMessage &) { then(); });
+    });
+}
+
+void MprisPlayer::sendPlayerMethod(Wait wait, const QString &method, Then then)
+{
+    sendMpris(wait, kPlayerInterface, method, {}, [then = std::move(then)](const QDBusMessage &) {
+        if (then) {
+            then();
+        }
+    });
+}
+
+// The blocking calls: the same steps, each waiting for its answer.
 
 bool MprisPlayer::isRunning()
 {
-    QDBusMessage reply;
-    property(kRootInterface, QStringLiteral("Identity"), &reply);
-    return answered(reply);
+    bool out = false;
+    queryRunning(Wait::Block, [&out](bool v) { out = v; });
+    return out;
 }
 
 bool MprisPlayer::takesCommands()
 {
-    if (!isRunning()) {
-        return false;
-    }
-    return !m_isAudacious || answered(callAudacious(QStringLiteral("Length")));
+    bool out = false;
+    queryTakesCommands(Wait::Block, [&out](bool v) { out = v; });
+    return out;
 }
 
 void MprisPlayer::addFile(const QString &path)
 {
-    // Players may add in the background (Audacious does): the file is there once the playlist
-    // has grown. Waiting for that keeps a playFromStart right after from finding it empty.
-    const auto waitForGrowth = [](const std::function<qsizetype()> &length, qsizetype before) {
-        const QDeadlineTimer deadline(kTimeoutMs);
-        while (length() == before && !deadline.hasExpired()) {
-            QThread::msleep(kPollMs);
-        }
-    };
-    switch (playlistAccess()) {
-    case PlaylistAccess::TrackList: {
-        const QStringList ids = trackIds();
-        const QString after = ids.isEmpty() ? kNoTrack : ids.constLast();
-        const QDBusMessage reply =
-            callMpris(kTrackListInterface, QStringLiteral("AddTrack"),
-                      {fileUrl(path), QVariant::fromValue(QDBusObjectPath(after)), false});
-        if (answered(reply)) {
-            waitForGrowth([this] { return trackIds().size(); }, ids.size());
-        }
-        break;
-    }
-    case PlaylistAccess::Audacious: {
-        const auto length = [this]() -> qsizetype {
-            const QDBusMessage reply = callAudacious(QStringLiteral("Length"));
-            return answered(reply) ? reply.arguments().value(0).toInt() : -1;
-        };
-        const qsizetype before = length();
-        if (before >= 0 && answered(callAudacious(QStringLiteral("AddUrl"), {fileUrl(path)}))) {
-            waitForGrowth(length, before);
-        }
-        break;
-    }
-    case PlaylistAccess::None:
-        break;
-    }
+    sendAddFile(Wait::Block, path, [] {});
 }
 
 void MprisPlayer::clearPlaylist()
 {
-    const PlaylistAccess access = playlistAccess();
-    if (access == PlaylistAccess::None) {
-        return;
-    }
-    // A player may keep playing a track that left its track list; the file must be closed.
-    stop();
-    if (access == PlaylistAccess::TrackList) {
-        for (const QString &id : trackIds()) {
-            callMpris(kTrackListInterface, QStringLiteral("RemoveTrack"),
-                      {QVariant::fromValue(QDBusObjectPath(id))});
-        }
-    } else {
-        callAudacious(QStringLiteral("Clear"));
-    }
+    sendClearPlaylist(Wait::Block, [] {});
 }
 
 void MprisPlayer::playFromStart()
 {
-    switch (playlistAccess()) {
-    case PlaylistAccess::TrackList: {
-        const QStringList ids = trackIds();
-        if (ids.isEmpty()) {
-            return;
-        }
-        callMpris(kTrackListInterface, QStringLiteral("GoTo"),
-                  {QVariant::fromValue(QDBusObjectPath(ids.constFirst()))});
-        play();
-        break;
-    }
-    case PlaylistAccess::Audacious:
-        callAudacious(QStringLiteral("Jump"), {QVariant::fromValue(0u)});
-        callAudacious(QStringLiteral("Play"));
-        break;
-    case PlaylistAccess::None:
-        break;
-    }
+    sendPlayFromStart(Wait::Block, [] {});
 }
 
 int MprisPlayer::playState()
 {
-    return playStateOf(property(kPlayerInterface, QStringLiteral("PlaybackStatus")).toString());
+    int out = 0;
+    queryPlayState(Wait::Block, [&out](int v) { out = v; });
+    return out;
 }
 
 qint64 MprisPlayer::positionMs()
 {
-    return property(kPlayerInterface, QStringLiteral("Position")).toLongLong() / 1000;
+    qint64 out = 0;
+    queryPosition(Wait::Block, [&out](qint64 v) { out = v; });
+    return out;
 }
 
 int MprisPlayer::lengthSeconds()
 {
-    return static_cast<int>(metadata().value(QStringLiteral("mpris:length")).toLongLong() /
-                            1000000);
+    int out = 0;
+    queryLength(Wait::Block, [&out](int v) { out = v; });
+    return out;
 }
 
 void MprisPlayer::jumpTo(qint64 ms)
 {
-    const QString trackId = objectPathText(metadata().value(QStringLiteral("mpris:trackid")));
-    if (trackId.isEmpty()) {
-        return;
-    }
-    callMpris(kPlayerInterface, QStringLiteral("SetPosition"),
-              {QVariant::fromValue(QDBusObjectPath(trackId)), QVariant::fromValue(ms * 1000)});
+    sendJumpTo(Wait::Block, ms, [] {});
 }
 
 void MprisPlayer::play()
 {
-    callMpris(kPlayerInterface, QStringLiteral("Play"));
+    sendPlayerMethod(Wait::Block, QStringLiteral("Play"), {});
 }
 
 void MprisPlayer::pauseResume()
 {
-    callMpris(kPlayerInterface, QStringLiteral("PlayPause"));
+    sendPlayerMethod(Wait::Block, QStringLiteral("PlayPause"), {});
 }
 
 void MprisPlayer::stop()
 {
-    callMpris(kPlayerInterface, QStringLiteral("Stop"));
+    sendPlayerMethod(Wait::Block, QStringLiteral("Stop"), {});
 }
 
 void MprisPlayer::next()
 {
-    callMpris(kPlayerInterface, QStringLiteral("Next"));
+    sendPlayerMethod(Wait::Block, QStringLiteral("Next"), {});
 }
 
 QString MprisPlayer::currentFile()
 {
-    return localFileOf(metadata());
+    QString out;
+    queryCurrentFile(Wait::Block, [&out](const QString &v) { out = v; });
+    return out;
+}
+
+// The requests of the window.
+
+void MprisPlayer::request(const QList<PlayerCommand> &commands, PlayerQueries queries,
+                          QObject *context, std::function<void(const PlayerAnswer &)> done)
+{
+    m_requests.push_back(Request{std::make_shared<const QList<PlayerCommand>>(commands), queries,
+                                 context != nullptr, QPointer<QObject>(context), std::move(done)});
+    if (!m_current) {
+        runNextRequest();
+    }
+}
+
+void MprisPlayer::deliver(const Request &request, const PlayerAnswer &answer)
+{
+    // From the event loop, in a call of its own: the receiver may replace this player (a new
+    // configuration), which must not happen inside the player's own handling of an answer.
+    // A receiver that has gone gets nothing; a request without one is answered all the same.
+    if (!request.done) {
+        return;
+    }
+    if (!request.watched) {
+        QTimer::singleShot(0, [done = request.done, answer] { done(answer); });
+    } else if (request.receiver) {
+        QMetaObject::invokeMethod(
+            request.receiver.data(), [done = request.done, answer] { done(answer); },
+            Qt::QueuedConnection);
+    }
+}
+
+void MprisPlayer::runNextRequest()
+{
+    if (m_requests.empty()) {
+        m_current.reset();
+        return;
+    }
+    m_current = std::move(m_requests.front());
+    m_requests.pop_front();
+    m_hung = false;
+    runCommands(m_current->commands, 0, [this] {
+        ask(m_current->queries, [this](const PlayerAnswer &answer) {
+            deliver(*m_current, answer);
+            runNextRequest();
+        });
+    });
+}
+
+MprisPlayer::~MprisPlayer()
+{
+    // A request given to this player is answered even when the player goes first (a new
+    // configuration): as by a player that is not running.
+    m_calls.reset();
+    if (m_current) {
+        deliver(*m_current, {});
+    }
+    for (const Request &r : m_requests) {
+        deliver(r, {});
+    }
+}
+
+void MprisPlayer::sendCommand(const PlayerCommand &c, Then then)
+{
+    switch (c.kind) {
+    case PlayerCommand::Kind::AddFile:
+        sendAddFile(Wait::Async, c.path, std::move(then));
+        return;
+    case PlayerCommand::Kind::ClearPlaylist:
+        sendClearPlaylist(Wait::Async, std::move(then));
+        return;
+    case PlayerCommand::Kind::PlayFromStart:
+        sendPlayFromStart(Wait::Async, std::move(then));
+        return;
+    case PlayerCommand::Kind::JumpTo:
+        sendJumpTo(Wait::Async, c.ms, std::move(then));
+        return;
+    case PlayerCommand::Kind::Play:
+        sendPlayerMethod(Wait::Async, QStringLiteral("Play"), std::move(then));
+        return;
+    case PlayerCommand::Kind::PauseResume:
+        sendPlayerMethod(Wait::Async, QStringLiteral("PlayPause"), std::move(then));
+        return;
+    case PlayerCommand::Kind::Stop:
+        sendPlayerMethod(Wait::Async, QStringLiteral("Stop"), std::move(then));
+        return;
+    case PlayerCommand::Kind::Next:
+        sendPlayerMethod(Wait::Async, QStringLiteral("Next"), std::move(then));
+        return;
+    }
+}
+
+void MprisPlayer::runCommands(std::shared_ptr<const QList<PlayerCommand>> commands,
+                              qsizetype index, Then then)
+{
+    // A player that let a call time out is not given the rest: it would time out as well.
+    if (index >= commands->size() || m_hung) {
+        then();
+        return;
+    }
+    const PlayerCommand &c = commands->at(index);
+    sendCommand(c, [this, commands, index, then] { runCommands(commands, index + 1, then); });
+}
+
+void MprisPlayer::ask(PlayerQueries queries, std::function<void(const PlayerAnswer &)> then)
+{
+    auto answer = std::make_shared<PlayerAnswer>();
+    const auto finish = [answer, then] { then(*answer); };
+    const auto rest = [this, queries, answer, finish] {
+        // The reads after the player was found, one after the other.
+        const auto currentFile = [this, queries, answer, finish] {
+            if (!queries.testFlag(PlayerQuery::CurrentFile) || m_hung) {
+                finish();
+                return;
+            }
+            queryCurrentFile(Wait::Async, [answer, finish](const QString &f) {
+                answer->currentFile = f;
+                finish();
+            });
+        };
+        const auto position = [this, queries, answer, currentFile] {
+            if (!queries.testFlag(PlayerQuery::Position) || m_hung) {
+                currentFile();
+                return;
+            }
+            queryPosition(Wait::Async, [answer, currentFile](qint64 ms) {
+                answer->positionMs = ms;
+                currentFile();
+            });
+        };
+        const auto length = [this, queries, answer, position] {
+            if (!queries.testFlag(PlayerQuery::Length) || m_hung) {
+                position();
+                return;
+            }
+            queryLength(Wait::Async, [answer, position](int s) {
+                answer->lengthSeconds = s;
+                position();
+            });
+        };
+        if (!queries.testFlag(PlayerQuery::PlayState) || m_hung) {
+            length();
+            return;
+        }
+        queryPlayState(Wait::Async, [answer, length](int state) {
+            answer->playState = state;
+            length();
+        });
+    };
+    if (m_hung) {
+        finish(); // the commands timed out: a player that does not answer reads as 0
+        return;
+    }
+    if (queries.testFlag(PlayerQuery::TakesCommands)) {
+        queryTakesCommands(Wait::Async, [this, answer, finish, rest](bool takes) {
+            answer->takesCommands = takes;
+            if (takes) {
+                answer->running = true;
+                rest();
+                return;
+            }
+            // Audacious may answer on the bus before its playlist does.
+            if (m_hung) {
+                finish();
+                return;
+            }
+            queryRunning(Wait::Async, [answer, finish, rest](bool running) {
+                answer->running = running;
+                running ? rest() : finish();
+            });
+        });
+    } else if (queries.testFlag(PlayerQuery::Running)) {
+        queryRunning(Wait::Async, [answer, finish, rest](bool running) {
+            answer->running = running;
+            running ? rest() : finish();
+        });
+    } else {
+        rest();
+    }
 }
 
 PlayerGlance MprisPlayer::glance()

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QList>
+#include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace zov {
@@ -11,6 +16,40 @@ struct PlayerGlance {
     bool running = false;
     int playState = 0;   // as Player::playState()
     QString currentFile; // as Player::currentFile()
+};
+
+// One command of a request (Player::request), as the blocking calls of the same names.
+struct PlayerCommand {
+    enum class Kind { AddFile, ClearPlaylist, PlayFromStart, JumpTo, Play, PauseResume, Stop, Next };
+    Kind kind;
+    QString path; // AddFile
+    qint64 ms = 0; // JumpTo
+
+    static PlayerCommand addFile(const QString &path) { return {Kind::AddFile, path, 0}; }
+    static PlayerCommand jumpTo(qint64 ms) { return {Kind::JumpTo, {}, ms}; }
+    static PlayerCommand of(Kind kind) { return {kind, {}, 0}; }
+};
+
+// What a request asks after its commands.
+enum class PlayerQuery {
+    Running = 1,
+    TakesCommands = 2, // also sets running
+    PlayState = 4,
+    Length = 8,
+    Position = 16,
+    CurrentFile = 32,
+};
+Q_DECLARE_FLAGS(PlayerQueries, PlayerQuery)
+Q_DECLARE_OPERATORS_FOR_FLAGS(PlayerQueries)
+
+// The answers to a request; what it did not ask stays as here.
+struct PlayerAnswer {
+    bool running = false;
+    bool takesCommands = false;
+    int playState = 0;
+    int lengthSeconds = 0;
+    qint64 positionMs = 0;
+    QString currentFile;
 };
 
 // The external audio player, with the operations ZOV's commands send it. Every call looks the
@@ -57,6 +96,87 @@ public:
             g.currentFile = currentFile();
         }
         return g;
+    }
+
+    // The window's way to the player, which never waits for it: sends `commands` in order,
+    // then asks `queries`, and hands the answers to `done` once the player has given them (or
+    // the calls have failed or timed out; then the answers are those of a player that is not
+    // running). Requests reach the player in the order they were made, each one whole before
+    // the next. `done` runs only while `context` still exists (a null context is none to
+    // watch); an answer for a window that has gone is dropped.
+    //
+    // This default makes the blocking calls above one after the other and then runs `done`
+    // before it returns; the MPRIS player sends them asynchronously and runs `done` from the
+    // event loop.
+    virtual void request(const QList<PlayerCommand> &commands, PlayerQueries queries,
+                         QObject *context, std::function<void(const PlayerAnswer &)> done)
+    {
+        const bool watched = context != nullptr;
+        const QPointer<QObject> alive(context);
+        for (const PlayerCommand &c : commands) {
+            runBlocking(c);
+        }
+        PlayerAnswer a = askBlocking(queries);
+        if (done && (!watched || alive)) {
+            done(a);
+        }
+    }
+
+protected:
+    void runBlocking(const PlayerCommand &c)
+    {
+        switch (c.kind) {
+        case PlayerCommand::Kind::AddFile:
+            addFile(c.path);
+            break;
+        case PlayerCommand::Kind::ClearPlaylist:
+            clearPlaylist();
+            break;
+        case PlayerCommand::Kind::PlayFromStart:
+            playFromStart();
+            break;
+        case PlayerCommand::Kind::JumpTo:
+            jumpTo(c.ms);
+            break;
+        case PlayerCommand::Kind::Play:
+            play();
+            break;
+        case PlayerCommand::Kind::PauseResume:
+            pauseResume();
+            break;
+        case PlayerCommand::Kind::Stop:
+            stop();
+            break;
+        case PlayerCommand::Kind::Next:
+            next();
+            break;
+        }
+    }
+    PlayerAnswer askBlocking(PlayerQueries queries)
+    {
+        PlayerAnswer a;
+        if (queries.testFlag(PlayerQuery::TakesCommands)) {
+            a.takesCommands = takesCommands();
+            a.running = a.takesCommands || isRunning();
+        } else if (queries.testFlag(PlayerQuery::Running)) {
+            a.running = isRunning();
+        }
+        if (queries & (PlayerQuery::Running | PlayerQuery::TakesCommands) && !a.running) {
+            return a; // a player that is not there reads as 0
+        }
+        if (queries.testFlag(PlayerQuery::PlayState)) {
+            a.playState = playState();
+        }
+        if (queries.testFlag(PlayerQuery::Length)) {
+            a.lengthSeconds = lengthSeconds();
+        }
+        if (queries.testFlag(PlayerQuery::Position)) {
+            a.positionMs = positionMs();
+        }
+        if (queries.testFlag(PlayerQuery::CurrentFile)) {
+            a.currentFile = currentFile();
+        }
+        return a;
     }
 };
 

@@ -54,26 +54,24 @@ QStringList PlayerPlaylist::entries() const
     return out;
 }
 
-bool PlayerPlaylist::play(const QStringList &files, QString *error)
+bool PlayerPlaylist::writeCopy(const QStringList &files, QString *error)
 {
-    m_player.clearPlaylist();
     setAttributesNormal(path()); // a copy that stays read-only is replaced all the same
     QStringList lines;
     for (const QString &f : files) {
         lines << entry(f);
-        m_player.addFile(f);
     }
-    const bool written = writeTextLines(path(), lines, error);
-    m_player.playFromStart();
-    return written;
+    return writeTextLines(path(), lines, error);
 }
 
-bool PlayerPlaylist::add(const QStringList &files, QString *error)
+bool PlayerPlaylist::appendToCopy(const QStringList &files, QString *error, bool *addToPlayer)
 {
+    *addToPlayer = true;
     QStringList lines;
     if (exists()) {
         const std::optional<QStringList> read = readTextLines(path(), error);
         if (!read) {
+            *addToPlayer = false;
             return false; // a copy that cannot be read is not written over
         }
         lines = *read;
@@ -82,9 +80,31 @@ bool PlayerPlaylist::add(const QStringList &files, QString *error)
     setAttributesNormal(path());
     for (const QString &f : files) {
         lines << entry(f);
-        m_player.addFile(f);
     }
     return writeTextLines(path(), lines, error);
+}
+
+bool PlayerPlaylist::play(const QStringList &files, QString *error)
+{
+    m_player.clearPlaylist();
+    const bool written = writeCopy(files, error);
+    for (const QString &f : files) {
+        m_player.addFile(f);
+    }
+    m_player.playFromStart();
+    return written;
+}
+
+bool PlayerPlaylist::add(const QStringList &files, QString *error)
+{
+    bool addToPlayer = true;
+    const bool written = appendToCopy(files, error, &addToPlayer);
+    if (addToPlayer) {
+        for (const QString &f : files) {
+            m_player.addFile(f);
+        }
+    }
+    return written;
 }
 
 bool PlayerPlaylist::update(const QString &oldPath, const QString &newPath, QString *error)

@@ -26,6 +26,12 @@ public:
     // "Add": the files are appended to the player's playlist and to the copy, which is made
     // when there is none yet.
     [[nodiscard]] bool add(const QStringList &files, QString *error = nullptr);
+    // The copy's halves of "Play" and "Add", for a caller that sends the player its commands
+    // itself (without waiting). writeCopy makes the copy these files; appendToCopy appends
+    // them, making it when there is none, and clears `addToPlayer` when a copy that is there
+    // cannot be read (then it is not written over, and nothing is to be added).
+    [[nodiscard]] bool writeCopy(const QStringList &files, QString *error = nullptr);
+    [[nodiscard]] bool appendToCopy(const QStringList &files, QString *error, bool *addToPlayer);
     // After a rename of a file the playlist holds.
     [[nodiscard]] bool update(const QString &oldPath, const QString &newPath,
                               QString *error = nullptr);

@@ -65,10 +65,17 @@ void execFileMenu(QWidget *parent, const QPoint &at, BrowserPanel &browser, Sess
     edit->setEnabled(mp3 && selected);
     play->setEnabled(mp3 && selected && playerConfigured);
     add->setEnabled(mp3 && selected && playerConfigured);
-    // Only a glance: a player that hangs must not hold the menu up.
-    const bool playerAnswers = mp3 && playerConfigured && session.player().glance().running;
-    next->setEnabled(playerAnswers);
-    stop->setEnabled(playerAnswers);
+    // Enabled once a player answers, while the menu is open: a player that hangs does not
+    // hold the menu up. An answer after the menu has closed reaches nothing.
+    next->setEnabled(false);
+    stop->setEnabled(false);
+    if (mp3 && playerConfigured) {
+        session.player().request({}, PlayerQuery::Running, &menu,
+                                 [next, stop](const PlayerAnswer &a) {
+                                     next->setEnabled(a.running);
+                                     stop->setEnabled(a.running);
+                                 });
+    }
     menu.exec(at);
 }
 

@@ -30,14 +30,17 @@ void MainWindow::connectPlayer()
     connect(m_browser, &BrowserPanel::playRequested, this, &MainWindow::playSelection);
     connect(m_browser, &BrowserPanel::stopRequested, this, &MainWindow::stopPlayer);
     connect(m_browser, &BrowserPanel::pauseResumeRequested, m_player.get(),
-            &PlayerCommands::pauseResume);
+            [this] { m_player->pauseResume(); });
     connect(m_browser, &BrowserPanel::selectionChanged, this, &MainWindow::updatePlayerButtons);
     connect(m_browser, &BrowserPanel::filesChanged, this, &MainWindow::updatePlayerButtons);
     connect(m_menus->playerPath, &QAction::triggered, this, &MainWindow::choosePlayerPath);
     // The tag editor plays through the same player and shares the marks with the buttons.
     m_editor->setPlayerHooks(
         EditorPlayerHooks{[this]() -> Player * { return &m_session.player(); },
-                          [this] { return m_player->ensureRunning(); },
+                          [this](std::function<void(bool)> done) {
+                              m_player->ensureRunning(
+                                  [done](bool running, bool) { done(running); });
+                          },
                           [this](bool pauseShown) { m_player->setPauseShown(pauseShown); },
                           [this](bool playing) { m_player->setPlayingMark(playing); }});
 }
@@ -66,10 +69,18 @@ void MainWindow::showPlayerState()
     m_menus->playerPath->setChecked(configured);
     m_browser->setPlayerConfigured(configured);
     m_browser->setPauseShown(m_player->pauseShown());
-    // Only a glance: a player that hangs must not hold the window.
-    const PlayerGlance glance = configured ? m_session.player().glance() : PlayerGlance{};
-    m_browser->setPlayerControlsEnabled(glance.running && glance.playState == 1);
     m_browser->setPlayEnabled(m_browser->selectedCount() > 0);
+    if (!configured) {
+        m_browser->setPlayerControlsEnabled(false);
+        return;
+    }
+    // The controls follow the player's answer when it comes: a player that hangs does not
+    // hold the window, and until it answers they stay as they were.
+    m_player->askState([this](const PlayerAnswer &a) {
+        if (!m_batch->busy()) { // the lock holds the buttons
+            m_browser->setPlayerControlsEnabled(a.running && a.playState == 1);
+        }
+    });
 }
 
 void MainWindow::updatePlayerButtons()
@@ -91,14 +102,12 @@ void MainWindow::playSelection()
     if (m_batch->busy() || !m_session.playerConfigured() || files.isEmpty()) {
         return;
     }
-    bool started = false;
-    if (!m_player->ensureRunning(&started)) {
-        return;
-    }
-    if (m_player->play(files)) {
-        m_browser->setPlayerControlsEnabled(true);
-    }
-    activateWindow(); // a player just started took the focus
+    m_player->play(files, [this](bool played) {
+        if (played) {
+            m_browser->setPlayerControlsEnabled(true);
+        }
+        activateWindow(); // a player just started took the focus
+    });
 }
 
 void MainWindow::addSelection()
@@ -107,8 +116,7 @@ void MainWindow::addSelection()
     if (m_batch->busy() || !m_session.playerConfigured() || files.isEmpty()) {
         return;
     }
-    m_player->add(files);
-    activateWindow();
+    m_player->add(files, [this](bool) { activateWindow(); });
 }
 
 void MainWindow::stopPlayer()
@@ -116,9 +124,8 @@ void MainWindow::stopPlayer()
     if (m_batch->busy() || !m_session.playerConfigured()) {
         return;
     }
-    m_player->stop();
     m_browser->setPlayerControlsEnabled(false);
-    activateWindow();
+    m_player->stop([this](bool) { activateWindow(); });
 }
 
 void MainWindow::choosePlayerPath()

@@ -127,6 +127,8 @@ void TagEditorDialog::buildPlayerControls()
 
 void TagEditorDialog::connectPlayer()
 {
+    // The player's answers change what the controls show when they come.
+    m_player.setChanged([this] { showPlayer(); });
     const auto command = [this](void (EditorPlayer::*run)()) {
         return [this, run] {
             m_player.setUserDriven(true);
@@ -303,9 +305,10 @@ void TagEditorDialog::connectControls()
         (void)renameFromNameField(true); // a failure is reported; the name stays as typed
     });
     connect(m_saveName, &QToolButton::clicked, this, [this] {
-        m_player.stop(); // the player lets go of the file before it is renamed
+        // The player lets go of the file before it is renamed: the rename follows the stop's
+        // answer (the dialog may have closed by then; the answer then reaches nothing).
+        m_player.stopThen([this] { (void)renameFromNameField(true); });
         showPlayer();
-        (void)renameFromNameField(true);
     });
     connect(m_saveButton, &QPushButton::clicked, this, [this] { save(false); });
     connect(m_saveCopy, &QPushButton::clicked, this, [this] { save(true); });

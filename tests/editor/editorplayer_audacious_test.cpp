@@ -30,7 +30,7 @@ TEST(EditorPlayerInAudacious, PlayStartsThePlayerAndTheBarSeeks)
     MprisPlayer player(QStandardPaths::findExecutable("audacious"), bus.connection());
     QString error;
     EditorPlayer editor(EditorPlayerHooks{
-        [&player] { return &player; }, [&] { return audacious.start(&error); }, {}, {}});
+        [&player] { return &player; }, [&](const std::function<void(bool)> &done) { done(audacious.start(&error)); }, {}, {}});
     editor.setFile(song);
     editor.setUserDriven(true);
     editor.opened();
@@ -39,6 +39,7 @@ TEST(EditorPlayerInAudacious, PlayStartsThePlayerAndTheBarSeeks)
 
     // Play with no player running starts it and plays the file.
     editor.play();
+    ASSERT_TRUE(eventually([&] { return !editor.waiting(); }));
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     ASSERT_TRUE(eventually([&] { return player.playState() == 1 && player.currentFile() == song; }))
         << audacious.log().toStdString();
@@ -50,9 +51,11 @@ TEST(EditorPlayerInAudacious, PlayStartsThePlayerAndTheBarSeeks)
     ASSERT_LT(player.positionMs(), 20000);
 
     // Step 40 of 50 is 24.8 seconds into the track; the tick after the move seeks there.
+    ASSERT_TRUE(eventually([&] { return !editor.waiting(); })); // the last tick is answered
     editor.barMoved(40);
     EXPECT_EQ(editor.pendingSeekMs(), 24800);
     editor.tick();
+    ASSERT_TRUE(eventually([&] { return !editor.waiting(); }));
     EXPECT_EQ(editor.view().time, "0:24/0:31");
     EXPECT_TRUE(eventually([&] { return player.positionMs() >= 24800; }))
         << "at " << player.positionMs() << " ms";
@@ -63,6 +66,7 @@ TEST(EditorPlayerInAudacious, PlayStartsThePlayerAndTheBarSeeks)
     }));
 
     editor.stop();
+    ASSERT_TRUE(eventually([&] { return !editor.waiting(); }));
     EXPECT_TRUE(eventually([&] { return player.playState() == 0; }));
     EXPECT_EQ(editor.view().bar, 0);
 }

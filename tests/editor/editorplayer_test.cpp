@@ -3,10 +3,12 @@
 #include "editor/editorplayer.h"
 #include "support/fakeplayer.h"
 
+#include <QPointer>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 
 // Readable QStrings in the failure messages.
@@ -47,10 +49,10 @@ protected:
     bool startWorks = true;
     QList<bool> pauseShown, playingMarks; // as the main window was told
     EditorPlayer editor{EditorPlayerHooks{[this] { return &fake; },
-                                          [this] {
+                                          [this](const std::function<void(bool)> &done) {
                                               ++starts;
                                               fake.setRunning(startWorks);
-                                              return startWorks;
+                                              done(startWorks);
                                           },
                                           [this](bool shown) { pauseShown += shown; },
                                           [this](bool on) { playingMarks += on; }}};
@@ -240,13 +242,13 @@ TEST_F(EditorPlayerTest, TheDialogLivesOnWhileThePlayerStarts)
     fake.setRunning(false);
     int starting = 0;
     EditorPlayer e(EditorPlayerHooks{[this] { return &fake; },
-                                     [&] {
+                                     [&](const std::function<void(bool)> &done) {
                                          ++starting;
                                          // The timer ticks and play is pressed again meanwhile.
                                          e.tick();
                                          e.play();
                                          fake.setRunning(true);
-                                         return true;
+                                         done(true);
                                      },
                                      {},
                                      {}});
@@ -364,7 +366,7 @@ TEST_F(EditorPlayerTest, WithoutAConfiguredPlayerNothingIsSentOrStarted)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         int started = 0;
-        EditorPlayer e(EditorPlayerHooks{c.player, [&started] { return ++started > 0; }, {}, {}});
+        EditorPlayer e(EditorPlayerHooks{c.player, [&started](const std::function<void(bool)> &done) { done(++started > 0); }, {}, {}});
         e.setUserDriven(true);
         e.opened();
         e.activated();
@@ -393,6 +395,100 @@ TEST(EditorPlayerClock, MinutesAndSecondsWithALeadingZero)
     for (const auto &[seconds, text] : cases) {
         EXPECT_EQ(EditorPlayer::clock(seconds), text) << seconds;
     }
+}
+
+// A player that hangs, in memory: it keeps the requests it is given and answers them (from
+// the FakePlayer behind it) only when told.
+class HangingPlayer final : public Player {
+public:
+    explicit HangingPlayer(FakePlayer &fake) : m_fake(fake) {}
+
+    qsizetype held() const { return qsizetype(m_held.size()); }
+    // Answers the requests held, and those made meanwhile, in order.
+    void wakeUp()
+    {
+        while (!m_held.empty()) {
+            Held r = std::move(m_held.front());
+            m_held.pop_front();
+            if (r.context) {
+                Player::request(r.commands, r.queries, r.context.data(), r.done);
+            }
+        }
+    }
+
+    void request(const QList<PlayerCommand> &commands, PlayerQueries queries, QObject *context,
+                 std::function<void(const PlayerAnswer &)> done) override
+    {
+        m_held.push_back({commands, queries, context, std::move(done)});
+    }
+    bool isRunning() override { return m_fake.isRunning(); }
+    void addFile(const QString &path) override { m_fake.addFile(path); }
+    void clearPlaylist() override { m_fake.clearPlaylist(); }
+    void playFromStart() override { m_fake.playFromStart(); }
+    int playState() override { return m_fake.playState(); }
+    qint64 positionMs() override { return m_fake.positionMs(); }
+    int lengthSeconds() override { return m_fake.lengthSeconds(); }
+    void jumpTo(qint64 ms) override { m_fake.jumpTo(ms); }
+    void play() override { m_fake.play(); }
+    void pauseResume() override { m_fake.pauseResume(); }
+    void stop() override { m_fake.stop(); }
+    void next() override { m_fake.next(); }
+    QString currentFile() override { return m_fake.currentFile(); }
+
+private:
+    struct Held {
+        QList<PlayerCommand> commands;
+        PlayerQueries queries;
+        QPointer<QObject> context;
+        std::function<void(const PlayerAnswer &)> done;
+    };
+    FakePlayer &m_fake;
+    std::deque<Held> m_held;
+};
+
+// While the player does not answer, the timer, the activations and the bar moves do not pile
+// questions up behind each other: each asks once, and the answer goes to the newest purpose.
+TEST_F(EditorPlayerTest, APlayerThatHangsIsAskedOneQuestionAtATime)
+{
+    HangingPlayer hanging(fake);
+    int changes = 0;
+    EditorPlayer e(EditorPlayerHooks{[&hanging] { return &hanging; }, {}, {}, {}});
+    e.setChanged([&changes] { ++changes; });
+    e.setFile(kFile);
+    e.setUserDriven(true);
+    e.opened();
+    fake.setPlaylist({kFile});
+    fake.setLengthSeconds(200); // stopped
+
+    for (int i = 0; i < 5; ++i) {
+        e.tick();
+    }
+    EXPECT_EQ(hanging.held(), 1) << "the timer asks once";
+    for (int i = 0; i < 3; ++i) {
+        e.activated();
+        e.deactivated();
+    }
+    EXPECT_EQ(hanging.held(), 2) << "the activations ask once";
+    for (int step = 1; step <= 5; ++step) {
+        e.barMoved(step);
+    }
+    EXPECT_EQ(hanging.held(), 3) << "the bar moves ask once";
+    EXPECT_TRUE(e.waiting());
+    EXPECT_EQ(fake.commands(), QStringList());
+
+    // The answers: the deactivation's purpose stands (nothing plays: the timer stops), and the
+    // bar moves start one play, which the player then answers too.
+    hanging.wakeUp();
+    EXPECT_FALSE(e.waiting());
+    EXPECT_GT(changes, 0);
+    EXPECT_EQ(fake.commands(), (QStringList{"clear", "add " + kFile, "playFromStart"}));
+    EXPECT_NE(e.pendingSeekMs(), 0) << "the bar's seek waits for the next tick";
+
+    // Answered, the timer asks again.
+    e.tick();
+    EXPECT_EQ(hanging.held(), 1);
+    hanging.wakeUp();
+    EXPECT_EQ(hanging.held(), 0);
 }
 
 } // namespace

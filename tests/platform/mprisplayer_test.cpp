@@ -5,8 +5,10 @@
 #include "support/fakeplayer.h"
 #include "support/fixtures.h"
 #include "support/oracles.h"
+#include "support/playerhang.h"
 #include "support/privatebus.h"
 
+#include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -16,6 +18,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -447,6 +450,94 @@ TEST_F(MprisPlayerTest, PlayerThatDoesNotAnswer)
         << "fake player: " << processState(fake->pid()) << ", its name "
         << (bus.connection().interface()->isServiceRegistered(p.serviceName()) ? "owned"
                                                                                : "not owned");
+}
+
+// A request to a player that hangs does not wait for it: the event loop runs on, and once the
+// call has timed out the request ends with the answers of a player that is not running. What
+// was left of the request is not sent; the call that timed out reaches the player when it
+// wakes up.
+TEST_F(MprisPlayerTest, ARequestToAPlayerThatHangsEndsAsOneThatIsNotRunning)
+{
+    const auto fake = startFake();
+    ASSERT_TRUE(fake->isReady());
+    const PlayerQueries all = PlayerQuery::TakesCommands | PlayerQuery::PlayState |
+                              PlayerQuery::Length | PlayerQuery::Position |
+                              PlayerQuery::CurrentFile;
+    const QList<PlayerCommand> commands{PlayerCommand::of(PlayerCommand::Kind::Play),
+                                        PlayerCommand::of(PlayerCommand::Kind::Next)};
+    struct Asked {
+        bool answered = false;
+        bool loopRanBefore = false; // a zero timer posted right after the request
+        PlayerAnswer answer;
+    };
+    const auto ask = [&](MprisPlayer &p) {
+        auto asked = std::make_shared<Asked>();
+        QObject context;
+        p.request(commands, all, &context, [asked](const PlayerAnswer &got) {
+            asked->answered = true;
+            asked->answer = got;
+        });
+        QTimer::singleShot(0, [asked] { asked->loopRanBefore = !asked->answered; });
+        EXPECT_TRUE(eventually([&] { return asked->answered; }, kStartTimeoutMs));
+        return *asked;
+    };
+
+    MprisPlayer missing = player("/usr/bin/nosuchplayer");
+    const Asked notRunning = ask(missing);
+    MprisPlayer p = player();
+    p.addFile(a);
+    p.playFromStart();
+    ASSERT_EQ(p.playState(), 1);
+    fake->takeCalls();
+
+    test::PlayerHang hang(bus.connection(), p.serviceName());
+    ASSERT_TRUE(hang.hangs()) << processState(hang.pid());
+    EXPECT_EQ(hang.pid(), fake->pid());
+    const Asked hanging = ask(p);
+    EXPECT_TRUE(hanging.loopRanBefore) << "the request waited for the player";
+    hang.resume();
+
+    for (const Asked *asked : {&notRunning, &hanging}) {
+        EXPECT_FALSE(asked->answer.running);
+        EXPECT_FALSE(asked->answer.takesCommands);
+        EXPECT_EQ(asked->answer.playState, 0);
+        EXPECT_EQ(asked->answer.lengthSeconds, 0);
+        EXPECT_EQ(asked->answer.positionMs, 0);
+        EXPECT_EQ(asked->answer.currentFile, QString());
+    }
+    // The player woke up with the first call waiting; the rest never went out.
+    EXPECT_EQ(fake->takeCalls(), QStringList{"Player.Play"});
+    EXPECT_TRUE(eventually([&] { return p.isRunning(); }));
+    EXPECT_EQ(p.currentFile(), a);
+}
+
+// A player object that goes with requests under way answers them as a player that is not
+// running, and the answers of the player that come later reach nothing.
+TEST_F(MprisPlayerTest, APlayerObjectThatGoesAnswersItsRequests)
+{
+    const auto fake = startFake();
+    ASSERT_TRUE(fake->isReady());
+    int answers = 0;
+    bool running = true;
+    QObject context;
+    {
+        MprisPlayer p = player();
+        ASSERT_TRUE(p.isRunning());
+        test::PlayerHang hang(bus.connection(), p.serviceName());
+        ASSERT_TRUE(hang.hangs());
+        for (int i = 0; i < 3; ++i) {
+            p.request({PlayerCommand::of(PlayerCommand::Kind::Stop)}, PlayerQuery::Running,
+                      &context, [&](const PlayerAnswer &got) {
+                          ++answers;
+                          running = running && got.running;
+                      });
+        }
+    } // the player object goes, then the player wakes up and answers the call under way
+    EXPECT_TRUE(eventually([&] { return answers == 3; }));
+    EXPECT_FALSE(running);
+    EXPECT_EQ(fake->takeCalls(), QStringList{"Player.Stop"});
+    QCoreApplication::processEvents(); // a late answer, were it looked at, would come here
+    EXPECT_EQ(answers, 3);
 }
 
 // A glance, for a menu's state, reads what the player plays in one call. At a player that does

@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include "support/audacious.h"
 
 #include "support/fixtures.h"
@@ -17,6 +18,8 @@ bool eventually(const std::function<bool()> &condition, int timeoutMs)
         if (deadline.hasExpired()) {
             return false;
         }
+        // Answers of the player to calls that did not wait come as events.
+        QCoreApplication::processEvents();
         QThread::msleep(20);
     }
     return true;

@@ -120,6 +120,8 @@ TEST_F(MainWindowTest, PlayStartsAudaciousWhichPlaysNextAndStops)
     ASSERT_TRUE(play->isEnabled());
     QTest::mouseClick(play, Qt::LeftButton);
     const auto quit = qScopeGuard(quitAudacious);
+    // The command answers from the event loop.
+    ASSERT_TRUE(waitUntil([&] { return !zov.window.playerCommands().busy(); }, 30000));
     ASSERT_TRUE(audacious.answers());
     const auto shows = [&](const QString &status, const QString &file) {
         return waitUntil(
@@ -130,8 +132,14 @@ TEST_F(MainWindowTest, PlayStartsAudaciousWhichPlaysNextAndStops)
     EXPECT_TRUE(shows("Playing", a))
         << (audacious.status() + " " + audacious.currentFile()).toStdString();
 
-    QTimer::singleShot(10, [] {
+    QTimer::singleShot(10, [&zov] {
         if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            // The item is enabled on the player's answer: once a question asked after the
+            // menu's own is answered, so is the menu's.
+            bool answered = false;
+            zov.session.player().request({}, PlayerQuery::Running, menu,
+                                         [&answered](const PlayerAnswer &) { answered = true; });
+            EXPECT_TRUE(waitUntil([&answered] { return answered; }));
             for (QAction *item : menu->actions()) {
                 if (item->objectName() == "nextSongAction" && item->isEnabled()) {
                     item->trigger();

@@ -3,12 +3,15 @@
 // has to start.
 #include "app/playercommands.h"
 #include "ui/browserpanel.h"
+#include "support/playerhang.h"
 #include "ui/playerfixture.h"
 #include "ui/windowfixture.h"
 
 #include <QAction>
+#include <QDBusConnection>
 #include <QFileInfo>
 #include <QListView>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -76,11 +79,18 @@ protected:
         list = find<QListView>(zov->window, "fileList");
     }
     QToolButton *button(const char *name) { return find<QToolButton>(zov->window, name); }
+    // The player's commands answer from the event loop: waits until every command given has
+    // run.
+    void settle()
+    {
+        ASSERT_TRUE(waitUntil([this] { return !zov->window.playerCommands().busy(); }));
+    }
     void click(const char *name)
     {
         QToolButton *b = button(name);
         ASSERT_TRUE(b->isVisible() && b->isEnabled()) << name;
         QTest::mouseClick(b, Qt::LeftButton);
+        settle();
     }
     // Chooses an item of the file list's menu.
     void choose(const QString &name)
@@ -91,6 +101,7 @@ protected:
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
         });
         emit list->customContextMenuRequested(QPoint(5, 5));
+        settle();
     }
     QPoint row(int r) const { return list->visualRect(list->model()->index(r, 0)).center(); }
     QString playlistCopy() const { return dir.filePath("work/wpl.zov"); }
@@ -149,6 +160,7 @@ TEST_F(PlayerWindowTest, PauseResumeNextAndStopReachThePlayer)
     open();
     // Alt with a left click plays what it selects.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::AltModifier, row(0));
+    settle();
     ASSERT_EQ(player.currentFile(), songs[0]);
     browser->selectAll();
     click("playButton");
@@ -166,6 +178,7 @@ TEST_F(PlayerWindowTest, PauseResumeNextAndStopReachThePlayer)
 
     // Alt with a right click stops, and no menu opens.
     QTest::mouseClick(list->viewport(), Qt::RightButton, Qt::AltModifier, row(1));
+    settle();
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_EQ(player.status(), "Stopped");
     EXPECT_FALSE(QFile::exists(playlistCopy()));
@@ -207,7 +220,13 @@ TEST_F(PlayerWindowTest, TheFourItemsFollowTheConfiguredPlayer)
         }
         find<BrowserPanel>(z.window, "browserPanel")->selectAll();
         QList<bool> enabled;
-        whenFileMenuOpens([&enabled](QMenu *menu) {
+        whenFileMenuOpens([&enabled, &z](QMenu *menu) {
+            // The items follow the player's answer: once a question asked after the menu's
+            // own is answered, so is the menu's (the player answers in order).
+            bool answered = false;
+            z.session.player().request({}, PlayerQuery::Running, menu,
+                                       [&answered](const PlayerAnswer &) { answered = true; });
+            EXPECT_TRUE(waitUntil([&answered] { return answered; }));
             for (const char *name :
                  {"playAction", "addToPlaylistAction", "nextSongAction", "stopPlayingAction"}) {
                 QAction *a = item(menu, QLatin1String(name));
@@ -333,14 +352,19 @@ TEST_F(PlayerWindowTest, TheTagEditorPlaysThroughTheWindowsPlayerAndSharesItsMar
     browser->selectRows({1});
     bool resumeShownInWindow = false;
     whenShown("tagEditorDialog", [&](QWidget *editor) {
+        // The editor's commands answer from the event loop: each is waited for.
         QTest::mouseClick(find<QToolButton>(*editor, "editorPlayButton"), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([this] { return player.status() == "Playing"; }));
         QTest::mouseClick(find<QToolButton>(*editor, "editorPauseButton"), Qt::LeftButton);
-        resumeShownInWindow =
-            button("pauseButton")->isHidden() && !button("resumeButton")->isHidden();
+        resumeShownInWindow = waitUntil([this] {
+            return button("pauseButton")->isHidden() && !button("resumeButton")->isHidden();
+        });
         QTest::mouseClick(find<QToolButton>(*editor, "editorResumeButton"), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([this] { return button("resumeButton")->isHidden(); }));
         QTest::mouseClick(find<QPushButton>(*editor, "exitButton"), Qt::LeftButton);
     });
     emit browser->editTagsRequested(); // not a click: the editor's clicks would run inside it
+    settle();
     ASSERT_TRUE(player.answers());
     EXPECT_TRUE(resumeShownInWindow);
     EXPECT_EQ(player.playlist(), QStringList{songs[1]});
@@ -351,6 +375,162 @@ TEST_F(PlayerWindowTest, TheTagEditorPlaysThroughTheWindowsPlayerAndSharesItsMar
     EXPECT_EQ(player.status(), "Paused");
     click("stopButton");
     EXPECT_EQ(player.status(), "Stopped");
+}
+
+// The window does not wait on a player that hangs: a zero timer posted right after the click
+// on play runs while the command still waits for the player's answer. Once the player answers,
+// the command goes on and plays.
+TEST_F(PlayerWindowTest, TheWindowRunsOnWhileThePlayerHangs)
+{
+    open();
+    browser->selectAll();
+    test::PlayerHang hang(QDBusConnection::sessionBus(), player.service());
+    ASSERT_TRUE(hang.hangs());
+    EXPECT_EQ(hang.pid(), player.pid());
+    QTest::mouseClick(button("playButton"), Qt::LeftButton);
+    bool ran = false;
+    bool busy = false;
+    QTimer::singleShot(0, [&] {
+        ran = true;
+        busy = zov->window.playerCommands().busy();
+        hang.resume(); // well within the call's timeout
+    });
+    ASSERT_TRUE(waitUntil([&] { return ran; }));
+    EXPECT_TRUE(busy) << "the command did not wait for the player";
+    settle();
+    EXPECT_EQ(player.playlist(), songs);
+    EXPECT_EQ(player.status(), "Playing");
+    EXPECT_EQ(player.currentFile(), songs[0]);
+}
+
+// A command to a player that hangs ends, once its call has timed out, as with a player that is
+// not running, and the window handles its events meanwhile: the pause button stays as it was.
+TEST_F(PlayerWindowTest, ACommandToAPlayerThatHangsEndsAsWithNoPlayerRunning)
+{
+    open();
+    browser->selectAll();
+    click("playButton");
+    ASSERT_EQ(player.status(), "Playing");
+    std::unique_ptr<test::PlayerHang> hang;
+    const struct Case {
+        const char *name;
+        std::function<void()> makeItSo;
+    } cases[] = {
+        {"hangs",
+         [&] {
+             hang = std::make_unique<test::PlayerHang>(QDBusConnection::sessionBus(),
+                                                       player.service());
+             ASSERT_TRUE(hang->hangs());
+         }},
+        {"not running",
+         [&] {
+             hang.reset();
+             player.end();
+             ASSERT_TRUE(waitUntil([&] { return !player.answers(); }));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.makeItSo();
+        ASSERT_TRUE(button("pauseButton")->isEnabled());
+        QTest::mouseClick(button("pauseButton"), Qt::LeftButton);
+        int ticksWhileBusy = 0;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            ticksWhileBusy += zov->window.playerCommands().busy() ? 1 : 0;
+        });
+        ticker.start(0);
+        settle();
+        ticker.stop();
+        EXPECT_FALSE(button("pauseButton")->isHidden());
+        EXPECT_TRUE(button("resumeButton")->isHidden());
+        EXPECT_TRUE(zov->window.playerCommands().pauseShown());
+        if (hang) {
+            EXPECT_GT(ticksWhileBusy, 0) << "the window waited for the player";
+            EXPECT_TRUE(hang->hangs()) << "the command ended before the player answered";
+        }
+    }
+}
+
+// The tag editor closed while the player has not answered its stop: the answer, once the
+// player wakes up, changes nothing, also when the window has gone meanwhile (then the stop,
+// which waited for its turn, is not sent at all). The rename that was to follow the stop is
+// not done for a dialog that has closed.
+TEST_F(PlayerWindowTest, ClosingTheTagEditorWhileThePlayerHangsLeavesNothingBehind)
+{
+    for (const bool windowGoes : {false, true}) {
+        SCOPED_TRACE(windowGoes ? "the window goes" : "the window stays");
+        open(!player.answers()); // the player of the case before plays on
+        browser->selectRows({1});
+        std::unique_ptr<test::PlayerHang> hang;
+        whenShown("tagEditorDialog", [&](QWidget *editor) {
+            QTest::mouseClick(find<QToolButton>(*editor, "editorPlayButton"), Qt::LeftButton);
+            ASSERT_TRUE(waitUntil([this] { return player.status() == "Playing"; }));
+            hang = std::make_unique<test::PlayerHang>(QDBusConnection::sessionBus(),
+                                                      player.service());
+            ASSERT_TRUE(hang->hangs());
+            find<QLineEdit>(*editor, "nameField")->setText("Umbenannt");
+            QTest::mouseClick(find<QToolButton>(*editor, "saveNameButton"), Qt::LeftButton);
+            QTest::mouseClick(find<QPushButton>(*editor, "exitButton"), Qt::LeftButton);
+        });
+        emit browser->editTagsRequested();
+        ASSERT_TRUE(hang && hang->hangs()) << "the stop was answered before the dialog closed";
+        if (windowGoes) {
+            zov.reset();
+        }
+        hang->resume();
+        if (windowGoes) {
+            // The stop waited behind the timer's question, and went with the window's player
+            // object unsent. The fake answers in order: the late answer to that question has
+            // reached the test's connection by the time this one is answered.
+            EXPECT_EQ(player.status(), "Playing");
+        } else {
+            ASSERT_TRUE(waitUntil([this] { return player.status() == "Stopped"; }));
+            // The player answers in order: once a request made now is answered, so is the stop.
+            bool answered = false;
+            QObject context;
+            zov->session.player().request({}, PlayerQuery::Running, &context,
+                                          [&answered](const PlayerAnswer &) { answered = true; });
+            EXPECT_TRUE(waitUntil([&answered] { return answered; }));
+        }
+        QCoreApplication::processEvents(); // where a late answer, were it looked at, would run
+        EXPECT_TRUE(QFile::exists(songs[1]));
+        EXPECT_FALSE(QFile::exists(music() + "/Umbenannt.mp3"));
+        zov.reset();
+    }
+}
+
+// Stop in the window, then the tag editor opened and play pressed in it, all given without
+// waiting for the player: the player gets them in that order, the editor's play whole (its
+// playlist cleared, with the file stopped first, the file added, the first entry played).
+TEST_F(PlayerWindowTest, StopThenTheEditorsPlayReachThePlayerInOrder)
+{
+    open();
+    browser->selectRows({1});
+    click("playButton");
+    ASSERT_EQ(player.status(), "Playing");
+    const QStringList before = player.trackIds();
+    ASSERT_EQ(before.size(), 1);
+    player.takeCalls();
+
+    QTest::mouseClick(button("stopButton"), Qt::LeftButton); // not waited for
+    whenShown("tagEditorDialog", [&](QWidget *editor) {
+        QTest::mouseClick(find<QToolButton>(*editor, "editorPlayButton"), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([this] { return player.status() == "Playing"; }));
+        QTest::mouseClick(find<QPushButton>(*editor, "exitButton"), Qt::LeftButton);
+    });
+    emit browser->editTagsRequested();
+    settle();
+    const QStringList after = player.trackIds();
+    ASSERT_EQ(after.size(), 1);
+    const QString url = QUrl::fromLocalFile(songs[1]).toString(QUrl::FullyEncoded);
+    EXPECT_EQ(player.takeCalls(),
+              (QStringList{"Player.Stop", // the window's stop
+                           "Player.Stop", "TrackList.RemoveTrack " + before[0], // the clear
+                           "TrackList.AddTrack " + url +
+                               " /org/mpris/MediaPlayer2/TrackList/NoTrack false",
+                           "TrackList.GoTo " + after[0], "Player.Play"}));
+    EXPECT_EQ(player.currentFile(), songs[1]);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // The fake MPRIS player as a configured player program: a script that starts the fake service
 // on the test program's own session bus and notes its process id, so that a player that ZOV
 // started (detached) is ended with the test too. Its state is read over D-Bus directly.
+#include <QCoreApplication>
 #include "app/zovini.h"
 #include "support/fixtures.h"
 
@@ -33,6 +34,8 @@ inline bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 20
         if (deadline.hasExpired()) {
             return false;
         }
+        // Answers of the player to calls that did not wait come as events.
+        QCoreApplication::processEvents();
         QThread::msleep(10);
     }
     return true;
@@ -43,6 +46,7 @@ class PlayerProbe {
 public:
     explicit PlayerProbe(QString service) : m_service(std::move(service)) {}
 
+    const QString &service() const { return m_service; }
     bool answers() const { return bus().interface()->isServiceRegistered(m_service).value(); }
     QVariant property(const QString &interface, const QString &name) const
     {
@@ -130,10 +134,29 @@ public:
     void end() const
     {
         if (pid() > 0) {
+            ::kill(pid_t(pid()), SIGCONT); // a stopped process would hold the signal back
             ::kill(pid_t(pid()), SIGTERM);
         }
     }
 
+    // The method calls the fake got since the last time, one line each.
+    QStringList takeCalls() const
+    {
+        return call(QStringLiteral("org.zov.FakePlayer"), QStringLiteral("TakeCalls"))
+            .arguments()
+            .value(0)
+            .toStringList();
+    }
+    // The object path of each track of the playlist, in order.
+    QStringList trackIds() const
+    {
+        QStringList out;
+        for (const QDBusObjectPath &id : qdbus_cast<QList<QDBusObjectPath>>(
+                 property(kTrackList, QStringLiteral("Tracks")).value<QDBusArgument>())) {
+            out << id.path();
+        }
+        return out;
+    }
     // The files of the playlist, in order.
     QStringList playlist() const
     {

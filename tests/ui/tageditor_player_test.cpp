@@ -57,10 +57,10 @@ protected:
     EditorPlayerHooks hooks()
     {
         return {[this] { return &watch; },
-                [this] {
+                [this](const std::function<void(bool)> &done) {
                     ++starts;
                     fake.setRunning(true);
-                    return true;
+                    done(true);
                 },
                 [this](bool pauseButton) { pauseShown += pauseButton; },
                 [this](bool on) { playingMarks += on; }};
@@ -257,7 +257,7 @@ TEST_F(TagEditorPlayerTest, WithoutAPlayerTheControlsAreDisabledAndKeysSendNothi
         EditorPlayerHooks hooks;
     } cases[] = {
         {"no hooks", {}},
-        {"no player program", {[&none] { return &none; }, [this] { return ++starts > 0; }, {}, {}}},
+        {"no player program", {[&none] { return &none; }, [this](const std::function<void(bool)> &done) { done(++starts > 0); }, {}, {}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -320,7 +320,7 @@ TEST_F(TagEditorPlayerTest, PlaysAndSeeksInAudacious)
     MprisPlayer player(QStandardPaths::findExecutable("audacious"), bus.connection());
     QString error;
     dialog.setPlayerHooks(
-        {[&player] { return &player; }, [&] { return audacious.start(&error); }, {}, {}});
+        {[&player] { return &player; }, [&](const std::function<void(bool)> &done) { done(audacious.start(&error)); }, {}, {}});
     constexpr int kWaitMs = 20000;
     steps.push_back([&](TagEditorDialog &) {
         active();
