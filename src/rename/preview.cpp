@@ -85,8 +85,12 @@ QString previewStatusKey(PreviewStatus status)
 PreviewTable::PreviewTable(QList<PreviewRow> rows, int notRenamedCount)
     : m_rows(std::move(rows)), m_notRenamed(notRenamedCount)
 {
-    std::stable_sort(m_rows.begin(), m_rows.end(),
-                     [](const PreviewRow &a, const PreviewRow &b) { return a.path < b.path; });
+    const auto byPath = [](const PreviewRow &a, const PreviewRow &b) { return a.path < b.path; };
+    // The rows of one directory come sorted from its listing: then the sort, and the buffer
+    // of half the rows that it takes, are spared.
+    if (!std::is_sorted(m_rows.cbegin(), m_rows.cend(), byPath)) {
+        std::stable_sort(m_rows.begin(), m_rows.end(), byPath);
+    }
     // From the last row up: a name that occurs k - 1 times above gets " (k)".
     QHash<QString, int> seen;
     for (const PreviewRow &r : m_rows) {
