@@ -220,7 +220,7 @@ void appendJsonRow(std::string &out, const PreviewRow &r)
         appendJsonKey(out, key, 3);
         appendJsonString(out, value);
     };
-    text("current", r.current, true);
+    text("current", r.current(), true);
     text("info", r.info);
     out += ",\n";
     appendJsonKey(out, "missing", 3);
@@ -288,7 +288,8 @@ void writePreviewText(const PreviewTable &table)
     for (const PreviewRow &r : table.rows()) {
         line.clear();
         line += previewStatusText(r.status);
-        for (const QString *field : {&r.info, &r.current, &r.newName, &r.path}) {
+        const QString current = r.current();
+        for (const QString *field : {&r.info, &current, &r.newName, &r.path}) {
             line += QLatin1Char('\t');
             line += *field;
         }

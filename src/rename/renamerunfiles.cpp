@@ -146,7 +146,7 @@ PreviewRow previewRowOf(const QString &path, const QString &newName, const TagIn
                    tag->longTitle.isEmpty()};
         info = missingFieldsText(missing.artist, missing.album, missing.title, delimiter);
     }
-    return {PreviewStatus::Renamed, info, missing, fileNameOf(path), newName, path};
+    return {PreviewStatus::Renamed, info, missing, newName, path};
 }
 
 } // namespace zov

@@ -132,7 +132,7 @@ TEST_F(RenameRunTest, ASecondRunRenamesNothing)
     const QStringList after = tree();
     const PreviewTable table(preview(inputs()).rows, 0);
     for (const PreviewRow &row : table.rows()) {
-        EXPECT_EQ(row.newName, row.current);
+        EXPECT_EQ(row.newName, row.current());
     }
     ui.expect(BoxKind::Warning, QStringLiteral("1 files are not renamed !"));
     const RenameRunResult second = rename(inputs());
@@ -287,7 +287,7 @@ TEST_F(RenameRunTest, PreviewComputesRowsAndChangesNothing)
         EXPECT_EQ(rows[i].status, expected[i].status) << i;
         EXPECT_EQ(rows[i].info, QLatin1String(expected[i].info)) << i;
         EXPECT_EQ(rows[i].missing.keys(), expected[i].missing) << i;
-        EXPECT_EQ(rows[i].current, QLatin1String(expected[i].current)) << i;
+        EXPECT_EQ(rows[i].current(), QLatin1String(expected[i].current)) << i;
         EXPECT_EQ(rows[i].newName, QLatin1String(expected[i].newName)) << i;
         EXPECT_EQ(rows[i].path, music(QLatin1String(expected[i].current))) << i;
     }
