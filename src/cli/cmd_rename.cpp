@@ -4,6 +4,7 @@
 
 #include "platform/fileops.h"
 #include "platform/host.h"
+#include "platform/jsontext.h"
 #include "platform/namerules.h"
 #include "platform/progress.h"
 #include "rename/preview.h"
@@ -17,6 +18,9 @@
 #include <QRegularExpression>
 
 #include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
 
 namespace zov {
 namespace {
@@ -185,43 +189,116 @@ bool wentToMarkedName(const RenamedFile &f)
                .hasMatch();
 }
 
-QJsonObject jsonDocument(const Invocation &inv, bool preview,
-                         const RenameRunResult &result, const PreviewTable &table)
-{
-    QJsonArray rows;
-    for (const PreviewRow &r : table.rows()) {
-        rows.append(
-            QJsonObject{{QStringLiteral("status"), previewStatusKey(r.status)},
-                        {QStringLiteral("info"), r.info},
-                        {QStringLiteral("missing"), QJsonArray::fromStringList(r.missing.keys())},
-                        {QStringLiteral("current"), r.current},
-                        {QStringLiteral("new"), r.newName},
-                        {QStringLiteral("path"), r.path}});
+// The output is written as it is made, a chunk at a time: a preview of a large collection
+// has a row per file, too many to build as a QJsonDocument (or one string) first.
+class ChunkedOut {
+public:
+    std::string &text() { return m_out; }
+    void flushWhenFull()
+    {
+        if (m_out.size() >= kFlushAt) {
+            flush();
+        }
     }
+    void flush()
+    {
+        writeOut(m_out);
+        m_out.clear();
+    }
+
+private:
+    static constexpr std::size_t kFlushAt = std::size_t(1) << 16;
+    std::string m_out;
+};
+
+// One row at nesting level 2, with its keys sorted as QJsonObject sorts them.
+void appendJsonRow(std::string &out, const PreviewRow &r)
+{
+    out += '{';
+    const auto text = [&out](std::string_view key, QStringView value, bool first = false) {
+        out += first ? "\n" : ",\n";
+        appendJsonKey(out, key, 3);
+        appendJsonString(out, value);
+    };
+    text("current", r.current(), true);
+    text("info", r.info);
+    out += ",\n";
+    appendJsonKey(out, "missing", 3);
+    out += "[\n";
+    const QStringList missing = r.missing.keys();
+    for (qsizetype k = 0; k < missing.size(); ++k) {
+        appendJsonIndent(out, 4);
+        appendJsonString(out, missing[k]);
+        out += k + 1 < missing.size() ? ",\n" : "\n";
+    }
+    appendJsonIndent(out, 3);
+    out += ']';
+    text("new", r.newName);
+    text("path", r.path);
+    text("status", previewStatusKey(r.status));
+    out += '\n';
+    appendJsonIndent(out, 2);
+    out += '}';
+}
+
+// The document as QJsonDocument::toJson(Indented) writes it, keys sorted.
+void writeJsonDocument(const Invocation &inv, bool preview, const RenameRunResult &result,
+                       const PreviewTable &table)
+{
     QJsonArray renamed;
     for (const RenamedFile &f : result.renamed) {
         renamed.append(QJsonObject{{QStringLiteral("from"), f.from}, {QStringLiteral("to"), f.to}});
     }
     // A preview renames nothing: what it cannot take is skipped, not failed.
     const QJsonArray leftOut = QJsonArray::fromStringList(result.failed);
-    return QJsonObject{{QStringLiteral("applied"), !preview && !result.busy},
-                       {QStringLiteral("rows"), rows},
-                       {QStringLiteral("renamed"), renamed},
-                       {QStringLiteral("notRenamed"), result.notRenamedCount},
-                       {QStringLiteral("failed"), preview ? QJsonArray() : leftOut},
-                       {QStringLiteral("skipped"), preview ? leftOut : QJsonArray()},
-                       {QStringLiteral("messages"), inv.interaction->messages()}};
+    ChunkedOut chunks;
+    std::string &out = chunks.text();
+    const auto member = [&out](std::string_view key, const QJsonValue &value, bool last = false) {
+        appendJsonKey(out, key, 1);
+        appendJsonValue(out, value, 1);
+        out += last ? "\n" : ",\n";
+    };
+    out += "{\n";
+    member("applied", !preview && !result.busy);
+    member("failed", preview ? QJsonArray() : leftOut);
+    member("messages", inv.interaction->messages());
+    member("notRenamed", result.notRenamedCount);
+    member("renamed", renamed);
+    appendJsonKey(out, "rows", 1);
+    out += "[\n";
+    const QList<PreviewRow> &rows = table.rows();
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        appendJsonIndent(out, 2);
+        appendJsonRow(out, rows[i]);
+        out += i + 1 < rows.size() ? ",\n" : "\n";
+        chunks.flushWhenFull();
+    }
+    appendJsonIndent(out, 1);
+    out += "],\n";
+    member("skipped", preview ? leftOut : QJsonArray(), true);
+    out += "}\n";
+    chunks.flush();
 }
 
-QString previewText(const PreviewTable &table)
+void writePreviewText(const PreviewTable &table)
 {
-    QString text;
+    ChunkedOut chunks;
+    std::string &out = chunks.text();
+    QString line;
     for (const PreviewRow &r : table.rows()) {
-        text += QStringList{previewStatusText(r.status), r.info, r.current, r.newName, r.path}.join(
-                    QLatin1Char('\t')) +
-                QLatin1Char('\n');
+        line.clear();
+        line += previewStatusText(r.status);
+        const QString current = r.current();
+        for (const QString *field : {&r.info, &current, &r.newName, &r.path}) {
+            line += QLatin1Char('\t');
+            line += *field;
+        }
+        line += QLatin1Char('\n');
+        const QByteArray bytes = line.toUtf8();
+        out.append(bytes.constData(), std::size_t(bytes.size()));
+        chunks.flushWhenFull();
     }
-    return text;
+    chunks.flush();
 }
 
 QString appliedText(const RenameRunResult &result)
@@ -268,8 +345,8 @@ int runRename(Invocation &inv)
     NoProgress progress;
     NoHost host;
     SessionStructureStep structure(*inv.session, host, progress, in.directory, {});
-    const RenameRunResult result = preview ? inv.session->previewRename(in, host, progress)
-                                           : inv.session->rename(in, host, progress, &structure);
+    RenameRunResult result = preview ? inv.session->previewRename(in, host, progress)
+                                     : inv.session->rename(in, host, progress, &structure);
 
     for (const QString &f : result.failed) {
         // A preview renames nothing: these are files the run sets aside (a path that a line of
@@ -278,11 +355,14 @@ int runRename(Invocation &inv)
                     ? QStringLiteral("%1 would keep its name: the run cannot take its path").arg(f)
                     : QStringLiteral("could not rename %1").arg(f));
     }
-    const PreviewTable table(result.rows, result.notRenamedCount);
+    // The table takes the rows over: a second copy of a large preview would double its memory.
+    const PreviewTable table(std::exchange(result.rows, {}), result.notRenamedCount);
     if (inv.json) {
-        writeJson(jsonDocument(inv, preview, result, table));
+        writeJsonDocument(inv, preview, result, table);
+    } else if (preview && !result.busy) {
+        writePreviewText(table);
     } else if (!result.busy) {
-        writeOut((preview ? previewText(table) : appliedText(result)).toUtf8());
+        writeOut(appliedText(result).toUtf8());
     }
     return result.completed && result.failed.isEmpty() ? kExitOk : kExitFailed;
 }

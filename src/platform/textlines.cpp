@@ -36,26 +36,80 @@ std::optional<QStringList> readTextLines(const QString &path, QString *error)
 
 bool writeTextLines(const QString &path, const QStringList &lines, QString *error)
 {
-    if (const int e = injectedFault(FileStep::Write, path); e != 0) {
+    TextLinesWriter writer(path);
+    if (!writer.open(error)) {
+        return false;
+    }
+    for (const QString &line : lines) {
+        writer.append(line);
+    }
+    return writer.commit(error);
+}
+
+namespace {
+constexpr qsizetype kWriteChunk = qsizetype(1) << 16;
+} // namespace
+
+TextLinesWriter::TextLinesWriter(const QString &path) : m_path(path) {}
+
+TextLinesWriter::~TextLinesWriter()
+{
+    delete m_file; // not committed: the temporary file goes, nothing is put in place
+}
+
+bool TextLinesWriter::open(QString *error)
+{
+    if (const int e = injectedFault(FileStep::Write, m_path); e != 0) {
+        m_failed = true;
         if (error) {
-            *error = fileErrorText(e, path);
+            *error = fileErrorText(e, m_path);
         }
         return false;
     }
-    QDir().mkpath(QFileInfo(path).absolutePath()); // a failure shows in the open below
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        QByteArray bytes;
-        for (const QString &line : lines) {
-            bytes += line.toUtf8();
-            bytes += '\n';
-        }
-        if (file.write(bytes) == bytes.size() && file.commit()) {
-            return true;
-        }
+    QDir().mkpath(QFileInfo(m_path).absolutePath()); // a failure shows in the open below
+    m_file = new QSaveFile(m_path);
+    if (!m_file->open(QIODevice::WriteOnly)) {
+        return fail(error);
     }
-    if (error) {
-        *error = translatedSystemReason(file.errorString()) + QStringLiteral(": ") + path;
+    return true;
+}
+
+void TextLinesWriter::append(const QString &line)
+{
+    m_pending += line.toUtf8();
+    m_pending += '\n';
+    if (m_pending.size() >= kWriteChunk) {
+        flush();
+    }
+}
+
+bool TextLinesWriter::flush()
+{
+    if (m_failed || !m_file) {
+        m_failed = true;
+        m_pending.clear();
+        return false;
+    }
+    if (m_file->write(m_pending) != m_pending.size()) {
+        m_failed = true;
+    }
+    m_pending.clear();
+    return !m_failed;
+}
+
+bool TextLinesWriter::commit(QString *error)
+{
+    if (flush() && m_file->commit()) {
+        return true;
+    }
+    return fail(error);
+}
+
+bool TextLinesWriter::fail(QString *error)
+{
+    m_failed = true;
+    if (error && m_file) {
+        *error = translatedSystemReason(m_file->errorString()) + QStringLiteral(": ") + m_path;
     }
     return false;
 }

@@ -3,11 +3,12 @@
 #include "rename/workfiles.h"
 
 #include <QCoreApplication>
-#include <QHash>
 #include <QSet>
 
 #include <algorithm>
+#include <numeric>
 #include <utility>
+#include <vector>
 
 namespace zov {
 namespace {
@@ -85,18 +86,30 @@ QString previewStatusKey(PreviewStatus status)
 PreviewTable::PreviewTable(QList<PreviewRow> rows, int notRenamedCount)
     : m_rows(std::move(rows)), m_notRenamed(notRenamedCount)
 {
-    std::stable_sort(m_rows.begin(), m_rows.end(),
-                     [](const PreviewRow &a, const PreviewRow &b) { return a.path < b.path; });
-    // From the last row up: a name that occurs k - 1 times above gets " (k)".
-    QHash<QString, int> seen;
-    for (const PreviewRow &r : m_rows) {
-        ++seen[r.newName];
+    const auto byPath = [](const PreviewRow &a, const PreviewRow &b) { return a.path < b.path; };
+    // The rows of one directory come sorted from its listing: then the sort, and the buffer
+    // of half the rows that it takes, are spared.
+    if (!std::is_sorted(m_rows.cbegin(), m_rows.cend(), byPath)) {
+        std::stable_sort(m_rows.begin(), m_rows.end(), byPath);
     }
-    for (qsizetype i = m_rows.size() - 1; i >= 0; --i) {
-        PreviewRow &r = m_rows[i];
-        const int k = seen[r.newName]--;
-        if (k > 1) {
-            r.newName = r.newName.chopped(4) + QStringLiteral(" (%1).mp3").arg(k);
+    // A name that occurs k - 1 times above gets " (k)". The rows are grouped by new name
+    // through a list of their indexes, sorted: a hash of every name would take far more.
+    std::vector<qsizetype> byName(std::size_t(m_rows.size()));
+    std::iota(byName.begin(), byName.end(), qsizetype(0));
+    std::sort(byName.begin(), byName.end(), [this](qsizetype a, qsizetype b) {
+        const int c = m_rows[a].newName.compare(m_rows[b].newName);
+        return c != 0 ? c < 0 : a < b;
+    });
+    const QString *groupName = nullptr; // the first row of a group keeps its name
+    int k = 0;
+    for (const qsizetype i : byName) {
+        QString &name = m_rows[i].newName;
+        if (groupName && name == *groupName) {
+            ++k;
+            name = name.chopped(4) + QStringLiteral(" (%1).mp3").arg(k);
+        } else {
+            groupName = &name;
+            k = 1;
         }
     }
     resetMarks();

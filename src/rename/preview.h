@@ -31,10 +31,12 @@ struct PreviewRow {
     PreviewStatus status = PreviewStatus::Renamed;
     QString info;          // the missing tag fields, "NoID3Tag" or "modified", as shown
     MissingFields missing; // the same as state
-    QString current;       // file name with extension
     QString newName;       // the name the run would give it
     QString path;          // full path
     bool modified = false; // the tag editor saved or stripped its tag since the preview run
+    // The file name with extension, from the path: a preview of a large collection has a row
+    // per file, and a second string per row would cost as much as the new names.
+    QString current() const { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
 };
 
 // The missing tag fields of a file, as the info column shows them: "NoArtist", "NoAlbum",

@@ -22,8 +22,8 @@ public:
     RenameRunResult run();
 
 private:
-    bool collectFiles(QStringList *files, int *directories);
-    void computeRows(const QStringList &paths, int directories);
+    bool collectFiles(RenameFileList *list);
+    bool computeRows(const RenameFileList &list);
     void endWithError(const QString &message);
 
     RenameInputs m_in;

@@ -53,7 +53,7 @@ QStringList entriesOf(const QString &dir, bool directories, QStringList *unreada
 } // namespace
 
 RenameFileList listRenameFiles(const QString &directory, const QStringList &selection,
-                               bool includeSubdirectories)
+                               bool includeSubdirectories, SizeCheck sizes)
 {
     RenameFileList list;
     list.directories = QStringList{directory};
@@ -78,12 +78,13 @@ RenameFileList listRenameFiles(const QString &directory, const QStringList &sele
         list.directoryCount = 1;
         return list;
     }
+    list.sizesToCheck = sizes == SizeCheck::Later;
     for (const QString &d : std::as_const(list.directories)) {
         bool any = false;
         for (const QString &name : entriesOf(d, false, &list.unreadable)) {
-            const QString path = d + name;
-            if (fileSize(path) > 144) {
-                list.files << path;
+            QString path = d + name;
+            if (list.sizesToCheck || fileSize(path) > kSmallestRunFile) {
+                list.files << std::move(path);
                 any = true;
             }
         }
@@ -148,7 +149,7 @@ PreviewRow previewRowOf(const QString &path, const QString &newName, const TagIn
                    tag->longTitle.isEmpty()};
         info = missingFieldsText(missing.artist, missing.album, missing.title, delimiter);
     }
-    return {PreviewStatus::Renamed, info, missing, fileNameOf(path), newName, path};
+    return {PreviewStatus::Renamed, info, missing, newName, path};
 }
 
 } // namespace zov

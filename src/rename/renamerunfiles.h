@@ -50,18 +50,27 @@ struct RenameRunResult {
 inline const QString kRenameMark = QStringLiteral("! ");
 inline const QString &kRenameExtension = kMp3Extension;
 
-// The files of a run: the selected ones, or every MP3 file over 144 bytes of the directory
-// shown (and, with "include subdirectories", of every directory below it, level by level).
-// Sizes come from the file system's entry; no file is opened or changed.
+// The files of a run: the selected ones, or every MP3 file over kSmallestRunFile bytes of the
+// directory shown (and, with "include subdirectories", of every directory below it, level by
+// level). Sizes come from the file system's entry; no file is opened or changed.
+inline constexpr qint64 kSmallestRunFile = 144; // a walk takes the files larger than this
 struct RenameFileList {
     QStringList directories; // the walk, for dl.zov
     QStringList files;
     int directoryCount = 0;  // directories that hold files of the list
     QStringList unreadable;  // directories that could not be listed
+    // With SizeCheck::Later a walk's files are every MP3 file found, and the caller drops
+    // those of at most kSmallestRunFile bytes (directoryCount then counts the directories
+    // with any MP3 file); a selection is taken whole either way.
+    bool sizesToCheck = false;
 };
+// Now: one stat per file, in turn. Later: the caller has the sizes from its own reads of the
+// files, made many at a time (on a network share the stats one after another would take
+// longer than all the reads).
+enum class SizeCheck { Now, Later };
 // `directory` ends in '/'.
 RenameFileList listRenameFiles(const QString &directory, const QStringList &selection,
-                               bool includeSubdirectories);
+                               bool includeSubdirectories, SizeCheck sizes = SizeCheck::Now);
 
 // The paths that a line of a work file holds; the others go to `setAside`.
 QStringList journalablePaths(const QStringList &paths, QStringList *setAside);

@@ -172,7 +172,7 @@ void PreviewDialog::showRows()
         const PreviewRow &r = rows[i];
         m_grid->setItem(i, StatusColumn, cell(previewStatusText(r.status)));
         m_grid->setItem(i, InfoColumn, cell(r.info));
-        m_grid->setItem(i, CurrentColumn, cell(r.current));
+        m_grid->setItem(i, CurrentColumn, cell(r.current()));
         m_grid->setItem(i, NewNameColumn, cell(r.newName));
         m_grid->setItem(i, PathColumn, cell(r.path));
     }

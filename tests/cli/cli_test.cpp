@@ -287,6 +287,23 @@ TEST_F(CliRename, PreviewApplyAndUndoAsJson)
     const QString c = file(QStringLiteral("m/c.mp3"), audioFrames(1));
     const QString m = dir.filePath(QStringLiteral("m"));
 
+    // The document is written a row at a time, byte for byte as QJsonDocument writes it: with
+    // rows and without, a row with missing fields and one without, text that needs escapes.
+    QDir().mkpath(dir.filePath(QStringLiteral("empty")));
+    QDir().mkpath(dir.filePath(QStringLiteral("quoted")));
+    const QString quoted = file(QStringLiteral("quoted/q \"\\\u00e4.mp3"), taggedFile("Sommer"));
+    for (const QStringList &args :
+         {QStringList{QStringLiteral("--json"), QStringLiteral("rename"), m},
+          QStringList{QStringLiteral("--json"), QStringLiteral("rename"),
+                      dir.filePath(QStringLiteral("empty"))},
+          QStringList{QStringLiteral("--json"), QStringLiteral("rename"), quoted}}) {
+        const auto doc = zov(args);
+        EXPECT_EQ(doc.out.toStdString(),
+                  QJsonDocument::fromJson(doc.out).toJson(QJsonDocument::Indented).toStdString())
+            << args.join(' ').toStdString();
+    }
+    ASSERT_TRUE(QFile::remove(quoted));
+
     auto r = zov({QStringLiteral("--json"), QStringLiteral("rename"), m});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     QJsonObject o = QJsonDocument::fromJson(r.out).object();
@@ -304,6 +321,8 @@ TEST_F(CliRename, PreviewApplyAndUndoAsJson)
     r = zov({QStringLiteral("--json"), QStringLiteral("rename"), QStringLiteral("--apply"),
              QStringLiteral("--delimiter"), QStringLiteral("_"), m});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.toStdString(),
+              QJsonDocument::fromJson(r.out).toJson(QJsonDocument::Indented).toStdString());
     o = QJsonDocument::fromJson(r.out).object();
     EXPECT_TRUE(o.value(QStringLiteral("applied")).toBool());
     EXPECT_EQ(o.value(QStringLiteral("notRenamed")).toInt(), 1);

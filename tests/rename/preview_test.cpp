@@ -10,7 +10,6 @@ PreviewRow row(const char *path, const char *newName)
 {
     PreviewRow r;
     r.path = QString::fromLatin1(path);
-    r.current = r.path.mid(r.path.lastIndexOf(QLatin1Char('/')) + 1);
     r.newName = QString::fromLatin1(newName);
     return r;
 }

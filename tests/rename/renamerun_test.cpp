@@ -4,6 +4,7 @@
 #include "rename/renamerun.h"
 #include "rename/undo.h"
 #include "rename/workfiles.h"
+#include "tag/tagreader.h"
 #include "support/fixtures.h"
 #include "support/scriptedanswerer.h"
 
@@ -131,7 +132,7 @@ TEST_F(RenameRunTest, ASecondRunRenamesNothing)
     const QStringList after = tree();
     const PreviewTable table(preview(inputs()).rows, 0);
     for (const PreviewRow &row : table.rows()) {
-        EXPECT_EQ(row.newName, row.current);
+        EXPECT_EQ(row.newName, row.current());
     }
     ui.expect(BoxKind::Warning, QStringLiteral("1 files are not renamed !"));
     const RenameRunResult second = rename(inputs());
@@ -286,7 +287,7 @@ TEST_F(RenameRunTest, PreviewComputesRowsAndChangesNothing)
         EXPECT_EQ(rows[i].status, expected[i].status) << i;
         EXPECT_EQ(rows[i].info, QLatin1String(expected[i].info)) << i;
         EXPECT_EQ(rows[i].missing.keys(), expected[i].missing) << i;
-        EXPECT_EQ(rows[i].current, QLatin1String(expected[i].current)) << i;
+        EXPECT_EQ(rows[i].current(), QLatin1String(expected[i].current)) << i;
         EXPECT_EQ(rows[i].newName, QLatin1String(expected[i].newName)) << i;
         EXPECT_EQ(rows[i].path, music(QLatin1String(expected[i].current))) << i;
     }
@@ -294,6 +295,53 @@ TEST_F(RenameRunTest, PreviewComputesRowsAndChangesNothing)
         table.caption(),
         QStringLiteral("Preview                          <<<   2 files will not be renamed   >>>"));
     EXPECT_EQ(table.rowsWithErrors().size(), 2);
+}
+
+// The preview takes the sizes from its reads of the files; it must take the very files the
+// run's listing takes, and show the boxes of those reads only.
+TEST_F(RenameRunTest, PreviewTakesTheFilesOfTheRunAndShowsOnlyTheirBoxes)
+{
+    const QString big = file(QStringLiteral("big.mp3"), kSommer);
+    const QString edge = file(QStringLiteral("edge.mp3"), QByteArray(145, 'x'));
+    file(QStringLiteral("tiny.mp3"), QByteArray(144, 'x'));
+    const QString small = file(QStringLiteral("small.mp3"), QByteArray(10, 'x')); // "too short"
+    const struct {
+        const char *name;
+        bool userDefined;
+        QStringList selection;
+        QStringList taken;
+        bool tooShortBox;
+    } cases[] = {
+        {"walk from the tags", false, {}, {big, edge}, false},
+        {"walk, user-defined", true, {}, {big, edge}, false},
+        {"selection from the tags", false, {"small.mp3", "big.mp3"}, {small, big}, true},
+        {"selection, user-defined", true, {"small.mp3", "big.mp3"}, {small, big}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        RenameInputs in = inputs();
+        in.selection = c.selection;
+        in.settings.userDefined = c.userDefined;
+        in.settings.userDefinedText = QStringLiteral("Track");
+        in.settings.keepNumbers = false; // the counter counts only the files taken
+        EXPECT_EQ(listRenameFiles(music() + QLatin1Char('/'), in.selection, false).files, c.taken);
+        if (c.tooShortBox) {
+            ui.expect(BoxKind::Error, tooShortMessage(small));
+        }
+        const RenameRunResult r = preview(in);
+        EXPECT_TRUE(r.completed);
+        QStringList rowPaths;
+        for (const PreviewRow &row : r.rows) {
+            rowPaths << row.path;
+        }
+        EXPECT_EQ(rowPaths, c.taken);
+        EXPECT_EQ(WorkFiles(workDir()).read(workfile::kFiles), c.taken);
+        if (c.userDefined) {
+            ASSERT_EQ(r.rows.size(), 2);
+            EXPECT_EQ(r.rows[0].newName, QStringLiteral("01 - Track.mp3"));
+            EXPECT_EQ(r.rows[1].newName, QStringLiteral("02 - Track.mp3"));
+        }
+    }
 }
 
 TEST_F(RenameRunTest, ExcludedRowsOfThePreviewStayUntouched)

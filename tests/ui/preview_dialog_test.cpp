@@ -271,9 +271,8 @@ protected:
         QList<PreviewRow> rows;
         for (const char *name : {"c.mp3", "a.mp3", "b.mp3"}) {
             PreviewRow r;
-            r.current = name;
             r.newName = QStringLiteral("X - %1").arg(name);
-            r.path = "/music/" + r.current;
+            r.path = QStringLiteral("/music/") + QLatin1String(name);
             rows << r;
         }
         return PreviewTable(rows, 0);

@@ -538,12 +538,13 @@ protected:
                  QList<PreviewRow> rows;
                  for (int i = 1; i <= 30; ++i) {
                      PreviewRow r;
-                     r.current = QString("%1 - Nordlicht - Gold - Ein ziemlich langer Titel "
-                                         "eines Liedes.mp3")
-                                     .arg(i, 2, 10, QChar('0'));
+                     const QString current =
+                         QString("%1 - Nordlicht - Gold - Ein ziemlich langer Titel "
+                                 "eines Liedes.mp3")
+                             .arg(i, 2, 10, QChar('0'));
                      r.newName = "Nordlicht - Ein ziemlich langer Titel eines Liedes (" +
                                  QString::number(i) + ").mp3";
-                     r.path = music() + "/" + r.current;
+                     r.path = music() + "/" + current;
                      rows << r;
                  }
                  PreviewDialog d(PreviewTable(rows, 0), {work}, interaction, &window);
