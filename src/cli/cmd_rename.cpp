@@ -278,13 +278,15 @@ int runRename(Invocation &inv)
                     ? QStringLiteral("%1 would keep its name: the run cannot take its path").arg(f)
                     : QStringLiteral("could not rename %1").arg(f));
     }
+    // A file the listing left out is named, in the preview as in the run: neither reaches it.
+    const bool leftOut = reportUndecodable(inv, result.undecodable);
     const PreviewTable table(result.rows, result.notRenamedCount);
     if (inv.json) {
         writeJson(jsonDocument(inv, preview, result, table));
     } else if (!result.busy) {
         writeOut((preview ? previewText(table) : appliedText(result)).toUtf8());
     }
-    return result.completed && result.failed.isEmpty() ? kExitOk : kExitFailed;
+    return result.completed && result.failed.isEmpty() && !leftOut ? kExitOk : kExitFailed;
 }
 
 } // namespace

@@ -41,6 +41,7 @@ struct RenameRunResult {
     QStringList failed;     // files a rename failed for (a preview: set aside), as named now
     bool completed = false; // false: cancelled, or ended by an error on a work file
     bool busy = false;      // another batch held WorkDir: nothing was done
+    QList<QByteArray> undecodable; // raw paths the listing left out (names not UTF-8)
 };
 
 // What the rename run and its preview share. None of it changes anything on disk: the walk
@@ -58,6 +59,8 @@ struct RenameFileList {
     QStringList files;
     int directoryCount = 0;  // directories that hold files of the list
     QStringList unreadable;  // directories that could not be listed
+    // The files and directories left out as their names are not UTF-8, as raw paths.
+    QList<QByteArray> undecodable;
 };
 // `directory` ends in '/'.
 RenameFileList listRenameFiles(const QString &directory, const QStringList &selection,
