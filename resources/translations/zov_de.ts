@@ -1386,6 +1386,14 @@ ZOV bitte neu konfigurieren.</translation>
         <source>ZOV closes when the operation has ended.</source>
         <translation>ZOV wird beendet, sobald der Vorgang abgeschlossen ist.</translation>
     </message>
+    <message>
+        <source>1 file name is not UTF-8: Properties → Convert file names to UTF-8</source>
+        <translation>1 Dateiname ist kein UTF-8: Eigenschaften → Dateinamen nach UTF-8 umwandeln</translation>
+    </message>
+    <message>
+        <source>%1 file names are not UTF-8: Properties → Convert file names to UTF-8</source>
+        <translation>%1 Dateinamen sind kein UTF-8: Eigenschaften → Dateinamen nach UTF-8 umwandeln</translation>
+    </message>
 </context>
 <context>
     <name>zov::PathDialog</name>

@@ -3,10 +3,12 @@
 #include <QFileInfo>
 
 #include "cli/clidocs.h"
+#include "platform/bytenames.h"
 #include "platform/language.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -229,15 +231,35 @@ int failure(const QString &message)
     return kExitFailed;
 }
 
+QString undecodableMessage(const QByteArray &path)
+{
+    return QStringLiteral("%1 is left out: its name is not UTF-8 (zov-cli names utf8 "
+                          "converts it)")
+        .arg(escapedName(path));
+}
+
+bool reportUndecodable(Invocation &inv, const QList<QByteArray> &paths)
+{
+    for (const QByteArray &path : paths) {
+        inv.interaction->inform(BoxKind::Error, undecodableMessage(path));
+    }
+    return !paths.isEmpty();
+}
+
 QString collectCommandPaths(const Invocation &inv, EntryKind kind, QStringList *paths,
                             QList<FailedFile> *missing)
 {
     if (inv.arguments.size() == 1 && QFileInfo(inv.arguments.first()).isDir()) {
         const QString dir = QFileInfo(inv.arguments.first()).absoluteFilePath();
         QStringList found;
-        if (!listSortedPaths(dir, kind, &found)) {
+        QList<QByteArray> undecodable;
+        if (!listSortedPaths(dir, kind, &found, &undecodable)) {
             failure(QStringLiteral("cannot read the directory %1").arg(inv.arguments.first()));
             missing->append({dir, QStringLiteral("cannot read the directory")});
+        }
+        for (const QByteArray &path : rawPaths(dir, undecodable)) {
+            inv.interaction->inform(BoxKind::Error, undecodableMessage(path));
+            missing->append({escapedName(path), QStringLiteral("the name is not UTF-8")});
         }
         *paths += std::move(found);
         return {};
@@ -344,16 +366,37 @@ bool namesAFileHere(const QString &word)
     return fi.exists() || fi.isSymLink();
 }
 
+// The words of the command line, decoded as file names are. `raw` gets, for each word, its
+// bytes when they are not valid in the file name encoding (a name such as "caf\xE9.mp3" in
+// code page 1252), and an empty array for every other word.
+QStringList commandLineWords(int argc, char **argv, QList<QByteArray> *raw)
+{
+    QStringList words;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray bytes(argv[i]);
+        QString word = QFile::decodeName(bytes);
+        raw->append(QFile::encodeName(word) == bytes ? QByteArray() : bytes);
+        words.append(std::move(word));
+    }
+    return words;
+}
+
 // Parses the arguments into `line` and the command's options of `inv`. Returns an exit code
-// when the program ends here.
-std::optional<int> parseCommandLine(const QStringList &args, Invocation &inv, CommandLine &line)
+// when the program ends here. A path argument that is not UTF-8 (`raw`) goes to
+// inv.undecodableArguments as given.
+std::optional<int> parseCommandLine(const QStringList &args, const QList<QByteArray> &raw,
+                                    Invocation &inv, CommandLine &line)
 {
     bool optionsEnded = false;
     QString ambiguous; // the first option word that is also a file here
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
         if (optionsEnded || !a.startsWith(QLatin1Char('-')) || a == QLatin1String("-")) {
-            addWord(a, line);
+            if (!raw[i].isEmpty() && line.command) {
+                inv.undecodableArguments.append(raw[i]);
+            } else {
+                addWord(a, line);
+            }
             continue;
         }
         if (a == QLatin1String("--")) {
@@ -375,6 +418,9 @@ std::optional<int> parseCommandLine(const QStringList &args, Invocation &inv, Co
             }
             return usageError(QStringLiteral("unknown option '%1'").arg(name));
         }
+        if (!raw[i].isEmpty()) {
+            return failure(QStringLiteral("the option %1 is not UTF-8").arg(escapedName(raw[i])));
+        }
         if (ambiguous.isEmpty() && namesAFileHere(a)) {
             ambiguous = a;
         }
@@ -384,6 +430,10 @@ std::optional<int> parseCommandLine(const QStringList &args, Invocation &inv, Co
                 value = a.mid(eq + 1);
             } else if (i + 1 < args.size()) {
                 value = args[++i];
+                if (!raw[i].isEmpty()) {
+                    return failure(QStringLiteral("the value of %1 is not UTF-8: %2")
+                                       .arg(name, escapedName(raw[i])));
+                }
             } else {
                 return usageError(QStringLiteral("option '%1' needs a value").arg(name));
             }
@@ -413,7 +463,10 @@ int runCli(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zov"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZOV_VERSION));
-    const QStringList args = QCoreApplication::arguments().mid(1);
+    // The words from argv itself: QCoreApplication::arguments() decodes them with the locale,
+    // which leaves nothing of a name that is not UTF-8 but replacement characters.
+    QList<QByteArray> raw;
+    const QStringList args = commandLineWords(argc, argv, &raw);
 
     // The manual page and the completion, for the build; they read no settings.
     if (args.size() == 1) {
@@ -425,7 +478,7 @@ int runCli(int argc, char **argv)
     Invocation inv;
     inv.locations = Locations::fromEnvironment();
     CommandLine line;
-    if (const std::optional<int> end = parseCommandLine(args, inv, line)) {
+    if (const std::optional<int> end = parseCommandLine(args, raw, inv, line)) {
         return *end;
     }
     const QString &lang = line.lang;
@@ -457,7 +510,16 @@ int runCli(int argc, char **argv)
     const bool rolledBack = inv.session->rollBackTagWrites();
     inv.session->connectPlayer();
     inv.settings = inv.session->settings();
+    // A path given that is not UTF-8 cannot be processed; it is named, and the command works on
+    // the others.
+    const bool leftOut = reportUndecodable(inv, inv.undecodableArguments);
+    if (leftOut && inv.arguments.isEmpty()) {
+        return kExitFailed;
+    }
     int rc = command->run(inv);
+    if (leftOut && rc == kExitOk) {
+        rc = kExitFailed;
+    }
     if (!rolledBack && rc == kExitOk) {
         rc = kExitFailed;
     }

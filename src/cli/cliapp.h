@@ -35,6 +35,8 @@ struct Invocation {
     bool json = false;
     bool waitForBatch = false; // --wait: a journaled batch waits for another one on WorkDir
     QStringList arguments;               // the positional arguments after the command
+    // The positional arguments that are not UTF-8, as given: no QString path reaches them.
+    QList<QByteArray> undecodableArguments;
     QHash<QString, QStringList> options; // command options given, with their values in order
     std::unique_ptr<CliInteraction> interaction;
     std::unique_ptr<Session> session; // settings, player and journal, as the window has them
@@ -78,6 +80,14 @@ void writeJson(const QJsonValue &value);
 int usageError(const QString &message);
 int failure(const QString &message); // names the problem on standard error, returns kExitFailed
 
+// The message naming a file or directory that a listing left out, or an argument that was
+// given, because its name is not UTF-8 (`path` as raw bytes, shown with "\xNN" escapes).
+QString undecodableMessage(const QByteArray &path);
+// Names each of `paths` (raw paths a listing left out) with undecodableMessage: on standard
+// error, or in the JSON document's messages. Returns whether there was any: a command that
+// left a file out exits 1.
+bool reportUndecodable(Invocation &inv, const QList<QByteArray> &paths);
+
 // The value of a text option, held to `limit` characters (0: none), into `into` when given.
 // Returns an error text for a usage error.
 QString takeTextOption(const Invocation &inv, const char *option, qsizetype limit,
@@ -86,12 +96,14 @@ QString takeTextOption(const Invocation &inv, const char *option, qsizetype limi
 // The files a command works on: one directory (its MP3 files, or with EntryKind::Files every
 // file, by name as the window's file list shows them) or the files as given. A directory that
 // cannot be read and a file that is not there are named on standard error and in `missing`,
-// and left out. Returns the text of a usage error (a directory among files).
+// and left out; so are the files of the directory whose names are not UTF-8 (named through
+// reportUndecodable, on standard error or in the JSON document's messages). Returns the text of a usage error (a directory among files).
 QString collectCommandPaths(const Invocation &inv, EntryKind kind, QStringList *paths,
                             QList<FailedFile> *missing);
 
 // The files named on the command line, in order; a directory stands for its MP3 files, by
-// name. A name that is neither is reported on standard error (the result is then false).
+// name. A name that is neither, and a file that the listing left out as its name is not UTF-8,
+// are reported on standard error (the result is then false).
 bool collectFiles(const QStringList &arguments, QStringList *files);
 // The same, with each file handed to `found` as soon as it is found; foundOrder[i] is the
 // place of files[i] in the order found.

@@ -355,6 +355,8 @@ int runRename(Invocation &inv)
                     ? QStringLiteral("%1 would keep its name: the run cannot take its path").arg(f)
                     : QStringLiteral("could not rename %1").arg(f));
     }
+    // A file the listing left out is named, in the preview as in the run: neither reaches it.
+    const bool leftOut = reportUndecodable(inv, result.undecodable);
     // The table takes the rows over: a second copy of a large preview would double its memory.
     const PreviewTable table(std::exchange(result.rows, {}), result.notRenamedCount);
     if (inv.json) {
@@ -364,7 +366,7 @@ int runRename(Invocation &inv)
     } else if (!result.busy) {
         writeOut(appliedText(result).toUtf8());
     }
-    return result.completed && result.failed.isEmpty() ? kExitOk : kExitFailed;
+    return result.completed && result.failed.isEmpty() && !leftOut ? kExitOk : kExitFailed;
 }
 
 } // namespace

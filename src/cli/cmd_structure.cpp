@@ -180,6 +180,8 @@ int runStructure(Invocation &inv, Session::StructureCommand command)
     for (const StructureReport::Failure &f : report.failed) {
         failure(QStringLiteral("could not move %1: %2").arg(f.path, f.error));
     }
+    // A plan names them as the run does: neither moves them.
+    const bool leftOut = reportUndecodable(inv, report.undecodable);
     if (inv.json) {
         writeJsonDocument(inv, report);
     } else {
@@ -188,7 +190,8 @@ int runStructure(Invocation &inv, Session::StructureCommand command)
     if (report.cancelled) {
         return failure(QStringLiteral("cancelled; nothing more was moved"));
     }
-    return report.failed.isEmpty() && !report.ended && !report.busy ? kExitOk : kExitFailed;
+    return report.failed.isEmpty() && !report.ended && !report.busy && !leftOut ? kExitOk
+                                                                                : kExitFailed;
 }
 
 int runCreate(Invocation &inv)

@@ -1,5 +1,6 @@
 #include "cli/cliapp.h"
 
+#include "platform/bytenames.h"
 #include "platform/cp1252.h"
 #include "platform/fileops.h"
 #include "platform/jsontext.h"
@@ -299,7 +300,14 @@ bool collectFiles(const QStringList &arguments, QStringList *files,
                     found(path);
                 };
             }
-            if (!listSortedPaths(dir, EntryKind::Mp3Files, &paths, meet, &order)) {
+            QList<QByteArray> undecodable;
+            const bool listed =
+                listSortedPaths(dir, EntryKind::Mp3Files, &paths, meet, &order, &undecodable);
+            for (const QByteArray &path : rawPaths(dir, undecodable)) {
+                failure(undecodableMessage(path));
+                ok = false;
+            }
+            if (!listed) {
                 failure(QStringLiteral("cannot read the directory %1").arg(arg));
                 ok = false;
                 std::vector<qsizetype> metOrder(std::size_t(met.size()));

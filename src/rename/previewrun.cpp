@@ -47,6 +47,7 @@ bool RenamePreviewRun::collectFiles(RenameFileList *list)
     if (!list->unreadable.isEmpty()) {
         m_ui.inform(BoxKind::Warning, RenameRun::unreadableMessage(list->unreadable));
     }
+    m_result.undecodable = list->undecodable;
     // A list approved in an earlier preview serves only the run started from it.
     if (!wf.remove(workfile::kApprovedInPreview, &error)) {
         m_ui.inform(BoxKind::Error, RenameRun::notRemovedMessage(error));

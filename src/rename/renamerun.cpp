@@ -101,6 +101,7 @@ bool RenameRun::collectFiles(QStringList *files, int *directories)
     }
     *files = list.files;
     *directories = list.directoryCount;
+    m_result.undecodable = list.undecodable;
     if (!list.unreadable.isEmpty()) {
         m_ui.inform(BoxKind::Warning, unreadableMessage(list.unreadable));
     }

@@ -1,5 +1,6 @@
 #include "rename/renamerunfiles.h"
 
+#include "platform/bytenames.h"
 #include "platform/fileops.h"
 #include "rename/journal.h"
 #include "rename/namecomposer.h"
@@ -38,15 +39,19 @@ bool carriesCollisionSuffixOf(const TagInfo &tag, const QString &name, const Ren
 }
 
 // The sorted MP3 files (or subdirectories) of one directory; one that cannot be read is
-// noted in `unreadable` and gives none.
-QStringList entriesOf(const QString &dir, bool directories, QStringList *unreadable)
+// noted in `unreadable` and gives none. The entries whose names are not UTF-8 go to
+// `undecodable` as raw paths.
+QStringList entriesOf(const QString &dir, bool directories, QStringList *unreadable,
+                      QList<QByteArray> *undecodable)
 {
     QStringList names;
+    QList<QByteArray> leftOut;
     if (!listSortedEntries(dir, directories ? EntryKind::Subdirectories : EntryKind::Mp3Files,
-                           &names) &&
+                           &names, &leftOut) &&
         !unreadable->contains(dir)) {
         unreadable->append(dir);
     }
+    *undecodable += rawPaths(dir, leftOut);
     return names;
 }
 
@@ -63,7 +68,8 @@ RenameFileList listRenameFiles(const QString &directory, const QStringList &sele
         while (!level.isEmpty()) {
             QStringList next;
             for (const QString &d : level) {
-                for (const QString &sub : entriesOf(d, true, &list.unreadable)) {
+                for (const QString &sub :
+                     entriesOf(d, true, &list.unreadable, &list.undecodable)) {
                     next << d + sub + QLatin1Char('/');
                 }
             }
@@ -81,7 +87,7 @@ RenameFileList listRenameFiles(const QString &directory, const QStringList &sele
     list.sizesToCheck = sizes == SizeCheck::Later;
     for (const QString &d : std::as_const(list.directories)) {
         bool any = false;
-        for (const QString &name : entriesOf(d, false, &list.unreadable)) {
+        for (const QString &name : entriesOf(d, false, &list.unreadable, &list.undecodable)) {
             QString path = d + name;
             if (list.sizesToCheck || fileSize(path) > kSmallestRunFile) {
                 list.files << std::move(path);

@@ -41,6 +41,7 @@ struct RenameRunResult {
     QStringList failed;     // files a rename failed for (a preview: set aside), as named now
     bool completed = false; // false: cancelled, or ended by an error on a work file
     bool busy = false;      // another batch held WorkDir: nothing was done
+    QList<QByteArray> undecodable; // raw paths the listing left out (names not UTF-8)
 };
 
 // What the rename run and its preview share. None of it changes anything on disk: the walk
@@ -63,6 +64,8 @@ struct RenameFileList {
     // those of at most kSmallestRunFile bytes (directoryCount then counts the directories
     // with any MP3 file); a selection is taken whole either way.
     bool sizesToCheck = false;
+    // The files and directories left out as their names are not UTF-8, as raw paths.
+    QList<QByteArray> undecodable;
 };
 // Now: one stat per file, in turn. Later: the caller has the sizes from its own reads of the
 // files, made many at a time (on a network share the stats one after another would take

@@ -1,5 +1,6 @@
 #include "structure/breaker.h"
 
+#include "platform/bytenames.h"
 #include "platform/fileops.h"
 #include "platform/writablefile.h"
 #include "rename/journal.h"
@@ -48,23 +49,34 @@ struct Listing {
     QStringList mp3;
     QStringList others;
     QStringList subdirectories;
+    // The raw paths of the names that are not UTF-8: files, and directories (not hidden ones).
+    QList<QByteArray> undecodableFiles;
+    QList<QByteArray> undecodableDirectories;
     bool readable = true;
 };
 
 Listing listOf(const QString &dir)
 {
     Listing l;
-    QList<DirEntry> entries;
-    l.readable = listDirectory(dir, &entries);
-    for (const DirEntry &e : std::as_const(entries)) {
-        if (e.isDirectory) {
-            if (!e.name.startsWith(QLatin1Char('.'))) { // hidden directories are not searched
-                l.subdirectories << e.name;
+    l.readable = forEachDirEntry(dir, [&l, &dir](const RawDirEntry &e) {
+        const bool hidden = e.name.front() == '.'; // hidden directories are not searched
+        const std::optional<QString> name = e.decodedName();
+        if (!name) {
+            const QByteArray path =
+                rawPath(dir, QByteArrayView(e.name.data(), qsizetype(e.name.size())));
+            if (!e.isDirectory()) {
+                l.undecodableFiles << path;
+            } else if (!hidden) {
+                l.undecodableDirectories << path;
+            }
+        } else if (e.isDirectory()) {
+            if (!hidden) {
+                l.subdirectories << *name;
             }
         } else {
-            (isMp3Name(e.name) ? l.mp3 : l.others) << dir + e.name;
+            (isMp3Name(*name) ? l.mp3 : l.others) << dir + *name;
         }
-    }
+    });
     for (QStringList *list : {&l.mp3, &l.others, &l.subdirectories}) {
         list->sort();
     }
@@ -182,6 +194,11 @@ StructureBreaker::Plan StructureBreaker::plan(Interaction &interaction, Progress
     for (const QString &d : std::as_const(plan.directories)) {
         listings.append(listOf(d));
         plan.heldBack = plan.heldBack || !listings.back().readable;
+        // The files of the directory itself stay where they are, but in a reorganization.
+        if (d != m_dir || m_mode == BreakMode::Reorganize) {
+            plan.undecodable += listings.back().undecodableFiles;
+        }
+        plan.undecodable += listings.back().undecodableDirectories;
         if (m_mode != BreakMode::All && (d != m_dir || m_mode == BreakMode::Reorganize)) {
             toRead += listings.back().mp3;
         }

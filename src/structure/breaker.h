@@ -44,6 +44,9 @@ public:
         // Files whose path or target the journal cannot hold (fitsJournalLine): they stay,
         // their `to` empty.
         QList<StructureReport::Failure> refused;
+        // The files and directories of the tree whose names are not UTF-8, as raw paths: no
+        // move reaches them, and they are named instead.
+        QList<QByteArray> undecodable;
     };
     // Walks the tree and reads the tags; changes nothing.
     Plan plan(Interaction &interaction, Progress &progress) const;

@@ -1,5 +1,6 @@
 #include "structure/structurecommands.h"
 
+#include "platform/bytenames.h"
 #include "platform/fileops.h"
 #include "rename/journal.h"
 #include "rename/workfiles.h"
@@ -188,9 +189,11 @@ StructureReport StructureCommands::create()
     begin(Texts::tr("creating directory-structure"), false);
     QStringList paths;
     if (m_in.files.isEmpty()) {
-        if (!listSortedPaths(m_in.directory, EntryKind::Mp3Files, &paths)) {
+        QList<QByteArray> undecodable;
+        if (!listSortedPaths(m_in.directory, EntryKind::Mp3Files, &paths, &undecodable)) {
             report.failed.append({m_in.directory, fileErrorText(errno, m_in.directory)});
         }
+        report.undecodable = rawPaths(m_in.directory, undecodable);
     } else {
         for (const QString &name : std::as_const(m_in.files)) {
             paths << (QDir::isAbsolutePath(name) ? name : m_in.directory + name);
@@ -236,6 +239,7 @@ StructureReport StructureCommands::breakStructure()
     begin(Texts::tr("analysing directory-structure"), false);
     const StructureBreaker breaker(m_in.directory, *mode);
     StructureBreaker::Plan plan = breaker.plan(m_ui, m_progress);
+    report.undecodable = plan.undecodable;
     if (!m_in.apply) {
         for (const StructureBreaker::FileMove &m : std::as_const(plan.moves)) {
             if (!m.to.isEmpty()) {
@@ -269,6 +273,7 @@ StructureReport StructureCommands::reorganize()
     const StructureBreaker breaker(m_in.directory, BreakMode::Reorganize);
     const StructureBuilder builder(m_in.directory, m_in.settings, m_in.replacements);
     StructureBreaker::Plan broken = breaker.plan(m_ui, m_progress);
+    report.undecodable = broken.undecodable;
     if (!m_in.apply) {
         StructureReport built;
         StructureBuilder::describe(builder.plan(StructureBreaker::buildItems(broken)), built);

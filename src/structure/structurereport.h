@@ -2,6 +2,7 @@
 
 #include "structure/classification.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -40,6 +41,7 @@ struct StructureReport {
     bool directoriesKept = false; // the breaker could not remove every directory it emptied
     bool ended = false;           // a file error ended the command early
     bool busy = false;            // another batch held WorkDir: nothing was done
+    QList<QByteArray> undecodable; // raw paths the listings left out (names not UTF-8)
 };
 
 } // namespace zov

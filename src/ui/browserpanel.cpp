@@ -570,6 +570,11 @@ int BrowserPanel::fileCount() const
     return m_model->rowCount();
 }
 
+int BrowserPanel::undecodableCount() const
+{
+    return int(m_model->undecodableNames().size());
+}
+
 int BrowserPanel::selectedCount() const
 {
     return int(selectedRows().size());

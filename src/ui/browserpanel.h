@@ -41,6 +41,8 @@ public:
     // The names the list shows, in its order.
     QStringList listedNames() const;
     int fileCount() const;
+    // The names of the directory shown that the file list leaves out as they are not UTF-8.
+    int undecodableCount() const;
     int selectedCount() const;
     int filterState() const { return m_filter; }
     bool sortIgnoringNonCharacters() const;

@@ -461,8 +461,19 @@ void MainWindow::updateStatus()
 {
     m_statusArea->setSelectionOrder(selectionOrderText(m_renamePage->settings(m_rename)));
     const int selected = m_browser->selectedCount();
-    m_statusArea->setStatus(selected == 0 ? QString()
-                                          : selectionCountText(selected, m_browser->fileCount()));
+    if (selected > 0) {
+        m_statusArea->setStatus(selectionCountText(selected, m_browser->fileCount()));
+        return;
+    }
+    // Files the list cannot show are never passed over in silence: the status names how many
+    // there are and the command that gives them names the list can show.
+    const int undecodable = m_browser->undecodableCount();
+    m_statusArea->setStatus(
+        undecodable == 0 ? QString()
+        : undecodable == 1
+            ? tr("1 file name is not UTF-8: Properties → Convert file names to UTF-8")
+            : tr("%1 file names are not UTF-8: Properties → Convert file names to UTF-8")
+                  .arg(undecodable));
 }
 
 void MainWindow::showLiveName(bool readTag)

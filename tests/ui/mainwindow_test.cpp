@@ -36,6 +36,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace zov {
 namespace {
 
@@ -119,6 +122,61 @@ TEST_F(MainWindowTest, ASingleClickShowsTheLiveName)
     click(1);
     EXPECT_EQ(status->text(), "NoTag!");
     EXPECT_EQ(find<QLabel>(window, "selectionOrder")->text(), "Artist - Album - Title");
+}
+
+// A file whose name is not UTF-8 (code page 1252 from an old Windows disk) cannot stand in the
+// file list; the status says how many there are and how to convert them, in either language,
+// while no file is selected.
+TEST_F(MainWindowTest, TheStatusNamesTheFileNamesThatAreNotUtf8)
+{
+    // QTemporaryDir cannot remove what no QString names: the test removes its files itself.
+    QList<QByteArray> made;
+    const auto removeMade = qScopeGuard([&made] {
+        for (const QByteArray &path : std::as_const(made)) {
+            ::unlink(path.constData());
+        }
+    });
+    const auto rawFile = [this, &made](const QByteArray &name) {
+        const QByteArray path = QFile::encodeName(music()) + '/' + name;
+        made.append(path);
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ASSERT_GE(fd, 0) << path.constData();
+        ::close(fd);
+    };
+    test::writeFile(music() + "/ok.mp3", song("Sommer"));
+    rawFile("caf\xe9.mp3");
+    Zov windowZov(locations(), music());
+    MainWindow &window = windowZov.window;
+    window.show();
+    auto *list = find<QListView>(window, "fileList");
+    auto *status = find<QLabel>(window, "statusText");
+    const QString one =
+        QString::fromUtf8("1 file name is not UTF-8: Properties → Convert file names to UTF-8");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status->text() == one; })) << status->text().toStdString();
+    ASSERT_EQ(list->model()->rowCount(), 1);
+
+    // A selection shows its count; without one the names left out are told again.
+    list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::Select);
+    EXPECT_EQ(status->text(), "1/1");
+    list->selectionModel()->clearSelection();
+    EXPECT_EQ(status->text(), one);
+
+    find<QAction>(window, "languageGerman")->trigger();
+    EXPECT_EQ(status->text(), QString::fromUtf8("1 Dateiname ist kein UTF-8: Eigenschaften → "
+                                                "Dateinamen nach UTF-8 umwandeln"));
+
+    // Another such name, and the list filled again, counts both.
+    rawFile("\xc4rger \xfc.mp3");
+    find<QAction>(window, "languageEnglish")->trigger();
+    auto *browser = window.findChild<BrowserPanel *>();
+    ASSERT_NE(browser, nullptr);
+    browser->refresh();
+    const QString two =
+        QString::fromUtf8("2 file names are not UTF-8: Properties → Convert file names to UTF-8");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status->text() == two; })) << status->text().toStdString();
+    find<QAction>(window, "languageGerman")->trigger();
+    EXPECT_EQ(status->text(), QString::fromUtf8("2 Dateinamen sind kein UTF-8: Eigenschaften → "
+                                                "Dateinamen nach UTF-8 umwandeln"));
 }
 
 // Accepts the next message box that opens and keeps its text.
