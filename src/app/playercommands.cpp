@@ -62,19 +62,19 @@ void PlayerCommands::waitForPlayer(const QString &program, QDeadlineTimer deadli
     // "No such plugin"): it is waited for too. Asked anew each time: a return to the window
     // meanwhile makes the session's player anew. One question at a time: the next one goes
     // out once the last one is answered.
-    m_session.player().request(
-        {}, PlayerQuery::TakesCommands, this,
-        [this, program, deadline, done](const PlayerAnswer &a) {
-            if (a.takesCommands) {
-                done(true);
-            } else if (deadline.hasExpired()) {
-                done(false);
-            } else {
-                QTimer::singleShot(kPollMs, this, [this, program, deadline, done] {
-                    waitForPlayer(program, deadline, done);
-                });
-            }
-        });
+    m_session.player().request({}, PlayerQuery::TakesCommands, this,
+                               [this, program, deadline, done](const PlayerAnswer &a) {
+                                   if (a.takesCommands) {
+                                       done(true);
+                                   } else if (deadline.hasExpired()) {
+                                       done(false);
+                                   } else {
+                                       QTimer::singleShot(
+                                           kPollMs, this, [this, program, deadline, done] {
+                                               waitForPlayer(program, deadline, done);
+                                           });
+                                   }
+                               });
 }
 
 void PlayerCommands::checkRunning(std::function<void(bool running, bool started)> done)
@@ -121,14 +121,14 @@ void PlayerCommands::askState(std::function<void(const PlayerAnswer &)> done)
     m_stateQueued = true;
     enqueue([this](const Finished &finished) {
         m_stateQueued = false;
-        m_session.player().request({}, PlayerQuery::Running | PlayerQuery::PlayState, this,
-                                   [done = std::exchange(m_stateWanted, {}),
-                                    finished](const PlayerAnswer &a) {
-                                       if (done) {
-                                           done(a);
-                                       }
-                                       finished();
-                                   });
+        m_session.player().request(
+            {}, PlayerQuery::Running | PlayerQuery::PlayState, this,
+            [done = std::exchange(m_stateWanted, {}), finished](const PlayerAnswer &a) {
+                if (done) {
+                    done(a);
+                }
+                finished();
+            });
     });
 }
 
@@ -146,7 +146,8 @@ void PlayerCommands::ensureRunning(std::function<void(bool running, bool started
     });
 }
 
-void PlayerCommands::play(const QStringList &files, Done done)
+void PlayerCommands::sendFiles(const QStringList &files, const Done &done,
+                               std::function<void(const Finished &)> send)
 {
     if (files.isEmpty() || !m_session.playerConfigured() || m_waiting) {
         if (done) {
@@ -154,69 +155,61 @@ void PlayerCommands::play(const QStringList &files, Done done)
         }
         return;
     }
-    enqueue([this, files, done](const Finished &finished) {
-        checkRunning([this, files, done, finished](bool running, bool) {
-            if (!running) {
-                if (done) {
-                    done(false);
-                }
-                finished();
+    enqueue([this, done, send = std::move(send)](const Finished &finished) {
+        checkRunning([done, send, finished](bool running, bool) {
+            if (running) {
+                send(finished);
                 return;
             }
-            setPlayingMark(true);
-            setPauseShown(true);
-            if (QString e; !m_session.playlist().writeCopy(files, &e)) {
-                reportPlaylistError(e);
+            if (done) {
+                done(false);
             }
-            // Clears first, also a player just started that brought back its last playlist.
-            QList<PlayerCommand> commands{PlayerCommand::of(PlayerCommand::Kind::ClearPlaylist)};
-            for (const QString &f : files) {
-                commands << PlayerCommand::addFile(f);
+            finished();
+        });
+    });
+}
+
+void PlayerCommands::play(const QStringList &files, Done done)
+{
+    sendFiles(files, done, [this, files, done](const Finished &finished) {
+        setPlayingMark(true);
+        setPauseShown(true);
+        if (QString e; !m_session.playlist().writeCopy(files, &e)) {
+            reportPlaylistError(e);
+        }
+        // Clears first, also a player just started that brought back its last playlist.
+        QList<PlayerCommand> commands{PlayerCommand::of(PlayerCommand::Kind::ClearPlaylist)};
+        for (const QString &f : files) {
+            commands << PlayerCommand::addFile(f);
+        }
+        commands << PlayerCommand::of(PlayerCommand::Kind::PlayFromStart);
+        m_session.player().request(commands, {}, this, [done, finished](const PlayerAnswer &) {
+            if (done) {
+                done(true);
             }
-            commands << PlayerCommand::of(PlayerCommand::Kind::PlayFromStart);
-            m_session.player().request(commands, {}, this, [done, finished](const PlayerAnswer &) {
-                if (done) {
-                    done(true);
-                }
-                finished();
-            });
+            finished();
         });
     });
 }
 
 void PlayerCommands::add(const QStringList &files, Done done)
 {
-    if (files.isEmpty() || !m_session.playerConfigured() || m_waiting) {
-        if (done) {
-            done(false);
+    sendFiles(files, done, [this, files, done](const Finished &finished) {
+        bool addToPlayer = true;
+        if (QString e; !m_session.playlist().appendToCopy(files, &e, &addToPlayer)) {
+            reportPlaylistError(e);
         }
-        return;
-    }
-    enqueue([this, files, done](const Finished &finished) {
-        checkRunning([this, files, done, finished](bool running, bool) {
-            if (!running) {
-                if (done) {
-                    done(false);
-                }
-                finished();
-                return;
+        QList<PlayerCommand> commands;
+        if (addToPlayer) {
+            for (const QString &f : files) {
+                commands << PlayerCommand::addFile(f);
             }
-            bool addToPlayer = true;
-            if (QString e; !m_session.playlist().appendToCopy(files, &e, &addToPlayer)) {
-                reportPlaylistError(e);
+        }
+        m_session.player().request(commands, {}, this, [done, finished](const PlayerAnswer &) {
+            if (done) {
+                done(true);
             }
-            QList<PlayerCommand> commands;
-            if (addToPlayer) {
-                for (const QString &f : files) {
-                    commands << PlayerCommand::addFile(f);
-                }
-            }
-            m_session.player().request(commands, {}, this, [done, finished](const PlayerAnswer &) {
-                if (done) {
-                    done(true);
-                }
-                finished();
-            });
+            finished();
         });
     });
 }
@@ -231,18 +224,17 @@ void PlayerCommands::stop(Done done)
         return;
     }
     enqueue([this, done](const Finished &finished) {
-        m_session.player().request(
-            {PlayerCommand::of(PlayerCommand::Kind::Stop)}, {}, this,
-            [this, done, finished](const PlayerAnswer &) {
-                PlayerPlaylist &playlist = m_session.playlist();
-                if (QString e; playlist.exists() && !playlist.remove(&e)) {
-                    m_session.interaction().inform(BoxKind::Error, e);
-                }
-                if (done) {
-                    done(true);
-                }
-                finished();
-            });
+        m_session.player().request({PlayerCommand::of(PlayerCommand::Kind::Stop)}, {}, this,
+                                   [this, done, finished](const PlayerAnswer &) {
+                                       PlayerPlaylist &playlist = m_session.playlist();
+                                       if (QString e; playlist.exists() && !playlist.remove(&e)) {
+                                           m_session.interaction().inform(BoxKind::Error, e);
+                                       }
+                                       if (done) {
+                                           done(true);
+                                       }
+                                       finished();
+                                   });
     });
 }
 

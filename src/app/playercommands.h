@@ -78,6 +78,10 @@ private:
     void enqueue(std::function<void(Finished)> step);
     void runNext();
     void checkRunning(std::function<void(bool running, bool started)> done);
+    // Queues the sending of `files` once the player runs (started if need be): `send` gets the
+    // commands' end; `done` hears false at once when there is nothing to send or no player.
+    void sendFiles(const QStringList &files, const Done &done,
+                   std::function<void(const Finished &)> send);
     void waitForPlayer(const QString &program, QDeadlineTimer deadline,
                        std::function<void(bool)> done);
     void reportPlaylistError(const QString &error);
