@@ -47,6 +47,13 @@ using CopyNamed = std::function<int(const FileIdentity &copy)>;
 [[nodiscard]] RenameOutcome renameNoReplace(const QString &from, const QString &to,
                                             const CopyNamed &copyNamed = {});
 
+// The same on paths given as their bytes, for names that are not valid in the platform's file
+// name encoding: a rename within a directory, never replacing an existing file. The fault seam
+// is asked for a Rename of the paths as QFile decodes them.
+[[nodiscard]] RenameOutcome renameBytesNoReplace(const QByteArray &from, const QByteArray &to);
+// Whether anything (a link included) is at the path given as its bytes.
+bool pathBytesExist(const QByteArray &path);
+
 // The file that records a move to another file system while it runs (empty: none). A batch
 // that holds its work directory's lock sets it (see BatchLock); one batch at a time.
 void setMoveRecord(const QString &path);
@@ -131,6 +138,13 @@ struct DirEntry {
 // Names that are not valid in the platform's file name encoding are left out (no path could
 // reach them). Returns false when the directory cannot be read (errno tells why).
 [[nodiscard]] bool listDirectory(const QString &dir, QList<DirEntry> *entries);
+
+// The names of a directory's entries as their bytes, whatever they are, for a directory whose
+// own path may not be valid in the file name encoding: its subdirectories (no links) in
+// `directories`, everything else in `files`, each sorted by its bytes; "." and "..", and
+// moves' temporary copies, left out. Returns false when the directory cannot be read.
+[[nodiscard]] bool listDirectoryBytes(const QByteArray &dir, QList<QByteArray> *files,
+                                      QList<QByteArray> *directories);
 
 // One entry of a directory as the file system gives it, for the listings that work on the
 // raw names.
