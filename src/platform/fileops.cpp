@@ -410,6 +410,7 @@ bool isTemporaryCopyName(QStringView name)
 }
 
 static int syncDirectoryItself(const QString &dir);
+static int syncDirectoryBytesItself(const QByteArray &dir);
 
 int syncDirectories(const QSet<QString> &dirs)
 {
@@ -463,10 +464,22 @@ int syncDirectory(const QString &dir)
     return syncDirectoryItself(dir);
 }
 
+int syncDirectoryBytes(const QByteArray &dir)
+{
+    if (const int e = injectedFault(FileStep::Sync, QFile::decodeName(dir)); e != 0) {
+        return e;
+    }
+    return syncDirectoryBytesItself(dir);
+}
+
 static int syncDirectoryItself(const QString &dir)
 {
-    const int fd = ::open(QFile::encodeName(dir.isEmpty() ? QStringLiteral(".") : dir).constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return syncDirectoryBytesItself(QFile::encodeName(dir));
+}
+
+static int syncDirectoryBytesItself(const QByteArray &dir)
+{
+    const int fd = ::open(dir.isEmpty() ? "." : dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         return errno;
     }
@@ -607,8 +620,13 @@ qint64 fileSize(const QString &path)
 
 std::optional<FileIdentity> fileIdentity(const QString &path)
 {
+    return fileIdentityBytes(QFile::encodeName(path));
+}
+
+std::optional<FileIdentity> fileIdentityBytes(const QByteArray &path)
+{
     struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
+    if (::lstat(path.constData(), &st) != 0) {
         return std::nullopt;
     }
     return FileIdentity{quint64(st.st_dev), quint64(st.st_ino)};

@@ -69,6 +69,9 @@ bool isTemporaryCopyName(QStringView name);
 // Syncs a directory (its entries): after renames in it, so that they survive a power loss.
 // Returns 0 or the errno.
 [[nodiscard]] int syncDirectory(const QString &dir);
+// The same for a directory given as its bytes; the fault seam is asked for a Sync of the path
+// as QFile decodes it.
+[[nodiscard]] int syncDirectoryBytes(const QByteArray &dir);
 // Syncs the directories of a batch's chunk of moves, several at once (a file system commits
 // the syncs that wait together in one go). Returns 0 or the first errno.
 [[nodiscard]] int syncDirectories(const QSet<QString> &dirs);
@@ -119,6 +122,9 @@ struct FileIdentity {
 };
 // nullopt when nothing is there (or it cannot be examined).
 std::optional<FileIdentity> fileIdentity(const QString &path);
+// The same for a path given as its bytes (a name that is not valid in the platform's file name
+// encoding).
+std::optional<FileIdentity> fileIdentityBytes(const QByteArray &path);
 // The path names a regular file or a directory itself, no link and nothing else.
 bool isRegularFileOrDirectory(const QString &path);
 

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -74,6 +75,13 @@ QString listMessage(const QString &intro, const QList<NameConversionFailure> &fa
     return intro + lines.join(QLatin1Char('\n'));
 }
 
+// One line of namesid.zov: the device and the inode of the file, a tab, its old path as in its
+// line of names.zov. The path ties the two together, whatever a kill left of either file.
+QString identityLine(const FileIdentity &identity, const QString &escapedOldPath)
+{
+    return QStringLiteral("%1 %2\t%3").arg(identity.device).arg(identity.inode).arg(escapedOldPath);
+}
+
 struct JournalLine {
     QByteArray oldPath;
     QString newPath;
@@ -82,15 +90,26 @@ struct JournalLine {
 
 } // namespace
 
-// names.zov while a conversion writes it: made on the first names to convert (the previous
-// conversion's list goes then), one chunk of lines appended and synced before their renames.
+// names.zov while a conversion writes it, and beside it namesid.zov with the identity of each
+// file it names: both made on the first names to convert (the previous conversion's lists go
+// then, the identities first, so that names.zov is never there without them), one chunk of
+// lines appended to both and synced before their renames.
 class NameConversion::Journal {
 public:
-    explicit Journal(QString path) : m_path(std::move(path)) {}
+    Journal(QString path, QString identities)
+        : m_path(std::move(path)), m_idsPath(std::move(identities))
+    {
+    }
 
-    [[nodiscard]] int append(const QStringList &lines)
+    [[nodiscard]] int append(const QStringList &lines, const QStringList &identities)
     {
         if (!m_file) {
+            m_ids = std::make_unique<WritableFile>(m_idsPath, WritableFile::Mode::Create);
+            if (const int e = m_ids->openError(); e != 0) {
+                m_ids.reset();
+                m_failedPath = m_idsPath;
+                return e;
+            }
             m_file = std::make_unique<WritableFile>(m_path, WritableFile::Mode::Create);
             if (const int e = m_file->openError(); e != 0) {
                 m_file.reset();
@@ -100,21 +119,42 @@ public:
                 return e;
             }
         }
+        if (const int e = appendTo(*m_ids, identities); e != 0) {
+            m_failedPath = m_idsPath;
+            return e;
+        }
+        return appendTo(*m_file, lines);
+    }
+
+    [[nodiscard]] int close()
+    {
+        const int e = m_ids ? m_ids->close() : 0;
+        if (e != 0) {
+            m_failedPath = m_idsPath;
+        }
+        const int f = m_file ? m_file->close() : 0;
+        return e != 0 ? e : f;
+    }
+    // The file whose write failed last.
+    const QString &path() const { return m_failedPath.isEmpty() ? m_path : m_failedPath; }
+
+private:
+    [[nodiscard]] static int appendTo(WritableFile &file, const QStringList &lines)
+    {
         QByteArray bytes;
         for (const QString &line : lines) {
             bytes += line.toUtf8() + '\n';
         }
-        if (const int e = m_file->writeAt(m_file->size(), bytes); e != 0) {
+        if (const int e = file.writeAt(file.size(), bytes); e != 0) {
             return e;
         }
-        return m_file->syncData();
+        return file.syncData();
     }
 
-    [[nodiscard]] int close() { return m_file ? m_file->close() : 0; }
-    const QString &path() const { return m_path; }
-
-private:
     QString m_path;
+    QString m_idsPath;
+    QString m_failedPath;
+    std::unique_ptr<WritableFile> m_ids;
     std::unique_ptr<WritableFile> m_file;
 };
 
@@ -145,7 +185,8 @@ NameConversionResult NameConversion::run()
     }
     {
         HostLock lock(m_host);
-        Journal journal(workFilePath(m_in.workDir, workfile::kNameConversion));
+        Journal journal(workFilePath(m_in.workDir, workfile::kNameConversion),
+                        workFilePath(m_in.workDir, workfile::kNameConversionIdentities));
         convertDirectory(journal, QFile::encodeName(m_in.directory), m_in.directory);
         if (const int e = journal.close(); e != 0 && !m_result.stopped) {
             m_result.stopped = true;
@@ -237,6 +278,7 @@ bool NameConversion::convertEntries(Journal &journal, const QByteArray &actual,
     // before it, then all of them journaled at once, then the renames.
     QSet<QString> chosen;
     QStringList lines;
+    QStringList identities;
     QList<qsizetype> renames;
     std::sort(entries.begin(), entries.end(),
               [](const Entry &a, const Entry &b) { return a.name < b.name; });
@@ -263,10 +305,17 @@ bool NameConversion::convertEntries(Journal &journal, const QByteArray &actual,
             m_result.failed.append({escapedName(from), fileErrorText(EEXIST, to)});
             continue;
         }
+        const std::optional<FileIdentity> identity = fileIdentityBytes(from);
+        if (!identity) {
+            const int error = errno;
+            m_result.failed.append({escapedName(from), fileErrorText(error, escapedName(from))});
+            continue;
+        }
         chosen.insert(name);
         e.newName = name;
         renames.append(i);
         lines << escapedName(from) + QLatin1Char('\t') + to;
+        identities << identityLine(*identity, escapedName(from));
     }
     if (renames.isEmpty()) {
         return true;
@@ -278,7 +327,7 @@ bool NameConversion::convertEntries(Journal &journal, const QByteArray &actual,
         }
         return true;
     }
-    if (const int e = journal.append(lines); e != 0) {
+    if (const int e = journal.append(lines, identities); e != 0) {
         m_result.stopped = true;
         m_ui.inform(BoxKind::Error, journalErrorMessage(fileErrorText(e, journal.path())));
         return false;
@@ -391,6 +440,118 @@ bool nameConversionUndoAvailable(const QString &workDir)
     return QFile::exists(workFilePath(workDir, workfile::kNameConversion));
 }
 
+namespace {
+
+// The identities of namesid.zov by the old path they belong to; a line cut off by a kill (its
+// renames never happened) or that cannot be read is passed over: its file is never moved.
+QHash<QString, FileIdentity> readIdentities(const QString &path, bool *exists)
+{
+    QHash<QString, FileIdentity> identities;
+    QFile file(path);
+    *exists = file.exists();
+    if (!*exists || !file.open(QIODevice::ReadOnly)) {
+        return identities;
+    }
+    QList<QByteArray> pieces = file.readAll().split('\n');
+    pieces.removeLast(); // after the last line end: empty, or a line cut off
+    for (const QByteArray &piece : std::as_const(pieces)) {
+        const QString text = QString::fromUtf8(piece);
+        const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+        const QStringList numbers = text.left(tab).split(QLatin1Char(' '));
+        bool deviceOk = false;
+        bool inodeOk = false;
+        const FileIdentity identity{numbers.value(0).toULongLong(&deviceOk),
+                                    numbers.value(1).toULongLong(&inodeOk)};
+        if (tab > 0 && numbers.size() == 2 && deviceOk && inodeOk) {
+            identities.insert(text.mid(tab + 1), identity);
+        }
+    }
+    return identities;
+}
+
+// What the undo does with one line.
+enum class LineUndo {
+    MoveBack,   // the file the conversion renamed is at the new name
+    PassOver,   // the rename never happened, or the file is back: the line goes
+    Missing,    // the file is neither at its new nor at its old name
+    NotRenamed, // another file is at the new name: it stays where it is
+};
+
+// Where a line's file is now and where it goes back to, as bytes: the paths of its line, with
+// a directory above it that has its former name already (an undo cut off before, or one whose
+// sync failed) taken by that name.
+struct LinePaths {
+    QByteArray now;    // the new path
+    QByteArray former; // the old path
+};
+
+LineUndo lineUndo(const LinePaths &paths, const std::optional<FileIdentity> &identity)
+{
+    if (!identity) {
+        // Only a line whose chunk was cut off by a kill has none, and its renames never ran.
+        return LineUndo::PassOver;
+    }
+    if (fileIdentityBytes(paths.former) == identity) {
+        return LineUndo::PassOver;
+    }
+    const std::optional<FileIdentity> atNew = fileIdentityBytes(paths.now);
+    if (atNew == identity) {
+        return LineUndo::MoveBack;
+    }
+    return atNew ? LineUndo::NotRenamed : LineUndo::Missing;
+}
+
+// Each line's paths, in the journal's order (a directory before the names below it): a
+// directory found at its former name passes its former name on to the lines below it.
+QList<LinePaths> currentPaths(const QList<JournalLine> &lines,
+                              const QList<std::optional<FileIdentity>> &identities)
+{
+    QList<std::pair<QByteArray, QByteArray>> back; // a directory's new path, its former one
+    const auto resolve = [&back](const QByteArray &path) {
+        for (qsizetype k = back.size() - 1; k >= 0; --k) {
+            const QByteArray &from = back[k].first;
+            if (path.size() > from.size() && path.startsWith(from) && path[from.size()] == '/') {
+                return back[k].second + path.mid(from.size());
+            }
+        }
+        return path;
+    };
+    QList<LinePaths> paths;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const LinePaths p{resolve(QFile::encodeName(lines[i].newPath)), resolve(lines[i].oldPath)};
+        if (identities[i] && fileIdentityBytes(p.former) == identities[i]) {
+            back.append({QFile::encodeName(lines[i].newPath), p.former});
+        }
+        paths.append(p);
+    }
+    return paths;
+}
+
+QByteArray directoryOfBytes(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash <= 0 ? path.left(slash + 1) : path.left(slash);
+}
+
+bool isWithin(const QByteArray &path, const QByteArray &directory)
+{
+    return path == directory || (path.size() > directory.size() && path.startsWith(directory) &&
+                                 path[directory.size()] == '/');
+}
+
+} // namespace
+
+QString NameConversion::notRenamedByConversionError()
+{
+    return Texts::tr("the file at the new name is not the one the conversion renamed");
+}
+
+QString NameConversion::identitiesMissingMessage()
+{
+    return Texts::tr("The list of the last conversion does not tell which files it renamed; "
+                     "it is not undone.");
+}
+
 NameUndoResult undoNameConversion(const QString &workDir, Interaction &interaction,
                                   Progress &progress, Host &host, bool waitForBatch)
 {
@@ -409,39 +570,95 @@ NameUndoResult undoNameConversion(const QString &workDir, Interaction &interacti
         interaction.inform(BoxKind::Information, NameConversion::nothingToUndoMessage());
         return result;
     }
+    bool identitiesExist = false;
+    const QHash<QString, FileIdentity> identities = readIdentities(
+        workFilePath(workDir, workfile::kNameConversionIdentities), &identitiesExist);
+    if (!identitiesExist && !lines.isEmpty()) {
+        // A list from before the identities were recorded: which file is whose is unknown.
+        interaction.inform(BoxKind::Error, NameConversion::identitiesMissingMessage());
+        return result;
+    }
     result.ran = true;
+    QList<std::optional<FileIdentity>> lineIdentities;
+    for (const JournalLine &line : lines) {
+        const auto it = identities.constFind(escapedName(line.oldPath));
+        lineIdentities.append(it != identities.cend() ? std::optional(*it) : std::nullopt);
+    }
+    const QList<LinePaths> paths = currentPaths(lines, lineIdentities);
+    QStringList keptIdentities;
+    int syncError = 0;
     {
         HostLock lock(host);
+        // The directories renames went back in, synced before the list goes. A directory is
+        // synced by its path, so those within a directory are synced before it gets its former
+        // name back.
+        QSet<QByteArray> touched;
+        const auto syncTouched = [&](const QByteArray &within) {
+            for (auto it = touched.begin(); it != touched.end();) {
+                if (within.isEmpty() || isWithin(*it, within)) {
+                    if (const int e = syncDirectoryBytes(*it); e != 0 && syncError == 0) {
+                        syncError = e;
+                    }
+                    it = touched.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        };
         // Backwards: the names below a directory go back while it still has its new name.
         for (qsizetype i = lines.size() - 1; i >= 0; --i) {
             const JournalLine &line = lines[i];
-            const QByteArray now = QFile::encodeName(line.newPath);
             const QString former = escapedName(line.oldPath);
+            const std::optional<FileIdentity> &identity = lineIdentities[i];
             progress.setFiles(int(lines.size()), int(lines.size() - i));
             progress.processPendingEvents();
-            if (!pathBytesExist(now)) {
-                if (!pathBytesExist(line.oldPath)) {
-                    result.failed.append({line.newPath, NameConversion::notAtNewNameError()});
-                    kept.prepend(line.text);
-                }
-                continue; // still under its old name: its rename never happened
+            const auto keep = [&](const QString &error) {
+                result.failed.append({line.newPath, error});
+                kept.prepend(line.text);
+                keptIdentities.prepend(identityLine(*identity, former));
+            };
+            switch (lineUndo(paths[i], identity)) {
+            case LineUndo::PassOver:
+                continue;
+            case LineUndo::Missing:
+                keep(NameConversion::notAtNewNameError());
+                continue;
+            case LineUndo::NotRenamed:
+                keep(NameConversion::notRenamedByConversionError());
+                continue;
+            case LineUndo::MoveBack:
+                break;
             }
-            const RenameOutcome r = renameBytesNoReplace(now, line.oldPath);
+            syncTouched(paths[i].now);
+            const RenameOutcome r = renameBytesNoReplace(paths[i].now, paths[i].former);
             if (r.ok()) {
                 result.restored.append({line.newPath, former});
+                touched.insert(directoryOfBytes(paths[i].now));
             } else {
-                result.failed.append({line.newPath, fileErrorText(r.error, former)});
-                kept.prepend(line.text);
+                keep(fileErrorText(r.error, former));
             }
         }
+        syncTouched({});
     }
-    // What could not go back stays in the list, so that a later undo can try again.
-    QString error;
-    const WorkFiles files(workDir);
-    const bool written = kept.isEmpty() ? files.remove(workfile::kNameConversion, &error)
-                                        : files.write(workfile::kNameConversion, kept, &error);
-    if (!written) {
-        interaction.inform(BoxKind::Error, NameConversion::journalErrorMessage(error));
+    if (syncError != 0) {
+        // The renames back may not survive a power loss yet: the list stays, and a later undo
+        // passes over the files that are back.
+        interaction.inform(BoxKind::Error,
+                           NameConversion::journalErrorMessage(fileErrorText(syncError, workDir)));
+    } else {
+        // What could not go back stays in the list, so that a later undo can try again. The
+        // identities are written first and removed last: names.zov is never without them.
+        QString error;
+        const WorkFiles files(workDir);
+        const bool written =
+            kept.isEmpty()
+                ? files.remove(workfile::kNameConversion, &error) &&
+                      files.remove(workfile::kNameConversionIdentities, &error)
+                : files.write(workfile::kNameConversionIdentities, keptIdentities, &error) &&
+                      files.write(workfile::kNameConversion, kept, &error);
+        if (!written) {
+            interaction.inform(BoxKind::Error, NameConversion::journalErrorMessage(error));
+        }
     }
     if (!result.failed.isEmpty()) {
         interaction.inform(BoxKind::Warning,

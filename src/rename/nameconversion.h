@@ -53,6 +53,8 @@ public:
     static QString nothingToUndoMessage();
     static QString undoFailedMessage(); // then the files, one a line
     static QString notAtNewNameError();
+    static QString notRenamedByConversionError();
+    static QString identitiesMissingMessage();
 
 private:
     class Journal;

@@ -1,4 +1,5 @@
 // The conversion of file names that are not UTF-8, on real trees made with byte paths.
+#include "../platform/injectedfaults.h"
 #include "platform/bytenames.h"
 #include "platform/workfilenames.h"
 #include "rename/nameconversion.h"
@@ -226,6 +227,131 @@ TEST_F(NameConversionTest, UndoPassesOverRenamesThatNeverHappenedAndNamesMissing
     ui.texts.clear();
     EXPECT_FALSE(undo().ran);
     EXPECT_EQ(ui.texts, QStringList{NameConversion::nothingToUndoMessage()});
+}
+
+TEST_F(NameConversionTest, UndoMovesBackOnlyTheFilesTheConversionRenamed)
+{
+    // After the conversion a file and a directory are moved away and others put at their new
+    // names: the undo leaves both of the newcomers where they are, names them, and keeps their
+    // lines; the rest goes back.
+    ASSERT_TRUE(convert(true, true).failed.isEmpty());
+    const QString m = QFile::decodeName(root);
+    ASSERT_EQ(::rename((root + "/caf\xc3\xa9 (2).mp3").constData(), (root + "/away.mp3").constData()), 0);
+    makeFile(root + "/caf\xc3\xa9 (2).mp3", "newcomer");
+    ASSERT_EQ(::rename((root + "/ok/na\xc3\xafve.mp3").constData(), (root + "/away2.mp3").constData()), 0);
+    makeDir(root + "/ok/na\xc3\xafve.mp3");
+    const NameUndoResult u = undo();
+    QStringList failed;
+    for (const NameConversionFailure &f : u.failed) {
+        failed << f.path;
+        EXPECT_EQ(f.error, NameConversion::notRenamedByConversionError());
+    }
+    failed.sort();
+    EXPECT_EQ(failed, (QStringList{m + QStringLiteral("/caf\u00e9 (2).mp3"),
+                                   m + QStringLiteral("/ok/na\u00efve.mp3")}));
+    EXPECT_EQ(u.restored.size(), 5);
+    Tree now = treeOf(root);
+    EXPECT_EQ(now.at("/caf\xc3\xa9 (2).mp3"), "newcomer");
+    EXPECT_EQ(now.at("/ok/na\xc3\xafve.mp3"), "/");
+    EXPECT_EQ(now.count("/caf\xe9.mp3"), 0U);
+    EXPECT_EQ(now.count("/ok/na\xefve.mp3"), 0U);
+    EXPECT_EQ(now.at("/M\xfcller/\xc4rger/\x93quoted\x94.mp3"), "5");
+    // Their lines stay: once the files the conversion renamed are back at their new names, a
+    // later undo gives them their former names too.
+    ASSERT_TRUE(nameConversionUndoAvailable(work));
+    ASSERT_EQ(::unlink((root + "/caf\xc3\xa9 (2).mp3").constData()), 0);
+    ASSERT_EQ(::rmdir((root + "/ok/na\xc3\xafve.mp3").constData()), 0);
+    ASSERT_EQ(::rename((root + "/away.mp3").constData(), (root + "/caf\xc3\xa9 (2).mp3").constData()), 0);
+    ASSERT_EQ(::rename((root + "/away2.mp3").constData(), (root + "/ok/na\xc3\xafve.mp3").constData()), 0);
+    const NameUndoResult again = undo();
+    EXPECT_TRUE(again.failed.isEmpty());
+    EXPECT_EQ(again.restored.size(), 2);
+    EXPECT_EQ(treeOf(root), before);
+    EXPECT_FALSE(nameConversionUndoAvailable(work));
+    EXPECT_FALSE(QFile::exists(workFilePath(work, workfile::kNameConversionIdentities)));
+}
+
+TEST_F(NameConversionTest, UndoRefusesAListWithoutIdentities)
+{
+    ASSERT_TRUE(convert(true, true).failed.isEmpty());
+    const Tree converted = treeOf(root);
+    ASSERT_TRUE(QFile::remove(workFilePath(work, workfile::kNameConversionIdentities)));
+    ui.texts.clear();
+    const NameUndoResult u = undo();
+    EXPECT_FALSE(u.ran);
+    EXPECT_TRUE(u.restored.isEmpty());
+    EXPECT_EQ(ui.texts, QStringList{NameConversion::identitiesMissingMessage()});
+    EXPECT_EQ(treeOf(root), converted);
+    EXPECT_TRUE(nameConversionUndoAvailable(work)); // the list is left as it is
+}
+
+// Records every sync, rename and removal, in order, and fails the syncs it is told to.
+struct CallLog {
+    QStringList calls;
+    int syncError = 0;
+    ScopedFaultInjector scope{[this](const FileCall &c) {
+        switch (c.step) {
+        case FileStep::Sync:
+            calls << QStringLiteral("sync ") + c.path;
+            return syncError;
+        case FileStep::Rename:
+            calls << QStringLiteral("rename ") + c.path;
+            return 0;
+        case FileStep::Remove:
+            calls << QStringLiteral("remove ") + c.path;
+            return 0;
+        default:
+            return 0;
+        }
+    }};
+    qsizetype indexOf(const QString &call) const { return calls.indexOf(call); }
+};
+
+TEST_F(NameConversionTest, UndoSyncsTheDirectoriesItRenamedInBeforeTheListGoes)
+{
+    ASSERT_TRUE(convert(true, true).failed.isEmpty());
+    const QString m = QFile::decodeName(root);
+    const QString mueller = m + QStringLiteral("/M\u00fcller");
+    const QString aerger = mueller + QStringLiteral("/\u00c4rger");
+    {
+        CallLog log;
+        const NameUndoResult u = undo();
+        ASSERT_TRUE(u.failed.isEmpty());
+        const qsizetype removal = log.indexOf(QStringLiteral("remove ") +
+                                              workFilePath(work, workfile::kNameConversion));
+        ASSERT_GE(removal, 0) << log.calls.join(QLatin1Char('\n')).toStdString();
+        for (const QString &synced : {m, mueller, aerger, m + QStringLiteral("/ok")}) {
+            SCOPED_TRACE(synced.toStdString());
+            const qsizetype sync = log.indexOf(QStringLiteral("sync ") + synced);
+            EXPECT_GE(sync, 0) << log.calls.join(QLatin1Char('\n')).toStdString();
+            EXPECT_LT(sync, removal);
+        }
+        // The renames within a directory are synced while it still has its new name.
+        EXPECT_LT(log.indexOf(QStringLiteral("sync ") + aerger),
+                  log.indexOf(QStringLiteral("rename ") + aerger));
+        EXPECT_LT(log.indexOf(QStringLiteral("sync ") + mueller),
+                  log.indexOf(QStringLiteral("rename ") + mueller));
+        EXPECT_EQ(treeOf(root), before);
+    }
+    // A sync that fails keeps the list: the next undo finds every file back and lets it go.
+    ASSERT_TRUE(convert(true, true).failed.isEmpty());
+    {
+        CallLog log;
+        log.syncError = EIO;
+        ui.texts.clear();
+        const NameUndoResult u = undo();
+        EXPECT_EQ(u.restored.size(), 7);
+        EXPECT_EQ(treeOf(root), before);
+        EXPECT_TRUE(nameConversionUndoAvailable(work));
+        ASSERT_FALSE(ui.texts.isEmpty());
+        EXPECT_TRUE(ui.texts.first().startsWith(NameConversion::journalErrorMessage({}).left(20)));
+    }
+    const NameUndoResult again = undo();
+    EXPECT_TRUE(again.ran);
+    EXPECT_TRUE(again.failed.isEmpty()) << ui.texts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(again.restored.isEmpty());
+    EXPECT_EQ(treeOf(root), before);
+    EXPECT_FALSE(nameConversionUndoAvailable(work));
 }
 
 } // namespace
