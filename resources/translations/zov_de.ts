@@ -273,6 +273,14 @@ ZOV bitte auf HD installieren.</translation>
         <translation>die Datei steht nicht mehr unter ihrem neuen Namen</translation>
     </message>
     <message>
+        <source>the file at the new name is not the one the conversion renamed</source>
+        <translation>unter dem neuen Namen steht nicht die Datei, die die Umwandlung umbenannt hat</translation>
+    </message>
+    <message>
+        <source>The list of the last conversion does not tell which files it renamed; it is not undone.</source>
+        <translation>Die Liste der letzten Umwandlung sagt nicht, welche Dateien sie umbenannt hat; sie wird nicht rückgängig gemacht.</translation>
+    </message>
+    <message>
         <source>the name holds a line break or a tab, which the list of the conversion cannot hold</source>
         <translation>der Name enthält einen Zeilenumbruch oder einen Tabulator, den die Liste der Umwandlung nicht aufnehmen kann</translation>
     </message>
@@ -1328,6 +1336,14 @@ ZOV bitte neu konfigurieren.</translation>
     <message>
         <source>Characters &amp;&amp; delimiter</source>
         <translation>Zeichen &amp;&amp; Trennzeichen</translation>
+    </message>
+    <message>
+        <source>Convert file names to UTF-8</source>
+        <translation>Dateinamen nach UTF-8 umwandeln</translation>
+    </message>
+    <message>
+        <source>Undo the last conversion</source>
+        <translation>Letzte Umwandlung rückgängig machen</translation>
     </message>
     <message>
         <source>Startwith last saved position</source>
