@@ -1,6 +1,6 @@
 # The main window, driven through object names on the offscreen platform.
 zov_add_test(ui_tests WIDGETS
-    SOURCES ui/mainwindow_test.cpp ui/lifecycle_test.cpp
+    SOURCES ui/mainwindow_test.cpp ui/lifecycle_test.cpp ui/names_window_test.cpp
     LIBS zov_ui Qt6::Test)
 add_dependencies(ui_tests zov)
 target_compile_definitions(ui_tests PRIVATE ZOV_GUI_PATH="$<TARGET_FILE:zov>")

@@ -236,6 +236,56 @@ ZOV bitte auf HD installieren.</translation>
     </message>
 </context>
 <context>
+    <name>NameConversion</name>
+    <message numerus="yes">
+        <source>%n file name(s) converted to UTF-8.</source>
+        <translation>
+            <numerusform>%n Dateiname nach UTF-8 umgewandelt.</numerusform>
+            <numerusform>%n Dateinamen nach UTF-8 umgewandelt.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The list of the conversion could not be written, the conversion stopped: %1</source>
+        <translation>Die Liste der Umwandlung konnte nicht geschrieben werden, die Umwandlung wurde abgebrochen: %1</translation>
+    </message>
+    <message>
+        <source>There is no conversion to undo.</source>
+        <translation>Es gibt keine Umwandlung zum Rückgängigmachen.</translation>
+    </message>
+    <message>
+        <source>These file names could not be converted:
+</source>
+        <translation>Diese Dateinamen konnten nicht umgewandelt werden:
+</translation>
+    </message>
+    <message>
+        <source>These files could not get their former names back:
+</source>
+        <translation>Diese Dateien konnten ihre früheren Namen nicht zurückbekommen:
+</translation>
+    </message>
+    <message>
+        <source>a line of the list of the conversion is damaged</source>
+        <translation>eine Zeile der Liste der Umwandlung ist beschädigt</translation>
+    </message>
+    <message>
+        <source>the file is no longer at its new name</source>
+        <translation>die Datei steht nicht mehr unter ihrem neuen Namen</translation>
+    </message>
+    <message>
+        <source>the file at the new name is not the one the conversion renamed</source>
+        <translation>unter dem neuen Namen steht nicht die Datei, die die Umwandlung umbenannt hat</translation>
+    </message>
+    <message>
+        <source>The list of the last conversion does not tell which files it renamed; it is not undone.</source>
+        <translation>Die Liste der letzten Umwandlung sagt nicht, welche Dateien sie umbenannt hat; sie wird nicht rückgängig gemacht.</translation>
+    </message>
+    <message>
+        <source>the name holds a line break or a tab, which the list of the conversion cannot hold</source>
+        <translation>der Name enthält einen Zeilenumbruch oder einen Tabulator, den die Liste der Umwandlung nicht aufnehmen kann</translation>
+    </message>
+</context>
+<context>
     <name>PlayerRelease</name>
     <message>
         <source>The player&apos;s playlist copy could not be updated; it keeps the old names, and the player is not started again.
@@ -1286,6 +1336,14 @@ ZOV bitte neu konfigurieren.</translation>
     <message>
         <source>Characters &amp;&amp; delimiter</source>
         <translation>Zeichen &amp;&amp; Trennzeichen</translation>
+    </message>
+    <message>
+        <source>Convert file names to UTF-8</source>
+        <translation>Dateinamen nach UTF-8 umwandeln</translation>
+    </message>
+    <message>
+        <source>Undo the last conversion</source>
+        <translation>Letzte Umwandlung rückgängig machen</translation>
     </message>
     <message>
         <source>Startwith last saved position</source>

@@ -40,7 +40,8 @@ QList<CommandSpec> commands()
     return {tagShowCommand(),         tagWriteCommand(),       tagStripCommand(),
             genresCommand(),          renameCommand(),         undoCommand(),
             structureCreateCommand(), structureBreakCommand(), structureReorganizeCommand(),
-            fromNameCommand(),        cleanupCommand(),        playerCommand("play"),
+            fromNameCommand(),        cleanupCommand(),        namesUtf8Command(),
+            playerCommand("play"),
             playerCommand("add"),     playerCommand("stop"),   playerCommand("next"),
             playerCommand("pause")};
 }

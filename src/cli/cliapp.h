@@ -70,6 +70,7 @@ CommandSpec structureBreakCommand();
 CommandSpec structureReorganizeCommand();
 CommandSpec fromNameCommand();
 CommandSpec cleanupCommand();
+CommandSpec namesUtf8Command();
 // "player play", "player add", "player stop", "player next", "player pause".
 CommandSpec playerCommand(const char *which);
 

@@ -250,10 +250,8 @@ int linkAndUnlink(const QByteArray &from, const QByteArray &to)
 
 // Renames without replacing, however the file system allows it; EXDEV when `to` is on
 // another file system.
-int nameWithoutReplace(const QString &fromPath, const QString &toPath)
+int nameWithoutReplace(const QByteArray &from, const QByteArray &to)
 {
-    const QByteArray from = QFile::encodeName(fromPath);
-    const QByteArray to = QFile::encodeName(toPath);
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) {
         return 0;
     }
@@ -270,6 +268,11 @@ int nameWithoutReplace(const QString &fromPath, const QString &toPath)
         return EEXIST;
     }
     return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+}
+
+int nameWithoutReplace(const QString &fromPath, const QString &toPath)
+{
+    return nameWithoutReplace(QFile::encodeName(fromPath), QFile::encodeName(toPath));
 }
 
 int renameWithoutReplace(const QString &fromPath, const QString &toPath, const CopyNamed &copyNamed)
@@ -317,6 +320,21 @@ QString RenameOutcome::message() const
 RenameOutcome renameNoReplace(const QString &from, const QString &to, const CopyNamed &copyNamed)
 {
     return outcomeFromErrno(renameWithoutReplace(from, to, copyNamed));
+}
+
+RenameOutcome renameBytesNoReplace(const QByteArray &from, const QByteArray &to)
+{
+    int e = injectedFault(FileStep::Rename, QFile::decodeName(from), QFile::decodeName(to));
+    if (e == 0) {
+        e = nameWithoutReplace(from, to);
+    }
+    return outcomeFromErrno(e);
+}
+
+bool pathBytesExist(const QByteArray &path)
+{
+    struct stat st {};
+    return ::lstat(path.constData(), &st) == 0;
 }
 
 RenameOutcome copyFile(const QString &from, const QString &to, CopyMode mode)
@@ -392,6 +410,7 @@ bool isTemporaryCopyName(QStringView name)
 }
 
 static int syncDirectoryItself(const QString &dir);
+static int syncDirectoryBytesItself(const QByteArray &dir);
 
 int syncDirectories(const QSet<QString> &dirs)
 {
@@ -445,10 +464,22 @@ int syncDirectory(const QString &dir)
     return syncDirectoryItself(dir);
 }
 
+int syncDirectoryBytes(const QByteArray &dir)
+{
+    if (const int e = injectedFault(FileStep::Sync, QFile::decodeName(dir)); e != 0) {
+        return e;
+    }
+    return syncDirectoryBytesItself(dir);
+}
+
 static int syncDirectoryItself(const QString &dir)
 {
-    const int fd = ::open(QFile::encodeName(dir.isEmpty() ? QStringLiteral(".") : dir).constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return syncDirectoryBytesItself(QFile::encodeName(dir));
+}
+
+static int syncDirectoryBytesItself(const QByteArray &dir)
+{
+    const int fd = ::open(dir.isEmpty() ? "." : dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         return errno;
     }
@@ -589,8 +620,13 @@ qint64 fileSize(const QString &path)
 
 std::optional<FileIdentity> fileIdentity(const QString &path)
 {
+    return fileIdentityBytes(QFile::encodeName(path));
+}
+
+std::optional<FileIdentity> fileIdentityBytes(const QByteArray &path)
+{
     struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
+    if (::lstat(path.constData(), &st) != 0) {
         return std::nullopt;
     }
     return FileIdentity{quint64(st.st_dev), quint64(st.st_ino)};
@@ -680,6 +716,37 @@ bool forEachDirEntry(const QString &dir, const std::function<void(const RawDirEn
             continue;
         }
         visit(RawDirEntry{std::string_view(n), dfd, e->d_type});
+    }
+}
+
+bool listDirectoryBytes(const QByteArray &dir, QList<QByteArray> *files,
+                        QList<QByteArray> *directories)
+{
+    files->clear();
+    directories->clear();
+    DIR *d = ::opendir(dir.constData());
+    if (d == nullptr) {
+        return false;
+    }
+    const int dfd = ::dirfd(d);
+    for (;;) {
+        errno = 0;
+        const dirent *e = ::readdir(d);
+        if (e == nullptr) {
+            const int error = errno;
+            ::closedir(d);
+            errno = error;
+            std::sort(files->begin(), files->end());
+            std::sort(directories->begin(), directories->end());
+            return error == 0;
+        }
+        const char *n = e->d_name;
+        if (n[0] == '.' && ((n[1] == '\0' || (n[1] == '.' && n[2] == '\0')) ||
+                            std::strstr(n, kCopyMarker) != nullptr)) {
+            continue;
+        }
+        const RawDirEntry entry{std::string_view(n), dfd, e->d_type};
+        (entry.isDirectory() ? directories : files)->append(QByteArray(n));
     }
 }
 

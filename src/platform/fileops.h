@@ -47,6 +47,13 @@ using CopyNamed = std::function<int(const FileIdentity &copy)>;
 [[nodiscard]] RenameOutcome renameNoReplace(const QString &from, const QString &to,
                                             const CopyNamed &copyNamed = {});
 
+// The same on paths given as their bytes, for names that are not valid in the platform's file
+// name encoding: a rename within a directory, never replacing an existing file. The fault seam
+// is asked for a Rename of the paths as QFile decodes them.
+[[nodiscard]] RenameOutcome renameBytesNoReplace(const QByteArray &from, const QByteArray &to);
+// Whether anything (a link included) is at the path given as its bytes.
+bool pathBytesExist(const QByteArray &path);
+
 // The file that records a move to another file system while it runs (empty: none). A batch
 // that holds its work directory's lock sets it (see BatchLock); one batch at a time.
 void setMoveRecord(const QString &path);
@@ -62,6 +69,9 @@ bool isTemporaryCopyName(QStringView name);
 // Syncs a directory (its entries): after renames in it, so that they survive a power loss.
 // Returns 0 or the errno.
 [[nodiscard]] int syncDirectory(const QString &dir);
+// The same for a directory given as its bytes; the fault seam is asked for a Sync of the path
+// as QFile decodes it.
+[[nodiscard]] int syncDirectoryBytes(const QByteArray &dir);
 // Syncs the directories of a batch's chunk of moves, several at once (a file system commits
 // the syncs that wait together in one go). Returns 0 or the first errno.
 [[nodiscard]] int syncDirectories(const QSet<QString> &dirs);
@@ -112,6 +122,9 @@ struct FileIdentity {
 };
 // nullopt when nothing is there (or it cannot be examined).
 std::optional<FileIdentity> fileIdentity(const QString &path);
+// The same for a path given as its bytes (a name that is not valid in the platform's file name
+// encoding).
+std::optional<FileIdentity> fileIdentityBytes(const QByteArray &path);
 // The path names a regular file or a directory itself, no link and nothing else.
 bool isRegularFileOrDirectory(const QString &path);
 
@@ -131,6 +144,13 @@ struct DirEntry {
 // Names that are not valid in the platform's file name encoding are left out (no path could
 // reach them). Returns false when the directory cannot be read (errno tells why).
 [[nodiscard]] bool listDirectory(const QString &dir, QList<DirEntry> *entries);
+
+// The names of a directory's entries as their bytes, whatever they are, for a directory whose
+// own path may not be valid in the file name encoding: its subdirectories (no links) in
+// `directories`, everything else in `files`, each sorted by its bytes; "." and "..", and
+// moves' temporary copies, left out. Returns false when the directory cannot be read.
+[[nodiscard]] bool listDirectoryBytes(const QByteArray &dir, QList<QByteArray> *files,
+                                      QList<QByteArray> *directories);
 
 // One entry of a directory as the file system gives it, for the listings that work on the
 // raw names.

@@ -21,6 +21,12 @@ inline constexpr char kUndoIdentities[] = "undoid.zov";
 inline constexpr char kCleanupUndoOld[] = "cleanundo1.zov";
 inline constexpr char kCleanupUndoNew[] = "cleanundo2.zov";
 inline constexpr char kCleanupUndoIdentities[] = "cleanundoid.zov";
+// The conversion of file names that are not UTF-8: one line a file, the old path with "\xNN"
+// escapes (bytenames.h), a tab, the new path.
+inline constexpr char kNameConversion[] = "names.zov";
+// Beside it: which file each of its lines renamed (device and inode, one line of names.zov a
+// line, in the same order), so that the undo moves back only the files the conversion renamed.
+inline constexpr char kNameConversionIdentities[] = "namesid.zov";
 inline constexpr char kSiblings[] = "DIR.ZOV";            // the focus cycle's siblings
 inline constexpr char kUnknownSiblings[] = "DIR2.ZOV";    // and those it could not place
 inline constexpr char kWriteTest[] = "~temp.zov";         // the start's write test

@@ -98,6 +98,9 @@ void MainMenus::createProperties(QMainWindow *window)
         namedAction(m_properties, "playerPathAction", QKeySequence(Qt::CTRL | Qt::Key_W)));
     characters = namedAction(m_properties, "charactersAction");
     m_properties->addSeparator();
+    convertNames = namedAction(m_properties, "convertNamesAction");
+    undoNames = namedAction(m_properties, "undoNamesAction");
+    m_properties->addSeparator();
     lastPosition = checkable(namedAction(m_properties, "lastPositionAction"));
     hints = checkable(namedAction(m_properties, "hintsAction"));
     shellRegistration = checkable(namedAction(m_properties, "shellRegistrationAction"));
@@ -222,6 +225,8 @@ void MainMenus::retranslate(bool isGerman)
     structure->setText(tr("Directory structure"));
     playerPath->setText(tr("WinAmp path"));
     characters->setText(tr("Characters && delimiter"));
+    convertNames->setText(tr("Convert file names to UTF-8"));
+    undoNames->setText(tr("Undo the last conversion"));
     lastPosition->setText(tr("Startwith last saved position"));
     hints->setText(tr("Show hints"));
     shellRegistration->setText(tr("Shell registration"));

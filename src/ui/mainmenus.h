@@ -26,8 +26,8 @@ public:
     // Every menu but the hidden one, for the focus cycle and the batch lock.
     void setMenusEnabled(bool enabled);
     Priority chosenPriority() const;
-    // The menus the batch lock disables: "Pr&operties", "Language", "Userdefined directories"
-    // and "&External programs". "Priority" stays open: a batch takes a new choice at once.
+    // The menus the batch lock disables: "Pr&operties" (with the conversion of file names and
+    // its undo), "Language", "Userdefined directories" and "&External programs". "Priority" stays open: a batch takes a new choice at once.
     QList<QWidget *> lockableMenus() const;
     // The user's directories and programs as the settings hold them: an item for every filled
     // slot, captioned with the directory or the program's name, and a menu when any slot is
@@ -41,6 +41,8 @@ public:
     QAction *structure;
     QAction *playerPath;
     QAction *characters;
+    QAction *convertNames; // "Convert file names to UTF-8" of the directory shown
+    QAction *undoNames;    // "Undo the last conversion"
     QAction *lastPosition;
     QAction *hints;
     QAction *shellRegistration;

@@ -276,6 +276,7 @@ void MainWindow::connectPages()
     connect(m_fromNamePage, &FromNamePage::fromDirectoriesClicked, this,
             [this] { m_fromNamePage->fillFromDirectoryNames(m_browser->directory()); });
     connectCleanupPage();
+    connectNameConversion();
 }
 
 void MainWindow::chooseTrackPosition()

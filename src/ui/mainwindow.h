@@ -114,6 +114,10 @@ private:
     void runCleanupUndo();
     void updateCleanupUndo();
     void showCleanupSamples();
+    // The conversion of file names that are not UTF-8 (mainwindownames.cpp).
+    void connectNameConversion();
+    void convertNames();
+    void undoNameConversion();
     void runBatch(const std::function<void()> &operation);
     void showLiveName(bool readTag);
     void chooseTrackPosition();

@@ -31,7 +31,7 @@ QString commandName(const QString &row)
 {
     QStringList name;
     for (const QString &word : row.split(QLatin1Char(' '))) {
-        if (!QRegularExpression(QStringLiteral("^[a-z]+$")).match(word).hasMatch()) {
+        if (!QRegularExpression(QStringLiteral("^[a-z][a-z0-9]*$")).match(word).hasMatch()) {
             break;
         }
         name << word;
