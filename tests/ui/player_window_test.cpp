@@ -97,7 +97,13 @@ protected:
     {
         whenFileMenuOpens([name](QMenu *menu) {
             QAction *a = item(menu, name);
-            ASSERT_TRUE(a && a->isEnabled()) << name.toStdString();
+            // "Next song" and "Stop playing" are enabled once the player has answered, while
+            // the menu is open; a menu left open would hold the test up for good.
+            const bool enabled = a && waitUntil([a] { return a->isEnabled(); });
+            if (!enabled) {
+                menu->close();
+            }
+            ASSERT_TRUE(enabled) << name.toStdString();
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
         });
         emit list->customContextMenuRequested(QPoint(5, 5));
