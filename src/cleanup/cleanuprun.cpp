@@ -35,22 +35,6 @@ QString listMessage(const QString &intro, const QList<CleanupFailure> &failed)
     return intro + lines.join(QLatin1Char('\n'));
 }
 
-// Locks the window's commands for the run and gives them back with fresh lists.
-class HostLock {
-public:
-    explicit HostLock(Host &host) : m_host(host) { m_host.lockCommands(false); }
-    ~HostLock()
-    {
-        m_host.refreshLists();
-        m_host.unlockCommands();
-    }
-    HostLock(const HostLock &) = delete;
-    HostLock &operator=(const HostLock &) = delete;
-
-private:
-    Host &m_host;
-};
-
 } // namespace
 
 CleanupRun::CleanupRun(CleanupInputs inputs, Interaction &interaction, Progress &progress,

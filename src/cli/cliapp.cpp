@@ -232,6 +232,24 @@ int failure(const QString &message)
     return kExitFailed;
 }
 
+QJsonArray movesJson(const QList<RenamedFile> &moves)
+{
+    QJsonArray a;
+    for (const RenamedFile &f : moves) {
+        a.append(QJsonObject{{QStringLiteral("from"), f.from}, {QStringLiteral("to"), f.to}});
+    }
+    return a;
+}
+
+QString movesText(const QList<RenamedFile> &moves)
+{
+    QString text;
+    for (const RenamedFile &f : moves) {
+        text += f.from + QStringLiteral(" -> ") + f.to + QLatin1Char('\n');
+    }
+    return text;
+}
+
 QString undecodableMessage(const QByteArray &path)
 {
     return QStringLiteral("%1 is left out: its name is not UTF-8 (zov-cli names utf8 "

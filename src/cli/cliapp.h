@@ -5,9 +5,12 @@
 #include "cli/cliinteraction.h"
 #include "platform/fileops.h"
 #include "platform/locations.h"
+#include "rename/renamerunfiles.h"
 #include "tag/tailjournal.h"
 
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QStringList>
 
@@ -80,6 +83,18 @@ void writeOut(const std::string &bytes);
 void writeJson(const QJsonValue &value);
 int usageError(const QString &message);
 int failure(const QString &message); // names the problem on standard error, returns kExitFailed
+// The files a batch moved, as JSON ({"from", "to"} each) and as text ("from -> to" lines).
+QJsonArray movesJson(const QList<RenamedFile> &moves);
+QString movesText(const QList<RenamedFile> &moves);
+// The files a batch could not handle, as JSON ({"path", "error"} each).
+template <typename Failure> QJsonArray failedJson(const QList<Failure> &failed)
+{
+    QJsonArray a;
+    for (const Failure &f : failed) {
+        a.append(QJsonObject{{QStringLiteral("path"), f.path}, {QStringLiteral("error"), f.error}});
+    }
+    return a;
+}
 
 // The message naming a file or directory that a listing left out, or an argument that was
 // given, because its name is not UTF-8 (`path` as raw bytes, shown with "\xNN" escapes).

@@ -51,33 +51,6 @@ QString parseOptions(const Invocation &inv, CleanupOptions &o)
     return {};
 }
 
-QJsonArray movesJson(const QList<RenamedFile> &moves)
-{
-    QJsonArray a;
-    for (const RenamedFile &f : moves) {
-        a.append(QJsonObject{{QStringLiteral("from"), f.from}, {QStringLiteral("to"), f.to}});
-    }
-    return a;
-}
-
-QJsonArray failedJson(const QList<CleanupFailure> &failed)
-{
-    QJsonArray a;
-    for (const CleanupFailure &f : failed) {
-        a.append(QJsonObject{{QStringLiteral("path"), f.path}, {QStringLiteral("error"), f.error}});
-    }
-    return a;
-}
-
-QString movesText(const QList<RenamedFile> &moves)
-{
-    QString text;
-    for (const RenamedFile &f : moves) {
-        text += f.from + QStringLiteral(" -> ") + f.to + QLatin1Char('\n');
-    }
-    return text;
-}
-
 int runCleanupUndo(Invocation &inv)
 {
     if (!inv.arguments.isEmpty() || inv.options.size() != 1) {

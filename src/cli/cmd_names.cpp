@@ -11,33 +11,6 @@
 namespace zov {
 namespace {
 
-QJsonArray movesJson(const QList<RenamedFile> &moves)
-{
-    QJsonArray a;
-    for (const RenamedFile &f : moves) {
-        a.append(QJsonObject{{QStringLiteral("from"), f.from}, {QStringLiteral("to"), f.to}});
-    }
-    return a;
-}
-
-QJsonArray failedJson(const QList<NameConversionFailure> &failed)
-{
-    QJsonArray a;
-    for (const NameConversionFailure &f : failed) {
-        a.append(QJsonObject{{QStringLiteral("path"), f.path}, {QStringLiteral("error"), f.error}});
-    }
-    return a;
-}
-
-QString movesText(const QList<RenamedFile> &moves)
-{
-    QString text;
-    for (const RenamedFile &f : moves) {
-        text += f.from + QStringLiteral(" -> ") + f.to + QLatin1Char('\n');
-    }
-    return text;
-}
-
 void nameFailures(const QList<NameConversionFailure> &failed)
 {
     for (const NameConversionFailure &f : failed) {

@@ -10,15 +10,6 @@
 namespace zov {
 namespace {
 
-QJsonArray movesJson(const QList<RenamedFile> &moves)
-{
-    QJsonArray a;
-    for (const RenamedFile &f : moves) {
-        a.append(QJsonObject{{QStringLiteral("from"), f.from}, {QStringLiteral("to"), f.to}});
-    }
-    return a;
-}
-
 void writeDocument(const Invocation &inv, const UndoResult &result)
 {
     writeJson(QJsonObject{{QStringLiteral("restored"), movesJson(result.restored)},

@@ -26,4 +26,20 @@ public:
     void refreshLists() override {}
 };
 
+// Locks the window's commands for a run while it lives, and gives them back with fresh lists.
+class HostLock {
+public:
+    explicit HostLock(Host &host) : m_host(host) { m_host.lockCommands(false); }
+    ~HostLock()
+    {
+        m_host.refreshLists();
+        m_host.unlockCommands();
+    }
+    HostLock(const HostLock &) = delete;
+    HostLock &operator=(const HostLock &) = delete;
+
+private:
+    Host &m_host;
+};
+
 } // namespace zov

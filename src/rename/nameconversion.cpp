@@ -26,22 +26,6 @@ class Texts {
 
 constexpr int kMaxCollisionSuffix = 9999;
 
-// Locks the window's commands for the run and gives them back with fresh lists.
-class HostLock {
-public:
-    explicit HostLock(Host &host) : m_host(host) { m_host.lockCommands(false); }
-    ~HostLock()
-    {
-        m_host.refreshLists();
-        m_host.unlockCommands();
-    }
-    HostLock(const HostLock &) = delete;
-    HostLock &operator=(const HostLock &) = delete;
-
-private:
-    Host &m_host;
-};
-
 QByteArray joinBytes(const QByteArray &dir, const QByteArray &name)
 {
     return dir.endsWith('/') ? dir + name : dir + '/' + name;
