@@ -63,7 +63,7 @@ void unmount()
     }
 }
 
-void unmountAndDie(int signal)
+[[maybe_unused]] void unmountAndDie(int signal)
 {
     unmount();
     std::signal(signal, SIG_DFL);
@@ -76,7 +76,7 @@ int skip(const char *why)
     return 0;
 }
 
-bool isFuse(const QString &path)
+[[maybe_unused]] bool isFuse(const QString &path)
 {
     struct statfs st {};
     return ::statfs(QFile::encodeName(path).constData(), &st) == 0 && st.f_type == kFuseMagic;
@@ -101,6 +101,8 @@ int main(int argc, char **argv)
         }
     }
 #ifndef LATENCYFS_PATH
+    (void)n;
+    (void)latencyUs;
     return skip("the benchmarks were built without libfuse3 (install libfuse3-dev and fuse3, "
                 "see scripts/run-benchmarks.sh).");
 #else
