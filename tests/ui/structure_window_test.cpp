@@ -355,16 +355,21 @@ TEST_F(StructureWindowTest, OnAMountRootTheStructureItemsAreClosed)
     writeSettings({});
     put("a.mp3", "a");
     QDir().mkpath(music() + "/empty");
-    const struct {
+    struct Case {
         QString directory;
         QString states;
-    } cases[] = {
-        {QStorageInfo(music()).rootPath(), "menu: 0 0 0"},
+    };
+    QList<Case> cases = {
         {"/", "menu: 0 0 0"},
         {music(), "menu: 1 1 1"},
         {music() + "/empty", "menu: 0 1 1"}, // "create" needs files in the list
     };
-    for (const auto &c : cases) {
+    // The mount point that holds the music, where the system has a mount table (a chroot may
+    // have none: then "/" is the only root known).
+    if (const QString root = QStorageInfo(music()).rootPath(); !root.isEmpty()) {
+        cases.prepend({root, "menu: 0 0 0"});
+    }
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.directory.toStdString());
         Zov zov(locations(), c.directory);
         zov.window.show();
