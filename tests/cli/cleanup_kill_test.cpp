@@ -119,9 +119,7 @@ TEST_F(CleanupKillTest, UndoAfterACleanupKilledAtAnyMomentRestoresEveryFile)
     QRandomGenerator random(plan->seed);
     int amid = 0;
     for (int round = 0; round < plan->rounds; ++round) {
-        const bool byTime = round % 2 == 0 || journalBytes <= 0;
-        const qint64 at = byTime ? random.bounded(int(fullRunMs))
-                                 : 1 + random.bounded(int(std::max<qint64>(journalBytes / 2, 1)));
+        const auto [byTime, at] = test::killMomentOf(round, random, fullRunMs, journalBytes);
         SCOPED_TRACE(testing::Message() << "ZOV_KILL_SEED=" << plan->seed << ", round " << round
                                         << (byTime ? ", after ms " : ", at journal bytes ") << at);
         QProcess p;

@@ -80,4 +80,14 @@ void killWhen(QProcess &p, bool byTime, qint64 at, const QString &journal)
     killNow(p);
 }
 
+KillMoment killMomentOf(int round, QRandomGenerator &random, qint64 fullRunMs,
+                        qint64 journalBytes)
+{
+    KillMoment m;
+    m.byTime = round % 2 == 0 || journalBytes <= 0;
+    m.at = m.byTime ? random.bounded(int(fullRunMs))
+                    : 1 + random.bounded(int(std::max<qint64>(journalBytes / 2, 1)));
+    return m;
+}
+
 } // namespace zov::test

@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 class QProcess;
+class QRandomGenerator;
 
 #include <optional>
 
@@ -34,5 +35,15 @@ void killNow(QProcess &p);
 // at `journal` has grown to `at` bytes (or the run has ended, or two minutes have passed);
 // then SIGKILL, and the wait for its end.
 void killWhen(QProcess &p, bool byTime, qint64 at, const QString &journal);
+
+// When round `round` strikes: every other round at a random moment of a whole run's
+// `fullRunMs`, the others once the journal holds a random part (up to half) of the
+// `journalBytes` a whole run writes (by time alone when it writes none).
+struct KillMoment {
+    bool byTime = true;
+    qint64 at = 0;
+};
+KillMoment killMomentOf(int round, QRandomGenerator &random, qint64 fullRunMs,
+                        qint64 journalBytes);
 
 } // namespace zov::test

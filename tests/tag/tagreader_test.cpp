@@ -28,15 +28,7 @@ const QString kTooShort =
 
 RawTag sommer()
 {
-    RawTag t;
-    t.title = "Sommer";
-    t.artist = "Nordlicht";
-    t.album = "Gold";
-    t.year = "1999";
-    t.comment = "Live";
-    t.track = 7;
-    t.genre = 17;
-    return t;
+    return test::sommerTag();
 }
 
 class TagReader : public ::testing::Test {

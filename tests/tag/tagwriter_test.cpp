@@ -32,14 +32,8 @@ using test::writeFile;
 
 RawTag oldTag()
 {
-    RawTag t;
-    t.title = "Sommer";
-    t.artist = "Nordlicht";
-    t.album = "Gold";
-    t.year = "1999";
-    t.comment = "Live";
+    RawTag t = test::sommerTag();
     t.track = 3;
-    t.genre = 17;
     return t;
 }
 
